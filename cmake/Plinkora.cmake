@@ -1,0 +1,37 @@
+# Shared compile settings and the one helper every folder uses to declare its library.
+
+add_library(plk_warnings INTERFACE)
+target_compile_options(plk_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+  -Wno-missing-field-initializers)
+if(PLK_WERROR)
+  target_compile_options(plk_warnings INTERFACE -Werror)
+endif()
+
+# plk_library(NAME DIR [DEPS ...]): a static library of every .cpp in DIR (recursively).
+function(plk_library name dir)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+  list(FILTER srcs EXCLUDE REGEX "/app/main\\.cpp$")
+  if(NOT srcs)
+    # A folder with headers only (or not yet written) still gives a target others can link.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARGN})
+    return()
+  endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARGN} PRIVATE plk_warnings)
+endfunction()
+
+# plk_test(NAME DIR DEPS...): one GoogleTest program of every .cpp in tests/DIR, registered with CTest.
+function(plk_test name dir)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main plk_warnings)
+  target_compile_definitions(${name} PRIVATE PLK_BINARY_DIR="${PROJECT_BINARY_DIR}"
+    PLK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+endfunction()

@@ -1,0 +1,83 @@
+#pragma once
+#include <coroutine>
+
+#include "platform/engine/Events.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/SteppedRoutine.h"
+
+namespace plk {
+
+class Scene;
+class SceneNode;
+class FrameClock;
+class Random;
+class TweenRunner;
+
+// Base of every game and platform behaviour. A component lives on one SceneNode and overrides only
+// the hooks it needs. The lifecycle, in the order the engine guarantees:
+//   Created   once, when its object is loaded, spawned or the component added to a live node;
+//             every component of a loaded or spawned tree is Created before any of them is Enabled.
+//   Enabled   each time it becomes active: enabled itself and its node active in the scene.
+//   Started   once, before its first EveryFrame (so an object inactive at load starts when first
+//             activated).
+//   EveryFrame / AfterFrame   once per frame while active, AfterFrame after every EveryFrame.
+//   PhysicsStep   at the fixed physics rate while active, before the physics world steps.
+//   Contact* / Trigger*   after each physics step, with the other side; safe to destroy from there.
+//   LeftView  when a renderer of its node stops being seen by the camera.
+//   PointerDown   when the user presses on a UI element of its node.
+//   AppFocus / AppQuit   focus gained (true) or lost (false); a normal quit.
+//   Disabled  each time it stops being active, and before it is destroyed while active.
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  SceneNode& Node() const { return *node_; }
+  Scene& GetScene() const;
+  FrameClock& Clock() const;
+  Random& Rand() const;
+  TweenRunner& Tweens() const;
+
+  bool IsEnabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled and on a node active in the scene.
+  bool IsActiveAndEnabled() const { return active_; }
+  bool HasStarted() const { return started_; }
+
+  // --- Stepped routines: stop when the node is deactivated or the component destroyed. ---------
+  RoutineHandle StartRoutine(SteppedRoutine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+
+  // --- Hooks ------------------------------------------------------------------------------------
+  virtual void Created() {}
+  virtual void Enabled() {}
+  virtual void Disabled() {}
+  virtual void Started() {}
+  virtual void EveryFrame() {}
+  virtual void AfterFrame() {}
+  virtual void PhysicsStep() {}
+  virtual void ContactBegin(const Contact&) {}
+  virtual void ContactStay(const Contact&) {}
+  virtual void ContactEnd(const Contact&) {}
+  virtual void TriggerEnter(const Contact&) {}
+  virtual void TriggerStay(const Contact&) {}
+  virtual void LeftView() {}
+  virtual void PointerDown(const PointerEvent&) {}
+  virtual void AppFocus(bool) {}
+  virtual void AppQuit() {}
+
+ private:
+  friend class Scene;
+  friend class SceneNode;
+  SceneNode* node_ = nullptr;
+  bool enabled_ = true;
+  bool active_ = false;   // last state announced through Enabled / Disabled
+  bool created_ = false;
+  bool started_ = false;
+  bool destroyed_ = false;
+  size_t sceneIndex_ = 0;  // slot in the scene's component list
+};
+
+}  // namespace plk

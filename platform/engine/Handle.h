@@ -1,0 +1,31 @@
+#pragma once
+#include "platform/engine/Object.h"
+
+namespace plk {
+
+// A reference to a scene node or component that reads absent (null) once its object is destroyed.
+// Use it for every reference that may outlive its target; never keep raw pointers across frames.
+template <class T>
+class Handle {
+ public:
+  Handle() = default;
+  Handle(std::nullptr_t) {}
+  Handle(T* object) : id_(object ? object->Id() : ObjectId{}) {}
+  template <class U>
+  Handle(const Handle<U>& other) : Handle(static_cast<T*>(other.Get())) {}
+
+  T* Get() const { return static_cast<T*>(Object::Lookup(id_)); }
+  T* operator->() const { return Get(); }
+  T& operator*() const { return *Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+  bool operator==(const Handle& o) const { return Get() == o.Get(); }
+  bool operator==(const T* o) const { return Get() == o; }
+
+  void Reset() { id_ = {}; }
+  ObjectId Id() const { return id_; }
+
+ private:
+  ObjectId id_;
+};
+
+}  // namespace plk

@@ -1,0 +1,164 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/engine/Handle.h"
+#include "platform/engine/Object.h"
+
+namespace plk {
+
+class Component;
+class Scene;
+
+// A scene object: a transform in a tree, an active flag, a name and a tag, and its components.
+// Nodes are owned by their Scene; create them with Scene::CreateNode or Scene::Spawn and remove
+// them with Scene::Destroy.
+class SceneNode final : public Object {
+ public:
+  SceneNode(Scene& scene, std::string name);
+  ~SceneNode() override;
+
+  Scene& GetScene() const { return *scene_; }
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& Tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(const std::string& tag) const { return tag_ == tag; }
+  // Physics layer 0-31; queries and blasts select colliders by a mask of these.
+  int Layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer & 31; }
+
+  // Own flag, and whether the node is active counting all its parents.
+  bool ActiveSelf() const { return activeSelf_; }
+  bool ActiveInScene() const { return activeInScene_; }
+  // Changes the own flag; Enabled / Disabled run on every component whose effective state changes.
+  void SetActive(bool active);
+  // Set by Scene::Destroy; a node pending destruction still exists until the frame ends.
+  bool PendingDestroy() const { return pendingDestroy_; }
+
+  // --- Tree -------------------------------------------------------------------------------------
+  SceneNode* Parent() const { return parent_; }
+  const std::vector<SceneNode*>& Children() const { return children_; }
+  SceneNode* Child(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+  // Depth-first search of the subtree (this node excluded) by name.
+  SceneNode* FindChild(const std::string& name) const;
+  // Re-parents (null = scene root). With keepWorld the world placement is kept and the local one
+  // recomputed; without, the local values are kept and the node moves with its new parent.
+  void SetParent(SceneNode* parent, bool keepWorld = true);
+  bool IsDescendantOf(const SceneNode* ancestor) const;
+
+  // --- Transform --------------------------------------------------------------------------------
+  const glm::vec3& LocalPosition() const { return localPosition_; }
+  void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; Touch(); }
+  const glm::quat& LocalRotation() const { return localRotation_; }
+  void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); Touch(); }
+  const glm::vec3& LocalScale() const { return localScale_; }
+  void SetLocalScale(const glm::vec3& s) { localScale_ = s; Touch(); }
+  // Euler angles in degrees, applied z, then x, then y (as the game's tools expect).
+  glm::vec3 LocalEulerAngles() const;
+  void SetLocalEulerAngles(const glm::vec3& degrees);
+
+  glm::vec3 Position() const;
+  void SetPosition(const glm::vec3& world);
+  glm::quat Rotation() const;
+  void SetRotation(const glm::quat& world);
+  glm::vec3 EulerAngles() const;
+  void SetEulerAngles(const glm::vec3& degrees);
+  // World scale, ignoring rotation (exact for axis-aligned parents).
+  glm::vec3 LossyScale() const;
+  glm::mat4 LocalToWorld() const;
+  // Direction helpers in world space.
+  glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+  glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+  glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+  // Bumped whenever this node or an ancestor is moved by code; physics uses it to spot moved colliders.
+  uint64_t TransformStamp() const;
+
+  // --- Components -------------------------------------------------------------------------------
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args);
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+  static glm::quat EulerToQuat(const glm::vec3& degrees);
+  static glm::vec3 QuatToEuler(const glm::quat& q);
+
+ private:
+  friend class Scene;
+  friend class Component;
+  void Touch();
+  void RefreshActiveInScene(bool parentActive);
+  Component* AttachComponent(std::unique_ptr<Component> component);
+
+  Scene* scene_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool activeInScene_ = true;
+  bool pendingDestroy_ = false;
+  bool persistent_ = false;  // survives scene loads
+  SceneNode* parent_ = nullptr;
+  std::vector<SceneNode*> children_;
+  glm::vec3 localPosition_{0.0f};
+  glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale_{1.0f};
+  uint64_t stamp_ = 0;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace plk
+
+#include "platform/engine/Component.h"
+
+namespace plk {
+
+template <class T, class... Args>
+T* SceneNode::AddComponent(Args&&... args) {
+  return static_cast<T*>(AttachComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+}
+
+template <class T>
+T* SceneNode::GetComponent() const {
+  for (const auto& c : components_)
+    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  return nullptr;
+}
+
+template <class T>
+T* SceneNode::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !activeInScene_) return nullptr;
+  if (T* t = GetComponent<T>()) return t;
+  for (SceneNode* child : children_)
+    if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+  return nullptr;
+}
+
+template <class T>
+void SceneNode::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+  if (!includeInactive && !activeInScene_) return;
+  for (const auto& c : components_)
+    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  for (SceneNode* child : children_) child->GetComponentsInChildren<T>(out, includeInactive);
+}
+
+template <class T>
+T* SceneNode::GetComponentInParent() const {
+  for (const SceneNode* n = this; n; n = n->parent_)
+    if (T* t = n->GetComponent<T>()) return t;
+  return nullptr;
+}
+
+}  // namespace plk

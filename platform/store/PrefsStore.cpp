@@ -1,0 +1,294 @@
+#include "platform/store/PrefsStore.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <system_error>
+
+#include "platform/store/SaturatingMath.h"
+
+namespace plk {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;";
+
+// Another copy of the game writing at the same moment holds the lock only for one statement.
+constexpr int kBusyTimeoutMs = 250;
+
+const std::string kEmpty;
+
+void Notice(const std::string& line) { std::fprintf(stderr, "plinkora: %s\n", line.c_str()); }
+
+// A folder we can create files in: SQLite needs it for the WAL and shared-memory files too.
+bool FolderWritable(const fs::path& dir, std::string& why) {
+  const fs::path probe = dir / (".prefs-probe-" + std::to_string(::getpid()));
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return true;
+}
+
+bool IsLockError(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+}  // namespace
+
+PrefsStore::PrefsStore() = default;
+
+PrefsStore::PrefsStore(const fs::path& dataDir) {
+  std::error_code ec;
+  fs::create_directories(dataDir, ec);
+  std::string why;
+  if (ec) why = ec.message();
+  if (!ec && !FolderWritable(dataDir, why)) ec = std::make_error_code(std::errc::permission_denied);
+  if (ec) {
+    Notice("data folder '" + dataDir.string() + "' cannot be written (" + why +
+           "); progress is kept in memory only and will be lost at exit");
+    return;
+  }
+
+  path_ = dataDir / kFileName;
+  const OpenResult first = OpenFile(why);
+  if (first == OpenResult::Ok) return;
+  CloseFile();
+  if (first == OpenResult::Unavailable) {
+    Notice("progress store '" + path_.string() + "' cannot be used (" + why +
+           "); progress is kept in memory only and will be lost at exit");
+    path_.clear();
+    return;
+  }
+
+  const std::string damage = why;
+  const fs::path aside = MoveAside(why);
+  if (aside.empty()) {
+    Notice("progress store '" + path_.string() + "' is damaged (" + damage +
+           ") and could not be moved aside (" + why + "); progress is kept in memory only");
+    path_.clear();
+    return;
+  }
+  if (OpenFile(why) != OpenResult::Ok) {
+    CloseFile();
+    Notice("progress store '" + path_.string() + "' was damaged (" + damage + "), moved to '" +
+           aside.string() + "', and a fresh one could not be started (" + why +
+           "); progress is kept in memory only");
+    path_.clear();
+    return;
+  }
+  Notice("progress store '" + path_.string() + "' was damaged (" + damage + "); moved it to '" +
+         aside.string() + "' and started a fresh one");
+}
+
+PrefsStore::~PrefsStore() { CloseFile(); }
+
+PrefsStore::OpenResult PrefsStore::OpenFile(std::string& why) {
+  std::error_code ec;
+  const bool existed = fs::exists(path_, ec);
+  const auto fail = [&](int rc) {
+    why = db_ && sqlite3_errcode(db_) == rc ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    if (IsLockError(rc) || !existed) return OpenResult::Unavailable;
+    return OpenResult::Damaged;
+  };
+
+  int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) return fail(rc);
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    why = "the file is read-only";
+    return OpenResult::Unavailable;
+  }
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+
+  sqlite3_stmt* check = nullptr;
+  rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check;", -1, &check, nullptr);
+  if (rc != SQLITE_OK) return fail(rc);
+  rc = sqlite3_step(check);
+  const unsigned char* verdict = rc == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
+  const bool healthy = verdict && std::strcmp(reinterpret_cast<const char*>(verdict), "ok") == 0;
+  if (rc == SQLITE_ROW && !healthy && verdict) why = reinterpret_cast<const char*>(verdict);
+  sqlite3_finalize(check);
+  if (rc != SQLITE_ROW) return fail(rc);
+  if (!healthy) return OpenResult::Damaged;
+
+  // WAL with synchronous=NORMAL: a commit is a write() into the log, which the kernel keeps even if
+  // the process is killed the next instant; only a power cut can lose the latest commits.
+  sqlite3_stmt* mode = nullptr;
+  rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL;", -1, &mode, nullptr);
+  if (rc != SQLITE_OK) return fail(rc);
+  rc = sqlite3_step(mode);
+  const unsigned char* journal = rc == SQLITE_ROW ? sqlite3_column_text(mode, 0) : nullptr;
+  const bool wal = journal && std::strcmp(reinterpret_cast<const char*>(journal), "wal") == 0;
+  sqlite3_finalize(mode);
+  if (rc != SQLITE_ROW) return fail(rc);
+  if (!wal) {
+    why = "the WAL journal cannot be enabled";
+    return OpenResult::Unavailable;
+  }
+
+  rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail(rc);
+  rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail(rc);
+
+  if (!Prepare(upsert_, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2);") ||
+      !Prepare(delete_, "DELETE FROM prefs WHERE key = ?1;") ||
+      !Prepare(deleteAll_, "DELETE FROM prefs;") || !LoadEntries())
+    return fail(sqlite3_errcode(db_));
+  return OpenResult::Ok;
+}
+
+bool PrefsStore::Prepare(sqlite3_stmt*& stmt, const char* sql) {
+  return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) == SQLITE_OK;
+}
+
+bool PrefsStore::LoadEntries() {
+  entries_.clear();
+  sqlite3_stmt* select = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs;", -1, &select, nullptr) != SQLITE_OK)
+    return false;
+  int rc;
+  while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+    if (!key) continue;
+    // Only the two kinds the game writes are kept; anything else reads as missing, as a type
+    // mismatch would.
+    switch (sqlite3_column_type(select, 1)) {
+      case SQLITE_INTEGER:
+        entries_.insert_or_assign(key, Value(sqlite3_column_int64(select, 1)));
+        break;
+      case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
+        const int size = sqlite3_column_bytes(select, 1);
+        entries_.insert_or_assign(key, Value(std::string(text, static_cast<size_t>(size))));
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  sqlite3_finalize(select);
+  return rc == SQLITE_DONE;
+}
+
+void PrefsStore::CloseFile() {
+  for (sqlite3_stmt** stmt : {&upsert_, &delete_, &deleteAll_}) {
+    sqlite3_finalize(*stmt);
+    *stmt = nullptr;
+  }
+  if (db_) sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+fs::path PrefsStore::MoveAside(std::string& why) {
+  const std::string base = path_.string() + ".corrupt-" + std::to_string(std::time(nullptr));
+  std::error_code ec;
+  fs::path aside = base;
+  for (int n = 2; fs::exists(aside, ec); ++n) aside = base + "-" + std::to_string(n);
+
+  fs::rename(path_, aside, ec);
+  if (ec) {
+    why = ec.message();
+    return {};
+  }
+  // A log left beside a fresh file would be replayed into it, so the log goes with its database;
+  // the shared-memory index is rebuilt from the log and can simply go.
+  const fs::path wal = path_.string() + "-wal";
+  if (fs::exists(wal, ec)) fs::rename(wal, aside.string() + "-wal", ec);
+  fs::remove(path_.string() + "-shm", ec);
+  return aside;
+}
+
+int PrefsStore::GetInt(std::string_view key) const {
+  const auto it = entries_.find(key);
+  if (it == entries_.end()) return 0;
+  const int64_t* value = std::get_if<int64_t>(&it->second);
+  return value ? ClampToInt(*value) : 0;
+}
+
+const std::string& PrefsStore::GetString(std::string_view key) const {
+  const auto it = entries_.find(key);
+  if (it == entries_.end()) return kEmpty;
+  const std::string* value = std::get_if<std::string>(&it->second);
+  return value ? *value : kEmpty;
+}
+
+bool PrefsStore::SetInt(std::string_view key, int value) {
+  bool written = true;
+  if (db_) {
+    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(upsert_, 2, value);
+    written = Run(upsert_);
+  }
+  const auto it = entries_.find(key);
+  if (it != entries_.end())
+    it->second = int64_t{value};
+  else
+    entries_.emplace(std::string(key), Value(int64_t{value}));
+  return written;
+}
+
+bool PrefsStore::SetString(std::string_view key, std::string_view value) {
+  bool written = true;
+  if (db_) {
+    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_text(upsert_, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+    written = Run(upsert_);
+  }
+  const auto it = entries_.find(key);
+  if (it == entries_.end()) {
+    entries_.emplace(std::string(key), Value(std::string(value)));
+  } else if (std::string* held = std::get_if<std::string>(&it->second)) {
+    held->assign(value);  // reuses the string's buffer
+  } else {
+    it->second = std::string(value);
+  }
+  return written;
+}
+
+bool PrefsStore::DeleteKey(std::string_view key) {
+  bool written = true;
+  if (db_) {
+    sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    written = Run(delete_);
+  }
+  const auto it = entries_.find(key);
+  if (it != entries_.end()) entries_.erase(it);
+  return written;
+}
+
+bool PrefsStore::DeleteAll() {
+  const bool written = db_ ? Run(deleteAll_) : true;
+  entries_.clear();
+  return written;
+}
+
+bool PrefsStore::Run(sqlite3_stmt* stmt) {
+  const int rc = sqlite3_step(stmt);
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  if (rc == SQLITE_DONE) return true;
+  ReportWriteFailure();
+  return false;
+}
+
+void PrefsStore::ReportWriteFailure() {
+  if (writeFailureReported_) return;
+  writeFailureReported_ = true;
+  Notice("progress store '" + path_.string() + "' refused a write (" + sqlite3_errmsg(db_) +
+         "); later changes may be lost");
+}
+
+}  // namespace plk

@@ -1,0 +1,91 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "platform/engine/SceneSystem.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace plk {
+
+// The progress store: integer and string values under string keys, kept in
+// <data-dir>/prefs.sqlite3 (one table, WAL journal, synchronous=NORMAL). Every write is its own
+// transaction, so a process killed at any moment keeps every write that returned. Reads are served
+// from an in-memory copy kept in step with the file, so a read of an existing key allocates
+// nothing and never touches the disk.
+//
+// It is a SceneSystem so components reach it through their scene:
+//   GetScene().GetSystem<PrefsStore>()->GetInt("Diamond")
+//
+// Opening never fails: a damaged file is moved aside and a fresh store started; a folder that cannot
+// be written gives a store in memory only. Each case prints one line on stderr.
+class PrefsStore final : public SceneSystem {
+ public:
+  // What a key holds: integers are kept 64-bit as the file may hold values another tool wrote.
+  using Value = std::variant<int64_t, std::string>;
+  using Entries = std::map<std::string, Value, std::less<>>;
+
+  enum class Backing : uint8_t {
+    File,    // every write reaches prefs.sqlite3
+    Memory,  // nothing outlives the process
+  };
+
+  static constexpr const char* kFileName = "prefs.sqlite3";
+
+  // Opens (creating the folder and the file when missing) <dataDir>/prefs.sqlite3.
+  explicit PrefsStore(const std::filesystem::path& dataDir);
+  // A store in memory only, from the start and silently (listing controls, tests).
+  PrefsStore();
+  ~PrefsStore() override;
+  PrefsStore(const PrefsStore&) = delete;
+  PrefsStore& operator=(const PrefsStore&) = delete;
+
+  Backing GetBacking() const { return db_ ? Backing::File : Backing::Memory; }
+  // The file behind the store; empty for a memory store.
+  const std::filesystem::path& FilePath() const { return path_; }
+
+  // --- The six operations -------------------------------------------------------------------------
+  // A missing key, or one holding text, reads 0; a stored integer outside the int range is clamped.
+  int GetInt(std::string_view key) const;
+  // A missing key, or one holding an integer, reads "". The reference lives until the next write.
+  const std::string& GetString(std::string_view key) const;
+  // Writes return false when the file refused the change (disk full, folder gone); the value is
+  // still kept in memory so the running game stays consistent, and the first failure is reported
+  // on stderr. A memory store's writes return true.
+  bool SetInt(std::string_view key, int value);
+  bool SetString(std::string_view key, std::string_view value);
+  bool DeleteKey(std::string_view key);
+  bool DeleteAll();
+
+  // Every key with its value, in key order (the state dump reads it).
+  const Entries& AllEntries() const { return entries_; }
+
+ private:
+  enum class OpenResult : uint8_t { Ok, Damaged, Unavailable };
+
+  OpenResult OpenFile(std::string& why);
+  bool Prepare(sqlite3_stmt*& stmt, const char* sql);
+  bool LoadEntries();
+  void CloseFile();
+  // Renames the damaged file (and its WAL) to prefs.sqlite3.corrupt-<unix time>; the new name, or
+  // empty when it could not be moved.
+  std::filesystem::path MoveAside(std::string& why);
+  bool Run(sqlite3_stmt* stmt);
+  void ReportWriteFailure();
+
+  std::filesystem::path path_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* delete_ = nullptr;
+  sqlite3_stmt* deleteAll_ = nullptr;
+  Entries entries_;
+  bool writeFailureReported_ = false;
+};
+
+}  // namespace plk
