@@ -6,7 +6,9 @@
 namespace plk {
 
 AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<int16_t> samples)
-    : name_(std::move(name)), sampleRate_(sampleRate), channels_(channels),
+    : name_(std::move(name)),
+      sampleRate_(sampleRate),
+      channels_(channels),
       samples_(std::move(samples)) {
   assert(sampleRate_ > 0);
   assert(channels_ == 1 || channels_ == 2);

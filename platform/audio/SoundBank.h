@@ -1,0 +1,30 @@
+#pragma once
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/SoundSynth.h"
+
+namespace plk {
+
+// The game's clips by name. A clip's address stays the same for the bank's life, so sources and
+// game components keep plain pointers to clips.
+class SoundBank {
+ public:
+  // Every clip SoundSynth makes, synthesised now.
+  static SoundBank Synthesised(int sampleRate = SoundSynth::kSampleRate);
+
+  // Takes the clip; its name must not be in the bank yet.
+  const AudioClip& Add(AudioClip clip);
+  // The named clip, or null.
+  const AudioClip* Find(std::string_view name) const;
+  // The named clip, which must be in the bank.
+  const AudioClip& Get(std::string_view name) const;
+  const std::vector<std::unique_ptr<AudioClip>>& Clips() const { return clips_; }
+
+ private:
+  std::vector<std::unique_ptr<AudioClip>> clips_;
+};
+
+}  // namespace plk
