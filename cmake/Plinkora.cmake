@@ -10,7 +10,7 @@ endif()
 # plk_library(NAME DIR [DEPS ...]): a static library of every .cpp in DIR (recursively).
 function(plk_library name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
-  list(FILTER srcs EXCLUDE REGEX "/app/main\\.cpp$")
+  list(FILTER srcs EXCLUDE REGEX "/app/(\\./)?main\\.cpp$")
   if(NOT srcs)
     # A folder with headers only (or not yet written) still gives a target others can link.
     add_library(${name} INTERFACE)

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -19,14 +20,19 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;";
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT "
+    "ROWID;";
 
 // Another copy of the game writing at the same moment holds the lock only for one statement.
 constexpr int kBusyTimeoutMs = 250;
 
 const std::string kEmpty;
 
-void Notice(const std::string& line) { std::fprintf(stderr, "plinkora: %s\n", line.c_str()); }
+// One line, whatever SQLite's own messages hold.
+void Notice(std::string line) {
+  std::replace(line.begin(), line.end(), '\n', ' ');
+  std::fprintf(stderr, "plinkora: %s\n", line.c_str());
+}
 
 // A folder we can create files in: SQLite needs it for the WAL and shared-memory files too.
 bool FolderWritable(const fs::path& dir, std::string& why) {
@@ -46,7 +52,36 @@ bool IsLockError(int rc) {
   return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
+// Runs a statement that yields one text row; the result of its first step.
+int QueryText(sqlite3* db, const char* sql, std::string& out) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  rc = sqlite3_step(stmt);
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+  out = rc == SQLITE_ROW && text ? text : "";
+  sqlite3_finalize(stmt);
+  return rc;
+}
+
 }  // namespace
+
+// The integrity check runs on a read-only connection that neither checkpoints nor deletes the log
+// when it closes, so a damaged store is moved aside exactly as it was found.
+PrefsStore::OpenResult PrefsStore::CheckFile(const fs::path& file, std::string& why) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  std::string verdict;
+  if (rc == SQLITE_OK) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    rc = QueryText(db, "PRAGMA integrity_check;", verdict);
+  }
+  why = rc == SQLITE_ROW ? verdict : db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  sqlite3_close(db);
+  if (rc == SQLITE_ROW) return verdict == "ok" ? OpenResult::Ok : OpenResult::Damaged;
+  return IsLockError(rc) ? OpenResult::Unavailable : OpenResult::Damaged;
+}
 
 PrefsStore::PrefsStore() = default;
 
@@ -98,13 +133,18 @@ PrefsStore::~PrefsStore() { CloseFile(); }
 PrefsStore::OpenResult PrefsStore::OpenFile(std::string& why) {
   std::error_code ec;
   const bool existed = fs::exists(path_, ec);
+  if (existed) {
+    const OpenResult check = CheckFile(path_, why);
+    if (check != OpenResult::Ok) return check;
+  }
   const auto fail = [&](int rc) {
     why = db_ && sqlite3_errcode(db_) == rc ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     if (IsLockError(rc) || !existed) return OpenResult::Unavailable;
     return OpenResult::Damaged;
   };
 
-  int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc =
+      sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) return fail(rc);
   if (sqlite3_db_readonly(db_, "main") == 1) {
     why = "the file is read-only";
@@ -112,32 +152,15 @@ PrefsStore::OpenResult PrefsStore::OpenFile(std::string& why) {
   }
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 
-  sqlite3_stmt* check = nullptr;
-  rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check;", -1, &check, nullptr);
-  if (rc != SQLITE_OK) return fail(rc);
-  rc = sqlite3_step(check);
-  const unsigned char* verdict = rc == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
-  const bool healthy = verdict && std::strcmp(reinterpret_cast<const char*>(verdict), "ok") == 0;
-  if (rc == SQLITE_ROW && !healthy && verdict) why = reinterpret_cast<const char*>(verdict);
-  sqlite3_finalize(check);
-  if (rc != SQLITE_ROW) return fail(rc);
-  if (!healthy) return OpenResult::Damaged;
-
   // WAL with synchronous=NORMAL: a commit is a write() into the log, which the kernel keeps even if
   // the process is killed the next instant; only a power cut can lose the latest commits.
-  sqlite3_stmt* mode = nullptr;
-  rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL;", -1, &mode, nullptr);
-  if (rc != SQLITE_OK) return fail(rc);
-  rc = sqlite3_step(mode);
-  const unsigned char* journal = rc == SQLITE_ROW ? sqlite3_column_text(mode, 0) : nullptr;
-  const bool wal = journal && std::strcmp(reinterpret_cast<const char*>(journal), "wal") == 0;
-  sqlite3_finalize(mode);
+  std::string journal;
+  rc = QueryText(db_, "PRAGMA journal_mode=WAL;", journal);
   if (rc != SQLITE_ROW) return fail(rc);
-  if (!wal) {
+  if (journal != "wal") {
     why = "the WAL journal cannot be enabled";
     return OpenResult::Unavailable;
   }
-
   rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return fail(rc);
   rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);

@@ -23,8 +23,8 @@ namespace plk {
 // It is a SceneSystem so components reach it through their scene:
 //   GetScene().GetSystem<PrefsStore>()->GetInt("Diamond")
 //
-// Opening never fails: a damaged file is moved aside and a fresh store started; a folder that cannot
-// be written gives a store in memory only. Each case prints one line on stderr.
+// Opening never fails: a damaged file is moved aside and a fresh store started; a folder that
+// cannot be written gives a store in memory only. Each case prints one line on stderr.
 class PrefsStore final : public SceneSystem {
  public:
   // What a key holds: integers are kept 64-bit as the file may hold values another tool wrote.
@@ -50,10 +50,12 @@ class PrefsStore final : public SceneSystem {
   // The file behind the store; empty for a memory store.
   const std::filesystem::path& FilePath() const { return path_; }
 
-  // --- The six operations -------------------------------------------------------------------------
-  // A missing key, or one holding text, reads 0; a stored integer outside the int range is clamped.
+  // --- The six operations
+  // ------------------------------------------------------------------------- A missing key, or one
+  // holding text, reads 0; a stored integer outside the int range is clamped.
   int GetInt(std::string_view key) const;
-  // A missing key, or one holding an integer, reads "". The reference lives until the next write.
+  // A missing key, or one holding an integer, reads "". The reference lives until that key is
+  // next written or deleted.
   const std::string& GetString(std::string_view key) const;
   // Writes return false when the file refused the change (disk full, folder gone); the value is
   // still kept in memory so the running game stays consistent, and the first failure is reported
@@ -69,6 +71,7 @@ class PrefsStore final : public SceneSystem {
  private:
   enum class OpenResult : uint8_t { Ok, Damaged, Unavailable };
 
+  static OpenResult CheckFile(const std::filesystem::path& file, std::string& why);
   OpenResult OpenFile(std::string& why);
   bool Prepare(sqlite3_stmt*& stmt, const char* sql);
   bool LoadEntries();

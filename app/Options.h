@@ -1,0 +1,75 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace plk {
+
+// How the simulated ad networks behave (--ads).
+enum class AdsMode : uint8_t {
+  Ready,     // both networks have videos
+  Primary,   // only the primary network has one
+  Fallback,  // only the fallback network has one
+  None,      // neither has
+  Flaky,     // loads fail at random, from the seeded source
+};
+
+struct ScreenSize {
+  int width = 0;
+  int height = 0;
+  bool operator==(const ScreenSize&) const = default;
+};
+
+// The program's command line, parsed and checked in full: a value that is present is valid.
+struct Options {
+  static constexpr ScreenSize kWindowSize{540, 1170};
+  static constexpr ScreenSize kHeadlessSize{1080, 2340};
+  static constexpr double kHeadlessFrameTime = 1.0 / 60.0;
+
+  std::optional<ScreenSize> size;
+  bool fullscreen = false;
+  std::filesystem::path dataDir;   // always set: given, or the XDG default
+  std::filesystem::path cacheDir;  // always set: given, or the XDG default
+  bool headless = false;
+  std::optional<double> frameTime;  // --dt, seconds > 0
+  std::optional<uint64_t> frames;   // --frames; never together with seconds
+  std::optional<double> seconds;    // --seconds of unscaled time
+  std::optional<uint64_t> seed;
+  std::filesystem::path scriptFile;  // empty: no script
+  bool autoplay = false;
+  AdsMode ads = AdsMode::Ready;
+  bool offline = false;
+  std::filesystem::path dumpStateFile;
+  std::filesystem::path screenshotFile;
+  bool listControls = false;
+  bool help = false;
+  bool version = false;
+
+  // The screen size in effect: given, or the mode's default.
+  ScreenSize EffectiveSize() const { return size.value_or(headless ? kHeadlessSize : kWindowSize); }
+
+  // Reads an environment variable; null when unset. Parse takes one so tests need not touch the
+  // process's environment.
+  using Environment = std::function<const char*(const char*)>;
+  static const char* SystemEnvironment(const char* name);
+
+  struct Parsed;
+  // Parses the arguments after the program name. On an error, `error` holds one line naming the
+  // option or value at fault and `options` is to be ignored.
+  static Parsed Parse(std::span<const char* const> args,
+                      const Environment& env = &Options::SystemEnvironment);
+
+  // The --help text.
+  static const char* Usage();
+};
+
+struct Options::Parsed {
+  Options options;
+  std::string error;
+  bool Ok() const { return error.empty(); }
+};
+
+}  // namespace plk

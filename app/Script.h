@@ -1,0 +1,53 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plk {
+
+enum class ScriptVerb : uint8_t {
+  Tap,    // a finger press on the course
+  Press,  // click the control named by the argument
+  Back,   // the back key
+  FocusLost,
+  FocusGained,
+  Quit,        // a normal quit
+  Kill,        // end at once, no quit hooks
+  Screenshot,  // save this frame to the file named by the argument
+  AdFinish,    // the playing simulated video is watched to the end
+  AdSkip,      // ... is closed early
+  AdFail,      // ... fails
+};
+
+struct ScriptEvent {
+  double time = 0.0;  // seconds of unscaled time since the start
+  ScriptVerb verb = ScriptVerb::Tap;
+  std::string argument;  // the control's name or the file; empty for other verbs
+  int line = 0;          // in the script file, for messages
+};
+
+// Scripted input: one event a line, "TIME VERB [ARGS]", '#' starts a comment, times in
+// non-decreasing order. A script is checked in full when it is read, so a run never starts on a
+// script with a bad line.
+class Script {
+ public:
+  Script() = default;
+
+  // Parses `text`; `name` is how messages call the file. On an error, `error` holds one line
+  // "name:LINE: what is wrong" and the returned script is empty.
+  static Script Parse(std::string_view text, std::string_view name, std::string& error);
+  // Reads and parses a file; an unreadable file is an error too.
+  static Script Load(const std::filesystem::path& file, std::string& error);
+
+  const std::string& Name() const { return name_; }
+  const std::vector<ScriptEvent>& Events() const { return events_; }
+  bool Empty() const { return events_.empty(); }
+
+ private:
+  std::string name_;
+  std::vector<ScriptEvent> events_;
+};
+
+}  // namespace plk

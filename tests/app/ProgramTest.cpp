@@ -1,0 +1,170 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Program.h"
+#include "tests/app/TempDir.h"
+
+extern char** environ;
+
+namespace plk {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ReadText;
+using testing_support::TempDir;
+using testing_support::WriteText;
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the built program with its output captured in `dir`.
+Outcome RunPlinkora(const std::vector<std::string>& args, const TempDir& dir) {
+  const std::string binary = PLK_BINARY_DIR "/app/plinkora";
+  const fs::path out = dir / "stdout.txt";
+  const fs::path err = dir / "stderr.txt";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+
+  Outcome run;
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  EXPECT_EQ(spawned, 0) << binary;
+  if (spawned != 0) return run;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = ReadText(out);
+  run.err = ReadText(err);
+  return run;
+}
+
+std::string Schema(const fs::path& file) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* stmt = nullptr;
+  std::string sql;
+  if (sqlite3_prepare_v2(db, "SELECT group_concat(sql, ';') FROM sqlite_master;", -1, &stmt,
+                         nullptr) == SQLITE_OK &&
+      sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_text(stmt, 0))
+    sql = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return sql;
+}
+
+TEST(Program, HeadlessRunWritesTheStateDumpAndCreatesTheStore) {
+  TempDir dir;
+  const fs::path data = dir / "data";
+  const fs::path dump = dir / "out.json";
+  const Outcome run =
+      RunPlinkora({"--headless", "--frames", "120", "--data-dir", data, "--dump-state", dump}, dir);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const std::string json = ReadText(dump);
+  EXPECT_NE(json.find("\"frame\": 120,"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"timeScale\": 1,"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"prefs\": {}"), std::string::npos) << json;
+  EXPECT_EQ(Schema(data / "prefs.sqlite3"),
+            "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID");
+}
+
+TEST(Program, RunsStopAfterTheirSecondsOrAtTheScriptsQuit) {
+  TempDir dir;
+  WriteText(dir / "quit.txt", "# stop half a second in\n0.5 quit\n");
+  const struct {
+    std::vector<std::string> args;
+    const char* frame;
+  } cases[] = {
+      {{"--seconds", "2", "--dt", "0.05"}, "\"frame\": 40,"},
+      {{"--script", dir / "quit.txt"}, "\"frame\": 30,"},
+      {{"--script", dir / "quit.txt", "--frames", "10"}, "\"frame\": 10,"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    std::vector<std::string> args = {"--headless", "--data-dir", dir / "data", "--dump-state",
+                                     dir / "out.json"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Outcome run = RunPlinkora(args, dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string json = ReadText(dir / "out.json");
+    EXPECT_NE(json.find(c.frame), std::string::npos) << json;
+  }
+}
+
+TEST(Program, BadCommandLinesExitWithStatus2AndOneLineBeforeTouchingTheStore) {
+  TempDir dir;
+  WriteText(dir / "bad.txt", "0 tap\n# fine so far\n1.5 jump\n2 quit\n");
+  WriteText(dir / "backwards.txt", "1 tap\n0.5 tap\n");
+  const struct {
+    std::vector<std::string> args;
+    std::string line;  // the whole of stderr
+  } cases[] = {
+      {{"--no-such-option"}, "plinkora: unknown option '--no-such-option' (see --help)\n"},
+      {{"--dt", "0"},
+       "plinkora: bad value '0' for --dt: expected a frame time in seconds, greater than 0\n"},
+      {{"--seconds", "1"},
+       "plinkora: options '--frames' and '--seconds' cannot be used together\n"},
+      {{"--script", dir / "bad.txt"},
+       "plinkora: " + (dir / "bad.txt").string() + ":3: unknown verb 'jump'\n"},
+      {{"--script", dir / "backwards.txt"},
+       "plinkora: " + (dir / "backwards.txt").string() +
+           ":2: time 0.5 is before the previous event's 1; times must not decrease\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    std::vector<std::string> args = {"--headless",    "--frames",   "5",
+                                     "--data-dir",    dir / "data", "--dump-state",
+                                     dir / "out.json"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Outcome run = RunPlinkora(args, dir);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, c.line);
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(fs::exists(dir / "data")) << "the data folder was touched";
+    EXPECT_FALSE(fs::exists(dir / "out.json"));
+  }
+}
+
+TEST(Program, HelpAndVersionPrintToStdout) {
+  const auto main = [](std::vector<const char*> args, std::string& out, std::string& err) {
+    std::ostringstream o, e;
+    const int status = Program::Main(args, o, e);
+    out = o.str();
+    err = e.str();
+    return status;
+  };
+  std::string out, err;
+  EXPECT_EQ(main({"--help"}, out, err), 0);
+  EXPECT_TRUE(out.starts_with("Usage: plinkora [options]\n")) << out;
+  for (const char* option : {"--size", "--dump-state", "--list-controls", "--ads", "--script"})
+    EXPECT_NE(out.find(option), std::string::npos) << option;
+  EXPECT_EQ(err, "");
+
+  EXPECT_EQ(main({"--version"}, out, err), 0);
+  EXPECT_TRUE(out.starts_with("plinkora ") && out.ends_with("\n") && out.size() > 10) << out;
+  EXPECT_EQ(err, "");
+
+  // Errors come before help.
+  EXPECT_EQ(main({"--help", "--no-such-option"}, out, err), 2);
+  EXPECT_EQ(out, "");
+}
+
+}  // namespace
+}  // namespace plk
