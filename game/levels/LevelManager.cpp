@@ -1,0 +1,106 @@
+#include "game/levels/LevelManager.h"
+
+#include "game/run/DecimalText.h"
+#include "game/run/GameManager.h"
+#include "game/run/OneShotSource.h"
+#include "platform/engine/Scene.h"
+#include "platform/render/Animator.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/ui/TextLabel.h"
+
+namespace plk {
+
+namespace {
+constexpr float kLevelUpVolume = 0.5f;
+}  // namespace
+
+bool LevelManager::NotStarted() const {
+  const GameManager* gm = GameManager::Instance.Get();
+  return !gm || gm->gameState == GameManager::GameState::NotStarted;
+}
+
+void LevelManager::Started() {
+  gM = GameManager::Instance ? GameManager::Instance.Get()
+                             : GetScene().FindObjectOfType<GameManager>();
+  if (GameManager* gm = gM.Get()) {
+    if (gm->GetLevel() == 0) gm->SetLevel(hitsRequiredToStartLevelingUp);
+    hitsRequiredToStartLevelingUp = gm->GetLevel();
+  }
+  if (SceneNode* notice = levelUpText.Get()) {
+    levelUpTextStartSize = notice->LocalScale();
+    levelUpStartPos = notice->LocalPosition();
+    _anim = notice->GetComponent<Animator>();
+    notice->SetActive(false);
+  }
+  if (SceneNode* display = diamondDisplay.Get()) {
+    diamondIncrementTextStartSize = display->LocalScale();
+    display->SetActive(false);
+  }
+}
+
+void LevelManager::EveryFrame() {
+  GameManager* gm = gM.Get();
+  if (!gm || gm->gameState == GameManager::GameState::NotStarted) return;
+  // Equality: hits grow by one per scored hit, and ClearHits below re-arms the check.
+  if (gm->Hits() != hitsRequiredToStartLevelingUp) {
+    executed = false;
+  } else if (!executed) {
+    executed = true;
+    gm->IncreaseLevel(incrementFactor);
+    gm->ClearHits();
+    hitsRequiredToStartLevelingUp = gm->GetLevel();
+    LevelUp();
+  }
+}
+
+void LevelManager::LevelUp() {
+  if (NotStarted()) return;
+  if (SceneNode* notice = levelUpText.Get()) {
+    notice->SetActive(true);
+    if (_anim) _anim->SetTrigger("LevelUpgrade");
+    // The recorded local height plus 2, applied as a world height.
+    Tweens().MoveY(*notice, levelUpStartPos.y + 2.0f, {.duration = 1.0f});
+    TweenDesc shrink{.duration = 1.0f};
+    // With an animator the notice is hidden by the end of its clip instead.
+    if (!_anim) {
+      Handle<LevelManager> self = this;
+      shrink.onComplete = [self] {
+        if (self) self->DisableLevelText();
+      };
+    }
+    Tweens().Scale(*notice, {0.75f, 0.75f, 1.0f}, std::move(shrink));
+  }
+  if (levelUpEffect) levelUpEffect->Play();
+  if (levelUpSound) OneShotSource(Node()).PlayOneShot(levelUpSound, kLevelUpVolume);
+  if (diamondDisplay) diamondDisplay->SetActive(true);
+  if (!diamondIncrementText) return;
+  if (gM && GameManager::Instance) {
+    const DecimalText amount(GameManager::Instance->diamondsToIncreaseOnLevelUp);
+    _text.assign(1, '+');
+    _text.append(amount.View());
+    diamondIncrementText->SetText(_text);
+  }
+  if (SceneNode* display = diamondDisplay.Get()) {
+    Handle<LevelManager> self = this;
+    Tweens().Scale(*display, {1.5f, 1.5f, 1.0f}, {.duration = 0.6f, .onComplete = [self] {
+                                                    if (self) self->DisableDiamondText();
+                                                  }});
+  }
+}
+
+void LevelManager::DisableLevelText() {
+  SceneNode* notice = levelUpText.Get();
+  if (NotStarted() || !notice) return;
+  notice->SetActive(false);
+  notice->SetLocalScale(levelUpTextStartSize);
+  notice->SetLocalPosition(levelUpStartPos);
+}
+
+void LevelManager::DisableDiamondText() {
+  SceneNode* display = diamondDisplay.Get();
+  if (NotStarted() || !display) return;
+  display->SetActive(false);
+  display->SetLocalScale(diamondIncrementTextStartSize);
+}
+
+}  // namespace plk

@@ -1,0 +1,20 @@
+#pragma once
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+
+namespace plk {
+
+// Holds the vibration switch that the piece's wall strike consults. The menu writes it from the
+// stored setting; the first manager of a scene load claims the class-wide instance.
+class VibrationManager final : public Component {
+ public:
+  // The live switch; reads absent once its object is destroyed (a reload brings a new one).
+  static inline Handle<VibrationManager> Instance;
+
+  bool vibrationEnabled = true;  // wall strikes vibrate the device only while true
+
+  // Once, at load: claims Instance when no live manager holds it.
+  void Created() override;
+};
+
+}  // namespace plk

@@ -1,0 +1,273 @@
+#include "game/run/GameManager.h"
+
+#include <cassert>
+
+#include "game/levels/LevelManager.h"
+#include "game/player/Player.h"
+#include "game/run/DecimalText.h"
+#include "game/run/LevelChangeFade.h"
+#include "game/run/OneShotSource.h"
+#include "platform/engine/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/store/PrefsStore.h"
+#include "platform/store/SaturatingMath.h"
+#include "platform/ui/TextLabel.h"
+
+namespace plk {
+
+namespace {
+
+constexpr float kHitVolume = 0.9f;
+constexpr float kPerfectHitVolume = 0.67f;
+constexpr float kDeathVolume = 0.9f;
+constexpr int kBurstModePrice = 20;
+
+void SetActive(const Handle<SceneNode>& node, bool active) {
+  if (node) node->SetActive(active);
+}
+
+}  // namespace
+
+PrefsStore& GameManager::Store() const {
+  PrefsStore* store = GetScene().GetSystem<PrefsStore>();
+  assert(store && "the game scene always carries the progress store");
+  return *store;
+}
+
+// --- Lifecycle -----------------------------------------------------------------------------------
+
+void GameManager::Created() {
+  Instance = this;
+  PrefsStore& store = Store();
+  // A bought burst that already got under way is not replayed.
+  if (store.GetInt(burstModePlayed) == 1) store.SetInt(burstModeKey, 0);
+  burstModeEnabled = store.GetInt(burstModeKey) == 1;
+}
+
+void GameManager::Started() {
+  PrefsStore& store = Store();
+  Clock().SetTimeScale(1.0f);
+
+  RenderSystem* render = GetScene().GetSystem<RenderSystem>();
+  if (store.GetInt(targetResolutionGot) == 0 && render) {
+    const glm::ivec2 display = render->GetScreen().CurrentResolution();
+    targetHeight = static_cast<int>(static_cast<double>(display.y) / 1.1);
+    targetWidth = static_cast<int>(static_cast<double>(display.x) / 1.1);
+    store.SetInt(targetResHeight, targetHeight);
+    store.SetInt(targetResWidth, targetWidth);
+    store.SetInt(targetResolutionGot, 1);
+  }
+  targetHeight = store.GetInt(targetResHeight);
+  targetWidth = store.GetInt(targetResWidth);
+
+  lM = GetScene().FindObjectOfType<LevelManager>();
+  if (hitsText) {
+    SceneNode& node = hitsText->Node();
+    hitTextStartingPos = node.Position();
+    hitsTextInitialSize = node.LocalScale();
+    node.SetActive(false);
+  }
+  if (gameState == GameState::Started) diamondsAtTheStartOfGame = GetDiamonds();
+  _player = Player::Instance;
+  SetActive(gameOverPanel, false);
+  SetActive(ratePanel, false);
+  if (store.GetInt(timesToShowGameRated) == 0)
+    store.SetInt(timesToShowGameRated, timesAfterWhichToShowRateGame);
+  if (earn2xDisplay) {
+    earn2xDisplay->SetActive(false);
+    initScale = earn2xDisplay->LocalScale();
+  }
+  DisableGiftReceivedPanel();
+  rated = store.GetInt(gameRated) != 0;
+  SetActive(burstModePurchasePanel, GetDiamonds() >= kBurstModePrice);
+  store.SetInt(actualTimesGamePlayed, SaturatingAdd(store.GetInt(actualTimesGamePlayed), 1));
+  SetActive(howToPlayPanel, false);
+}
+
+void GameManager::EveryFrame() {
+  Instance = this;
+  PrefsStore& store = Store();
+  if (RenderSystem* render = GetScene().GetSystem<RenderSystem>())
+    render->GetScreen().RequestResolution(targetWidth, targetHeight, true);
+  if (!_player) _player = Player::Instance;
+  burstModeEnabled = store.GetInt(burstModeKey) == 1;
+
+  if (gameState == GameState::Started && !executed) {
+    diamondsAtTheStartOfGame = GetDiamonds();
+    executed = true;
+  }
+  if (Clock().FrameCount() % interval == 0) PlusSignsEnabler();
+
+  if (gameState == GameState::Started) {
+    if (howToPlayPanel) {
+      const bool firstLoad = store.GetInt(actualTimesGamePlayed) == 1;
+      if (firstLoad && !exec2) {
+        howToPlayPanel->SetActive(true);
+        exec2 = true;
+      }
+      // Re-imposed on every frame: other components ease the time scale back toward 1.
+      if (howToPlayPanel->ActiveInScene()) {
+        Clock().SetTimeScale(0.0f);
+      } else if (firstLoad && !exec4) {
+        Clock().SetTimeScale(1.0f);
+        exec4 = true;
+      }
+    }
+    if (ratePanel && ratePanel->ActiveInScene()) ratePanel->SetActive(false);
+  }
+  if (gameState == GameState::Over) {
+    RefreshBurstModeOffer();
+    if (highScoreText && !highScoreText->Node().ActiveSelf()) highScoreText->Node().SetActive(true);
+    if (ratePanel && ratePanel->ActiveInScene()) ratePanel->SetActive(false);
+  }
+  TickingSound();
+  if (gameState != GameState::Over) {
+    diamondsCollectedInOneRun = SaturatingSub(GetDiamonds(), diamondsAtTheStartOfGame);
+    if (diamondsIn1RunText)
+      diamondsIn1RunText->SetText(DecimalText(diamondsCollectedInOneRun).View());
+  }
+  if (hitsIn1RunText) hitsIn1RunText->SetText(DecimalText(hitsIn1Run).View());
+  if (hitsIn1RunShareText) hitsIn1RunShareText->SetText(DecimalText(hitsIn1Run).View());
+}
+
+// With no video service in the scene, nothing but the balance decides the offer.
+void GameManager::RefreshBurstModeOffer() {
+  if (!burstModePurchasePanel) return;
+  const int balance = GetDiamonds();
+  if (balance < kBurstModePrice) burstModePurchasePanel->SetActive(false);
+  if (balance >= kBurstModePrice) burstModePurchasePanel->SetActive(true);
+  if (Store().GetInt(burstModeKey) == 1) burstModePurchasePanel->SetActive(false);
+}
+
+// Started at most once per load, when the earn-double offer first shows.
+void GameManager::TickingSound() {
+  if (!earn2xTickingSound || !earn2xDisplay) return;
+  if (earn2xDisplay->ActiveInScene() && !exec) {
+    earn2xTickingSound->Play();
+    earn2xTickingSound->SetVolume(1.0f);
+    exec = true;
+  }
+}
+
+// --- The store's accessors -----------------------------------------------------------------------
+
+void GameManager::IncreaseDiamonds(int incrementation) {
+  PrefsStore& store = Store();
+  store.SetInt(diamondKey, SaturatingAdd(store.GetInt(diamondKey), incrementation));
+  if (diamondIncreaseEffect) diamondIncreaseEffect->Play();
+}
+
+void GameManager::DecreaseDiamonds(int decrementation) {
+  PrefsStore& store = Store();
+  const int left = SaturatingSub(store.GetInt(diamondKey), decrementation);
+  if (left >= 0) store.SetInt(diamondKey, left);
+}
+
+int GameManager::GetDiamonds() const { return Store().GetInt(diamondKey); }
+
+void GameManager::SetDiamonds(int diamonds) {
+  if (diamonds >= 0) Store().SetInt(diamondKey, diamonds);
+}
+
+void GameManager::IncreaseLevel(int incrementation) {
+  const int level = GetLevel();
+  // The reward is the level being left, computed before the increase.
+  diamondsToIncreaseOnLevelUp = SaturatingSub(level, 1);
+  IncreaseDiamonds(diamondsToIncreaseOnLevelUp);
+  Store().SetInt(levelKey, SaturatingAdd(level, incrementation));
+}
+
+void GameManager::SetLevel(int _level) { Store().SetInt(levelKey, _level); }
+
+int GameManager::GetLevel() const { return Store().GetInt(levelKey); }
+
+void GameManager::ClearLevelData() { Store().DeleteKey(levelKey); }
+
+void GameManager::ClearAllPlayerData() { Store().DeleteAll(); }
+
+void GameManager::IncreaseTotalHits(int incrementation) {
+  PrefsStore& store = Store();
+  store.SetInt(totalHitsKey, SaturatingAdd(store.GetInt(totalHitsKey), incrementation));
+}
+
+// --- The run -------------------------------------------------------------------------------------
+
+AudioSource* GameManager::PlayerAudio() {
+  Player* player = _player.Get();
+  return player ? &OneShotSource(player->Node()) : nullptr;
+}
+
+void GameManager::IncreaseHits() {
+  hits = SaturatingAdd(hits, 1);
+  IncreaseTotalHits(1);
+  hitsIn1Run = SaturatingAdd(hitsIn1Run, 1);
+  DisplayRemainingHitsText();
+  AudioSource* source = PlayerAudio();
+  if (!source) return;
+  const AudioClip* clip = burstModeEnabled ? burstModeSound : hitSound;
+  if (clip) source->PlayOneShot(clip, kHitVolume);
+}
+
+void GameManager::PerfectHit() {
+  AudioSource* source = PlayerAudio();
+  if (source && perfectHitSound) source->PlayOneShot(perfectHitSound, kPerfectHitVolume);
+}
+
+void GameManager::PlayerDeathSound() {
+  if (!playerDie) return;
+  OneShotSource(Node()).PlayOneShot(playerDie, kDeathVolume);
+}
+
+void GameManager::DisplayRemainingHitsText() {
+  if (!lM || !hitsText) return;
+  SceneNode& node = hitsText->Node();
+  node.SetActive(true);
+  hitsText->SetText(DecimalText(SaturatingSub(GetLevel(), hits)).View());
+  Tweens().Scale(node, {1.5f, 1.5f, 1.0f}, {.duration = 0.45f});
+  const Camera* camera = Camera::Main(GetScene());
+  if (!camera) return;
+  const float screenHeight = static_cast<float>(camera->ScreenSize().y);
+  const float targetY = camera->ScreenToWorld({0.0f, screenHeight / 1.1f, 0.0f}).y;
+  Handle<GameManager> self = this;
+  Tweens().MoveY(node, targetY, {.duration = 0.45f, .onComplete = [self] {
+                                   if (self) self->DisableHitText();
+                                 }});
+}
+
+void GameManager::DisableHitText() {
+  if (!hitsText) return;
+  SceneNode& node = hitsText->Node();
+  node.SetActive(false);
+  node.SetLocalScale(hitsTextInitialSize);
+  const glm::vec3 p = node.Position();
+  node.SetPosition({p.x, hitTextStartingPos.y, p.z});
+}
+
+// No video service exists in the scene, so no diamond video can be offered.
+void GameManager::PlusSignsEnabler() {
+  for (const Handle<SceneNode>& sign : plusSigns) SetActive(sign, false);
+}
+
+void GameManager::EnableGiftReceivedPanel() { SetActive(giftReceivedPanel, true); }
+
+void GameManager::DisableGiftReceivedPanel() { SetActive(giftReceivedPanel, false); }
+
+// --- End of run ----------------------------------------------------------------------------------
+
+void GameManager::GameOver() {
+  gameState = GameState::Over;
+  // Without a video service there is no earn-double offer: the panel shows at once.
+  SetActive(gameOverPanel, true);
+}
+
+void GameManager::LoadScene(int index) {
+  // Outside a frame (a control pressed) the load happens at once and destroys this manager, so
+  // nothing of it is touched after the request.
+  Scene& scene = GetScene();
+  scene.LoadScene(index);
+  if (LevelChangeFade* fade = scene.FindObjectOfType<LevelChangeFade>()) fade->LoadLevel();
+}
+
+}  // namespace plk

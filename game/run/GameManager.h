@@ -1,0 +1,148 @@
+#pragma once
+#include <array>
+#include <glm/vec3.hpp>
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/SceneNode.h"
+
+namespace plk {
+
+class AudioClip;
+class AudioSource;
+class LevelManager;
+class ParticleSystem;
+class Player;
+class PrefsStore;
+class TextLabel;
+
+// The hub of a run: its state, the run's counters and read-outs, the hit, perfect-hit and death
+// sounds, the first-launch how-to-play pause, the requested screen resolution, game over, and the
+// accessors of the persisted balance, level and hit total. Every other component reaches it through
+// Instance.
+class GameManager final : public Component {
+ public:
+  // Moves only forward within one scene load; a reload brings NotStarted back.
+  enum class GameState { NotStarted = 0, Started = 1, Over = 2 };
+
+  // The live manager; set at Created and on every frame.
+  static inline Handle<GameManager> Instance;
+
+  Handle<SceneNode> earn2xDisplay;             // the earn-double offer at game over
+  Handle<SceneNode> giftReceivedPanel;         // notice that the free gift was paid
+  Handle<AudioSource> earn2xTickingSound;      // ticks while the earn-double offer shows
+  std::array<Handle<SceneNode>, 3> plusSigns;  // the controls offering a diamond video
+  bool exec = false;                           // the ticking was started in this load
+  glm::vec3 initScale{1.0f};                   // resting scale of the earn-double offer
+  bool rated = false;                          // the player gave a rating
+  Handle<TextLabel> highScoreText;             // best-score read-out of the game-over panel
+  const AudioClip* burstModeSound = nullptr;   // hit sound while burst mode is on
+  Handle<SceneNode> burstModePurchasePanel;    // the burst-mode offer at game over
+  Handle<SceneNode> ratePanel;                 // the rate prompt; hidden during a run
+  GameState gameState = GameState::NotStarted;
+  Handle<TextLabel> hitsText;                    // the pop-up of the hits the level still needs
+  Handle<TextLabel> hitsIn1RunText;              // the run's hits
+  Handle<ParticleSystem> diamondIncreaseEffect;  // played whenever diamonds are added
+  int diamondsToIncreaseOnLevelUp = 4;           // diamonds paid by the last level-up
+  glm::vec3 hitTextStartingPos{0.0f};            // world position of the pop-up at Started
+  Handle<Player> _player;                        // the live piece
+  const AudioClip* hitSound = nullptr;
+  const AudioClip* perfectHitSound = nullptr;
+  const AudioClip* playerDie = nullptr;
+  Handle<TextLabel> diamondsIn1RunText;   // the run's diamonds
+  Handle<TextLabel> hitsIn1RunShareText;  // the run's hits on the share picture
+  Handle<SceneNode> gameOverPanel;
+  Handle<LevelManager> lM;              // looked up at Started
+  glm::vec3 hitsTextInitialSize{1.0f};  // local scale of the pop-up at Started
+  bool executed = false;                // the run-start work was done
+  Handle<SceneNode> howToPlayPanel;     // the first run's opening pause
+  int targetHeight = 0;                 // requested screen height, pixels
+  int targetWidth = 0;                  // requested screen width, pixels
+  bool exec2 = false;                   // the how-to-play panel was shown in this load
+  bool exec4 = false;                   // the time scale was restored after it
+
+  // --- Lifecycle ---------------------------------------------------------------------------------
+  // Once at load: claims Instance and settles the burst flag from the store.
+  void Created() override;
+  // Before the first frame: resolution, look-ups, panels hidden, the load counted.
+  void Started() override;
+  // Every frame: resolution request, run start, how-to-play pause, read-outs.
+  void EveryFrame() override;
+
+  // --- Properties --------------------------------------------------------------------------------
+  int Hits() const { return hits; }
+  int HitsIn1Run() const { return hitsIn1Run; }
+  bool BurstModeEnabled() const { return burstModeEnabled; }
+  int DiamondsCollectedInOneRun() const { return diamondsCollectedInOneRun; }
+
+  // --- The store's accessors: each is one read-modify-write of one key, nothing cached. --------
+  // Adds to the balance (saturating at the int range) and plays the diamond effect.
+  void IncreaseDiamonds(int incrementation);
+  // Takes from the balance only when it stays at least 0; otherwise changes nothing.
+  void DecreaseDiamonds(int decrementation);
+  int GetDiamonds() const;
+  // Stores a balance of at least 0; a negative one is ignored.
+  void SetDiamonds(int diamonds);
+  // Pays the level being left (L - 1 diamonds) and raises the level by `incrementation`.
+  void IncreaseLevel(int incrementation);
+  void SetLevel(int _level);
+  int GetLevel() const;
+  void ClearLevelData();
+  void ClearAllPlayerData();
+  void IncreaseTotalHits(int incrementation);
+
+  // --- The run -----------------------------------------------------------------------------------
+  // One wall hit: counters, pop-up and hit sound.
+  void IncreaseHits();
+  // One perfect hit's sound, from the live piece.
+  void PerfectHit();
+  // The death sound, from this manager's object (the piece is destroyed right after).
+  void PlayerDeathSound();
+  // A level-up clears the hits counted toward the level.
+  void ClearHits() { hits = 0; }
+  // Pops the remaining-hits text up toward the top of the view.
+  void DisplayRemainingHitsText();
+  // Hides the pop-up and puts it back at its starting height and scale.
+  void DisableHitText();
+  // Shows the plus signs only while a diamond video could play.
+  void PlusSignsEnabler();
+  void EnableGiftReceivedPanel();
+  void DisableGiftReceivedPanel();
+
+  // Ends the run: state Over, then the game-over panel.
+  void GameOver();
+  // Reloads the scene with this build index after the frame, behind the fade.
+  void LoadScene(int index);
+
+ private:
+  PrefsStore& Store() const;
+  // The piece's own source for its one-shots, made on first need.
+  AudioSource* PlayerAudio();
+  void RefreshBurstModeOffer();
+  void TickingSound();
+
+  static constexpr int interval = 30;     // frames between refreshes of the plus signs
+  int timesAfterWhichToShowRateGame = 8;  // the rate prompt's first threshold
+
+  bool burstModeEnabled = false;
+  int diamondsCollectedInOneRun = 0;
+  int diamondsAtTheStartOfGame = 0;
+  int hits = 0;
+  int hitsIn1Run = 0;
+
+  const std::string gameRated = "GameRated";
+  const std::string willNotRateGame = "NoGameRate";
+  const std::string timesToShowGameRated = "TimesToShowGameRated";
+  const std::string burstModeKey = "BurstMode";
+  const std::string levelKey = "Level";
+  const std::string diamondKey = "Diamond";
+  const std::string totalHitsKey = "TotalHits";
+  const std::string actualTimesGamePlayed = "TotalTimesGamePlayed";
+  const std::string burstModePlayed = "BurstModePlayed";
+  const std::string targetResolutionGot = "GotTargetResolution";
+  const std::string targetResHeight = "TargetResolutionHeight";
+  const std::string targetResWidth = "TargetResolutionWidth";
+};
+
+}  // namespace plk

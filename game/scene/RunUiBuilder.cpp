@@ -1,0 +1,275 @@
+#include "game/scene/RunUiBuilder.h"
+
+#include "game/levels/LevelManager.h"
+#include "game/levels/LevelUpgrade.h"
+#include "game/run/DiamondsText.h"
+#include "game/run/GameManager.h"
+#include "game/run/LevelChangeFade.h"
+#include "game/run/leveltext.h"
+#include "game/scene/UiWidgets.h"
+#include "platform/audio/SoundBank.h"
+#include "platform/engine/Scene.h"
+#include "platform/render/Animator.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/TextLabel.h"
+
+namespace plk {
+namespace {
+
+// Layout in canvas units: the 1080 x 2340 reference screen, origin at its centre, y up. The course
+// fills the lower part of the view (wall tops 1 to 4 world units above the bottom edge, about
+// 234 canvas units each), so the read-outs sit in the top third, clear of the piece's hops.
+
+// Colours: white text on the dusky course; one warm accent for what the player should look at
+// (the pop-up, the notice, the restart control) and the cyan of the diamond icon for diamonds.
+constexpr glm::vec4 kText{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 kSoftText{0.78f, 0.82f, 0.92f, 1.0f};
+constexpr glm::vec4 kAccent{1.0f, 0.78f, 0.25f, 1.0f};
+constexpr glm::vec4 kDiamond{0.35f, 0.9f, 1.0f, 1.0f};
+constexpr glm::vec4 kDarkText{0.1f, 0.11f, 0.18f, 1.0f};
+// Panels: nearly opaque navy so text over the course stays readable.
+constexpr glm::vec4 kPanel{0.08f, 0.1f, 0.18f, 0.94f};
+// Behind a modal panel: dims the course and takes the presses meant for it.
+constexpr glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};
+
+// The top bar, 110 units under the top edge: below a phone's status bar and notch.
+constexpr float kTopBarY = 1060.0f;
+// Level on the left and the balance on the right, 160 units in from the edges.
+constexpr float kLevelX = -380.0f;
+constexpr float kBalanceIconX = 290.0f;
+constexpr float kBalanceTextX = 410.0f;
+// The run's hits: the biggest number on screen, under the top bar, where the eye rests between
+// taps; the run's diamonds just under it.
+constexpr float kRunHitsY = 860.0f;
+constexpr float kRunHitsFont = 180.0f;
+constexpr float kRunDiamondsY = 710.0f;
+// The hit pop-up starts above the course (world y 0.85) and rises to nine tenths of the screen's
+// height in 0.45 s: it passes the run's hits on its way, so the two numbers read together.
+constexpr float kPopUpY = 200.0f;
+constexpr float kPopUpFont = 110.0f;
+// The level-up notice sits at the canvas origin, the view's centre, which the camera keeps at
+// world y 0: the level manager lifts it to its local y + 2 as a world height, so it rises by 2
+// world units (about a fifth of the screen) while it shrinks.
+constexpr float kNoticeFont = 120.0f;
+// The diamonds paid show just under the notice, so both read as one celebration.
+constexpr float kDiamondDisplayY = -170.0f;
+// The notice's clip: fade in fast, hold, fade out. It outlasts the level manager's 1 s rise and
+// shrink by 0.1 s so that its end, which hides the notice and puts it back, comes after their last
+// step rather than being undone by it.
+constexpr float kNoticeFadeIn = 0.15f;
+constexpr float kNoticeHold = 0.65f;
+constexpr float kNoticeFadeOut = 0.3f;
+// The game-over panel fills the middle of the screen under the run's hits, which stay in view
+// above it; the restart control is a wide plate in easy thumb reach.
+constexpr glm::vec2 kGameOverPos{0.0f, -150.0f};
+constexpr glm::vec2 kGameOverSize{860.0f, 900.0f};
+constexpr glm::vec2 kRestartSize{520.0f, 180.0f};
+// The how-to-play card: large type, three short lines, a wide close control at its foot.
+constexpr glm::vec2 kHowToPlaySize{900.0f, 1150.0f};
+// The fade's one clip: to black in 0.35 s.
+constexpr float kFadeOutTime = 0.35f;
+// Canvas orders: the run's interface under the menu's, the fade over everything.
+constexpr int kRunCanvasOrder = 0;
+constexpr int kFadeCanvasOrder = 100;
+
+// The effects play in the course plane, 10 units in front of the camera.
+constexpr float kEffectDepth = 10.0f;
+// The diamond effect sparkles at the balance read-out (canvas (290, 1060) is world (1.24, 4.53)).
+constexpr glm::vec3 kDiamondEffectPos{1.24f, 4.53f, kEffectDepth};
+
+// A burst of golden flecks from the view's centre: big enough to read as a celebration, short
+// (under a second) so it is gone before the next hop needs attention.
+void SetUpLevelUpEffect(ParticleSystem& fx) {
+  fx.looping = false;
+  fx.playOnAwake = false;
+  fx.duration = 0.2f;
+  fx.rateOverTime = 0.0f;
+  fx.bursts = {{.time = 0.0f, .count = 40}};
+  fx.maxParticles = 40;
+  fx.shape = EmitShape::Sphere;
+  fx.radius = 0.3f;
+  fx.startLifetime = {0.5f, 0.9f};
+  fx.startSpeed = {3.0f, 6.0f};
+  // Small tumbling squares read as confetti rather than blocks of the course.
+  fx.startSize = {0.06f, 0.14f};
+  fx.startRotation = {0.0f, 90.0f};
+  fx.angularVelocity = {-360.0f, 360.0f};
+  fx.startColor = kAccent;
+  fx.colorAtDeath = {1.0f, 1.0f, 1.0f, 0.0f};
+  fx.gravityModifier = 0.4f;
+  fx.simulationSpace = SimulationSpace::World;
+}
+
+// A small cyan sparkle at the balance: says "diamonds went here" without covering the number.
+void SetUpDiamondEffect(ParticleSystem& fx) {
+  fx.looping = false;
+  fx.playOnAwake = false;
+  fx.duration = 0.1f;
+  fx.rateOverTime = 0.0f;
+  fx.bursts = {{.time = 0.0f, .count = 14}};
+  fx.maxParticles = 14;
+  fx.shape = EmitShape::Circle;
+  fx.radius = 0.1f;
+  fx.startLifetime = {0.3f, 0.5f};
+  fx.startSpeed = {1.0f, 2.0f};
+  fx.startSize = {0.04f, 0.08f};
+  fx.startRotation = {0.0f, 90.0f};
+  fx.startColor = kDiamond;
+  fx.colorAtDeath = {1.0f, 1.0f, 1.0f, 0.0f};
+  fx.simulationSpace = SimulationSpace::World;
+}
+
+ParticleSystem& AddEffect(Scene& scene, SceneNode& mainCamera, const char* name,
+                          const glm::vec3& local) {
+  SceneNode* node = scene.CreateNode(name, &mainCamera);
+  node->SetLocalPosition(local);
+  return *node->AddComponent<ParticleSystem>();
+}
+
+}  // namespace
+
+RunUiRefs BuildRunUi(Scene& scene, const SoundBank& sounds, SceneNode& mainCamera) {
+  RunUiRefs refs;
+
+  SceneNode* managerNode = scene.CreateNode("Game Manager");
+  GameManager* gm = managerNode->AddComponent<GameManager>();
+  refs.gameManager = gm;
+  gm->hitSound = sounds.Find("hit");
+  gm->perfectHitSound = sounds.Find("perfectHit");
+  gm->playerDie = sounds.Find("death");
+  gm->burstModeSound = sounds.Find("burstHit");
+
+  SceneNode* levelNode = scene.CreateNode("Level Manager");
+  LevelManager* lm = levelNode->AddComponent<LevelManager>();
+  refs.levelManager = lm;
+  lm->levelUpSound = sounds.Find("levelUp");
+
+  ParticleSystem& levelUpFx =
+      AddEffect(scene, mainCamera, "LevelUpEffect", {0.0f, 0.0f, kEffectDepth});
+  SetUpLevelUpEffect(levelUpFx);
+  lm->levelUpEffect = &levelUpFx;
+  ParticleSystem& diamondFx =
+      AddEffect(scene, mainCamera, "DiamondIncreaseEffect", kDiamondEffectPos);
+  SetUpDiamondEffect(diamondFx);
+  gm->diamondIncreaseEffect = &diamondFx;
+
+  SceneNode& canvas = AddCanvas(scene, "Run Canvas", kRunCanvasOrder).Node();
+
+  // --- The in-run interface ---
+  SceneNode& inGame = AddGroup(scene, canvas, "In Game Menu", {0.0f, 0.0f});
+  refs.inGameMenu = &inGame;
+  AddLabel(scene, inGame, "LevelCaption", {kLevelX, kTopBarY + 30.0f}, {260.0f, 50.0f}, "LEVEL",
+           36.0f, kSoftText, FontStyle::Bold);
+  TextLabel& level = AddLabel(scene, inGame, "LevelText", {kLevelX, kTopBarY - 30.0f},
+                              {260.0f, 80.0f}, "", 64.0f, kText, FontStyle::Bold);
+  level.Node().AddComponent<leveltext>();
+  AddIcon(scene, inGame, "BalanceIcon", Icon::Diamond, {kBalanceIconX, kTopBarY}, 70.0f, kDiamond);
+  TextLabel& balance = AddLabel(scene, inGame, "DiamondsText", {kBalanceTextX, kTopBarY},
+                                {180.0f, 80.0f}, "", 56.0f, kText, FontStyle::Bold);
+  balance.hAlign = TextLabel::HAlign::Left;
+  balance.Node().AddComponent<DiamondsText>();
+
+  gm->hitsIn1RunText = &AddLabel(scene, inGame, "HitsIn1RunText", {0.0f, kRunHitsY},
+                                 {700.0f, 220.0f}, "0", kRunHitsFont, kText, FontStyle::Bold);
+  AddIcon(scene, inGame, "RunDiamondsIcon", Icon::Diamond, {-45.0f, kRunDiamondsY}, 50.0f,
+          kDiamond);
+  TextLabel& runDiamonds = AddLabel(scene, inGame, "DiamondsIn1RunText", {65.0f, kRunDiamondsY},
+                                    {160.0f, 70.0f}, "0", 52.0f, kDiamond, FontStyle::Bold);
+  runDiamonds.hAlign = TextLabel::HAlign::Left;
+  gm->diamondsIn1RunText = &runDiamonds;
+
+  gm->hitsText = &AddLabel(scene, inGame, "HitsText", {0.0f, kPopUpY}, {400.0f, 160.0f}, "",
+                           kPopUpFont, kAccent, FontStyle::Bold);
+
+  SceneNode& notice = AddGroup(scene, inGame, "LevelUpNotice", {0.0f, 0.0f});
+  AddLabel(scene, notice, "LevelUpLabel", {0.0f, 0.0f}, {960.0f, 170.0f}, "LEVEL UP!", kNoticeFont,
+           kAccent, FontStyle::Bold);
+  LevelUpgrade* upgrade = notice.AddComponent<LevelUpgrade>();
+  refs.levelUpNotice = upgrade;
+  Animator* noticeAnim = notice.AddComponent<Animator>();
+  using Key = AnimatorKey;
+  noticeAnim->AddClip(
+      {.trigger = "LevelUpgrade",
+       .tracks = {{.target = "LevelUpLabel",
+                   .keys = {{Key::Property::Alpha, {0, 0, 0, 0}, 0.0f},
+                            {Key::Property::Alpha, {1, 0, 0, 0}, kNoticeFadeIn},
+                            {Key::Property::Wait, {}, kNoticeHold},
+                            {Key::Property::Alpha, {0, 0, 0, 0}, kNoticeFadeOut}}}}});
+  Handle<LevelUpgrade> upgradeHandle = upgrade;
+  noticeAnim->AddEndEvent("LevelUpgrade", [upgradeHandle] {
+    if (upgradeHandle) upgradeHandle->DisableLevelUpgradeNotification();
+  });
+  lm->levelUpText = &notice;
+
+  SceneNode& display = AddGroup(scene, inGame, "DiamondDisplay", {0.0f, kDiamondDisplayY});
+  AddIcon(scene, display, "DiamondDisplayIcon", Icon::Diamond, {-75.0f, 0.0f}, 90.0f, kDiamond);
+  TextLabel& increment = AddLabel(scene, display, "DiamondIncrementText", {50.0f, 0.0f},
+                                  {200.0f, 110.0f}, "", 84.0f, kDiamond, FontStyle::Bold);
+  lm->diamondDisplay = &display;
+  lm->diamondIncrementText = &increment;
+
+  // --- Game over ---
+  Image& over = AddPanel(scene, canvas, "GameOverPanel", kGameOverPos, kGameOverSize, kPanel);
+  SceneNode& overNode = over.Node();
+  refs.gameOverPanel = &overNode;
+  gm->gameOverPanel = &overNode;
+  AddLabel(scene, overNode, "GameOverTitle", {0.0f, 300.0f}, {800.0f, 140.0f}, "GAME OVER", 100.0f,
+           kText, FontStyle::Bold);
+  AddLabel(scene, overNode, "GameOverHint", {0.0f, 170.0f}, {800.0f, 70.0f},
+           "Tap restart for a new run.", 44.0f, kSoftText);
+  Handle<GameManager> manager = gm;
+  Button& restart = AddButton(scene, overNode, "RestartButton", Icon::RoundedRect, {0.0f, -40.0f},
+                              kRestartSize, kAccent, [manager] {
+                                // The game has one scene, build index 0.
+                                if (manager) manager->LoadScene(0);
+                              });
+  AddLabel(scene, restart.Node(), "RestartLabel", {0.0f, 0.0f}, kRestartSize, "RESTART", 72.0f,
+           kDarkText, FontStyle::Bold);
+  // The leaderboard's place on the panel: its icon once signed in, otherwise a note saying why not.
+  SceneNode& withBoard = AddGroup(scene, overNode, "GameOverLeaderboard", {0.0f, -290.0f});
+  AddIcon(scene, withBoard, "GameOverLeaderboardIcon", Icon::Leaderboard, {0.0f, 0.0f}, 130.0f,
+          kText);
+  refs.leaderBoardEnabledGameOverPanel = &withBoard;
+  SceneNode& withoutBoard = AddGroup(scene, overNode, "GameOverNoLeaderboard", {0.0f, -290.0f});
+  AddLabel(scene, withoutBoard, "GameOverNoLeaderboardText", {0.0f, 0.0f}, {800.0f, 70.0f},
+           "Leaderboard offline", 40.0f, kSoftText);
+  refs.leaderBoardDisabledGameOverPanel = &withoutBoard;
+
+  // --- How to play: the first run's opening pause ---
+  SceneNode& howToNode = AddCover(scene, canvas, "HowToPlayPanel", kDim).Node();
+  refs.howToPlayPanel = &howToNode;
+  gm->howToPlayPanel = &howToNode;
+  SceneNode& card =
+      AddPanel(scene, howToNode, "HowToPlayCard", {0.0f, 0.0f}, kHowToPlaySize, kPanel).Node();
+  AddLabel(scene, card, "HowToPlayTitle", {0.0f, 440.0f}, {820.0f, 130.0f}, "HOW TO PLAY", 88.0f,
+           kText, FontStyle::Bold);
+  TextLabel& rules = AddLabel(scene, card, "HowToPlayText", {0.0f, 60.0f}, {780.0f, 560.0f},
+                              "Tap to hop up and forward.\n\nLand on the next wall to cling to it "
+                              "and score a hit.\n\nStay in view: the course keeps moving.",
+                              52.0f, kText);
+  rules.wrap = true;
+  Handle<SceneNode> howToHandle = &howToNode;
+  Button& gotIt = AddButton(scene, card, "HowToPlayCloseButton", Icon::RoundedRect, {0.0f, -420.0f},
+                            kRestartSize, kAccent, [howToHandle] {
+                              if (howToHandle) howToHandle->SetActive(false);
+                            });
+  AddLabel(scene, gotIt.Node(), "HowToPlayCloseLabel", {0.0f, 0.0f}, kRestartSize, "GOT IT", 72.0f,
+           kDarkText, FontStyle::Bold);
+
+  // --- The fade over every scene reload ---
+  SceneNode& fadeCanvas = AddCanvas(scene, "Fade Canvas", kFadeCanvasOrder).Node();
+  // Clear until it fades out; it never takes a press, even while opaque.
+  SceneNode& fade = AddCover(scene, fadeCanvas, "Fade", {0.0f, 0.0f, 0.0f, 0.0f}, false).Node();
+  Animator* fadeAnim = fade.AddComponent<Animator>();
+  fadeAnim->AddClip(
+      {.trigger = "FadeOut",
+       .tracks = {{.target = "", .keys = {{Key::Property::Alpha, {1, 0, 0, 0}, kFadeOutTime}}}}});
+  fade.AddComponent<LevelChangeFade>();
+  refs.fade = &fade;
+  return refs;
+}
+
+}  // namespace plk

@@ -1,0 +1,86 @@
+#include "game/scene/UiWidgets.h"
+
+#include "platform/engine/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/TextLabel.h"
+
+namespace plk {
+
+namespace {
+
+SceneNode& AddNode(Scene& scene, SceneNode& parent, std::string name, glm::vec2 position) {
+  SceneNode* node = scene.CreateNode(std::move(name), &parent);
+  node->SetLocalPosition({position, 0.0f});
+  return *node;
+}
+
+}  // namespace
+
+Canvas& AddCanvas(Scene& scene, std::string name, int sortingOrder) {
+  SceneNode* node = scene.CreateNode(std::move(name));
+  Canvas* canvas = node->AddComponent<Canvas>();
+  canvas->sortingOrder = sortingOrder;
+  return *canvas;
+}
+
+SceneNode& AddGroup(Scene& scene, SceneNode& parent, std::string name, glm::vec2 position) {
+  return AddNode(scene, parent, std::move(name), position);
+}
+
+Image& AddPanel(Scene& scene, SceneNode& parent, std::string name, glm::vec2 position,
+                glm::vec2 size, const glm::vec4& color) {
+  Image* image = AddNode(scene, parent, std::move(name), position).AddComponent<Image>();
+  image->sprite = Icons::Get(Icon::RoundedRect);
+  image->type = Image::Type::Sliced;
+  image->size = size;
+  image->color = color;
+  return *image;
+}
+
+Image& AddCover(Scene& scene, SceneNode& parent, std::string name, const glm::vec4& color,
+                bool takesPresses) {
+  Image* image = AddNode(scene, parent, std::move(name), {0.0f, 0.0f}).AddComponent<Image>();
+  image->size = {4000.0f, 4000.0f};
+  image->color = color;
+  image->raycastTarget = takesPresses;
+  return *image;
+}
+
+Image& AddIcon(Scene& scene, SceneNode& parent, std::string name, Icon icon, glm::vec2 position,
+               float size, const glm::vec4& color) {
+  Image* image = AddNode(scene, parent, std::move(name), position).AddComponent<Image>();
+  image->sprite = Icons::Get(icon);
+  image->size = {size, size};
+  image->color = color;
+  image->raycastTarget = false;
+  return *image;
+}
+
+TextLabel& AddLabel(Scene& scene, SceneNode& parent, std::string name, glm::vec2 position,
+                    glm::vec2 size, std::string_view text, float fontSize, const glm::vec4& color,
+                    FontStyle style) {
+  TextLabel* label = AddNode(scene, parent, std::move(name), position).AddComponent<TextLabel>();
+  label->size = size;
+  label->fontSize = fontSize;
+  label->color = color;
+  label->style = style;
+  label->SetText(text);
+  return *label;
+}
+
+Button& AddButton(Scene& scene, SceneNode& parent, std::string name, Icon icon, glm::vec2 position,
+                  glm::vec2 size, const glm::vec4& color, std::function<void()> onClick) {
+  SceneNode& node = AddNode(scene, parent, std::move(name), position);
+  Image* image = node.AddComponent<Image>();
+  image->sprite = Icons::Get(icon);
+  if (icon == Icon::RoundedRect) image->type = Image::Type::Sliced;
+  image->size = size;
+  image->color = color;
+  Button* button = node.AddComponent<Button>();
+  button->AddSceneBinding(std::move(onClick));
+  return *button;
+}
+
+}  // namespace plk

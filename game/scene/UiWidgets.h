@@ -1,0 +1,51 @@
+#pragma once
+#include <functional>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <string>
+#include <string_view>
+
+#include "platform/ui/FontCache.h"
+#include "platform/ui/Icons.h"
+
+namespace plk {
+
+class Button;
+class Canvas;
+class Image;
+class Scene;
+class SceneNode;
+class TextLabel;
+
+// Small makers for the menu and run interfaces. Positions and sizes are canvas units (pixels of
+// the 1080 x 2340 reference screen), relative to the parent node.
+
+// A canvas on the main camera; higher sorting orders draw on top and take presses first.
+Canvas& AddCanvas(Scene& scene, std::string name, int sortingOrder);
+
+// An empty node that only groups and places its children.
+SceneNode& AddGroup(Scene& scene, SceneNode& parent, std::string name, glm::vec2 position);
+
+// A rounded panel (sliced, so its corners keep their radius at any size).
+Image& AddPanel(Scene& scene, SceneNode& parent, std::string name, glm::vec2 position,
+                glm::vec2 size, const glm::vec4& color);
+
+// A plain colour over the whole screen: larger than any phone's canvas, so no edge shows on screens
+// wider or taller than the reference. It takes the presses that land on it unless told otherwise.
+Image& AddCover(Scene& scene, SceneNode& parent, std::string name, const glm::vec4& color,
+                bool takesPresses = true);
+
+// A picture from the icon atlas, tinted by `color`.
+Image& AddIcon(Scene& scene, SceneNode& parent, std::string name, Icon icon, glm::vec2 position,
+               float size, const glm::vec4& color);
+
+TextLabel& AddLabel(Scene& scene, SceneNode& parent, std::string name, glm::vec2 position,
+                    glm::vec2 size, std::string_view text, float fontSize, const glm::vec4& color,
+                    FontStyle style = FontStyle::Regular);
+
+// A pressable control: an image (the icon's, or a rounded plate when `icon` is RoundedRect) whose
+// node name is the control's name. `onClick` is its scene binding.
+Button& AddButton(Scene& scene, SceneNode& parent, std::string name, Icon icon, glm::vec2 position,
+                  glm::vec2 size, const glm::vec4& color, std::function<void()> onClick);
+
+}  // namespace plk
