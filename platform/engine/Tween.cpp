@@ -195,12 +195,16 @@ void TweenRunner::SweepAndComplete() {
   sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(),
                                   [](const SequenceState& s) { return s.dead; }),
                    sequences_.end());
-  // Completions last: they may start or kill tweens freely.
+  // Completions last: they may start or kill tweens freely. A Kill made by one of them sweeps
+  // again; the completions it queues are run by this loop.
+  if (completing_) return;
+  completing_ = true;
   for (size_t i = 0; i < completions_.size(); ++i) {
     std::function<void()> fn = std::move(completions_[i]);
     fn();
   }
   completions_.clear();
+  completing_ = false;
 }
 
 void TweenRunner::Advance(float dt) {

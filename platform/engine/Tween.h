@@ -142,6 +142,7 @@ class TweenRunner {
   std::vector<std::function<void()>> completions_;
   uint64_t nextId_ = 1;
   bool advancing_ = false;
+  bool completing_ = false;  // completions are running; a nested sweep leaves them to that loop
 };
 
 }  // namespace plk

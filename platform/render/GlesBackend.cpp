@@ -1,0 +1,474 @@
+#include "platform/render/GlesBackend.h"
+
+#include <cassert>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+
+#include <GLES3/gl3.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/render/Mesh.h"
+#include "platform/render/Texture.h"
+
+namespace plk {
+namespace {
+
+constexpr uint64_t kSweepInterval = 300;  // frames between frees of orphaned GPU copies
+
+const char* kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec3 iNormal0;
+layout(location = 8) in vec3 iNormal1;
+layout(location = 9) in vec3 iNormal2;
+layout(location = 10) in vec4 iColor;
+uniform mat4 uViewProjection;
+uniform vec3 uLightDirection;
+uniform float uAmbient;
+uniform float uLit;
+uniform vec4 uUvRect;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
+  vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+  float diffuse = max(dot(n, -uLightDirection), 0.0);
+  float shade = mix(1.0, uAmbient + (1.0 - uAmbient) * diffuse, uLit);
+  vec4 c = clamp(iColor, 0.0, 1.0);
+  vColor = vec4(c.rgb * shade, c.a);
+  vUv = uUvRect.xy + aUv * uUvRect.zw;
+}
+)";
+
+const char* kQuadVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform float uOverlay;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+  vec4 p = uViewProjection * vec4(aPosition, 1.0);
+  // The UI lies in the camera's view plane wherever its nodes' z is: never clipped by depth.
+  if (uOverlay > 0.5) p.z = 0.0;
+  gl_Position = p;
+  vColor = clamp(aColor, 0.0, 1.0);
+  vUv = aUv;
+}
+)";
+
+const char* kFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+in vec2 vUv;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+  fragColor = vColor * texture(uTexture, vUv);
+}
+)";
+
+GLuint Compile(GLenum type, const char* source, std::string& error) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[512] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    error = std::string("shader compile failed: ") + log;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GLuint Link(const char* vs, const char* fs, std::string& error) {
+  GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+  if (!v) return 0;
+  GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+  if (!f) {
+    glDeleteShader(v);
+    return 0;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[512] = {};
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    error = std::string("shader link failed: ") + log;
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+void* Offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
+
+// Grows a streamed buffer when needed and replaces its contents.
+void Stream(GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  if (bytes > capacity) {
+    capacity = bytes * 3 / 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+  }
+  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+}  // namespace
+
+std::unique_ptr<GlesBackend> GlesBackend::Create(Target target, std::string& error,
+                                                 std::unique_ptr<EglContext> context) {
+  std::unique_ptr<GlesBackend> b(new GlesBackend());
+  b->context_ = std::move(context);
+  if (b->context_ && !b->context_->MakeCurrent()) {
+    error = "cannot make the OpenGL ES context current";
+    return nullptr;
+  }
+  if (!b->Init(target, error)) return nullptr;
+  return b;
+}
+
+std::unique_ptr<GlesBackend> GlesBackend::CreateOffscreen(std::string& error) {
+  std::unique_ptr<EglContext> ctx = EglContext::CreateOffscreen(error);
+  if (!ctx) return nullptr;
+  return Create(Target::Offscreen, error, std::move(ctx));
+}
+
+bool GlesBackend::Init(Target target, std::string& error) {
+  target_ = target;
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  int major = 0;
+  if (!version || std::sscanf(version, "OpenGL ES %d", &major) != 1 || major < 3) {
+    error = std::string("OpenGL ES 3.0 is needed; the context offers ") +
+            (version ? version : "nothing");
+    return false;
+  }
+  meshProgram_.id = Link(kMeshVertex, kFragment, error);
+  quadProgram_.id = Link(kQuadVertex, kFragment, error);
+  if (!meshProgram_.id || !quadProgram_.id) return false;
+  for (Program* p : {&meshProgram_, &quadProgram_}) {
+    p->viewProjection = glGetUniformLocation(p->id, "uViewProjection");
+    p->light = glGetUniformLocation(p->id, "uLightDirection");
+    p->ambient = glGetUniformLocation(p->id, "uAmbient");
+    p->lit = glGetUniformLocation(p->id, "uLit");
+    p->overlay = glGetUniformLocation(p->id, "uOverlay");
+    p->texture = glGetUniformLocation(p->id, "uTexture");
+    p->uvRect = glGetUniformLocation(p->id, "uUvRect");
+    glUseProgram(p->id);
+    glUniform1i(p->texture, 0);
+  }
+
+  glGenBuffers(1, &instanceBuffer_);
+  glGenBuffers(1, &quadBuffer_);
+  glGenVertexArrays(1, &quadVao_);
+  glBindVertexArray(quadVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
+  const GLsizei stride = sizeof(QuadVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(QuadVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(QuadVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(QuadVertex, color)));
+  glBindVertexArray(0);
+
+  const uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  if (glGetError() != GL_NO_ERROR) {
+    error = "OpenGL ES set-up failed";
+    return false;
+  }
+  return true;
+}
+
+GlesBackend::~GlesBackend() {
+  if (context_) context_->MakeCurrent();
+  for (auto& [serial, m] : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+  for (auto& [serial, t] : textures_) glDeleteTextures(1, &t.id);
+  if (white_) glDeleteTextures(1, &white_);
+  if (quadVao_) glDeleteVertexArrays(1, &quadVao_);
+  if (quadBuffer_) glDeleteBuffers(1, &quadBuffer_);
+  if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+  if (fbo_) glDeleteFramebuffers(1, &fbo_);
+  if (colorRb_) glDeleteRenderbuffers(1, &colorRb_);
+  if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
+  if (meshProgram_.id) glDeleteProgram(meshProgram_.id);
+  if (quadProgram_.id) glDeleteProgram(quadProgram_.id);
+}
+
+void GlesBackend::EnsureTarget(glm::ivec2 size) {
+  if (target_ == Target::Window) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return;
+  }
+  if (!fbo_) {
+    glGenFramebuffers(1, &fbo_);
+    glGenRenderbuffers(1, &colorRb_);
+    glGenRenderbuffers(1, &depthRb_);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  if (size == targetSize_) return;
+  targetSize_ = size;
+  glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+  glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
+}
+
+const GlesBackend::GpuMesh& GlesBackend::MeshFor(const Mesh& mesh) {
+  auto it = meshes_.find(mesh.Serial());
+  if (it != meshes_.end()) return it->second;
+  GpuMesh g;
+  g.owner = mesh.weak_from_this();
+  assert(!g.owner.expired() && "meshes are shared through shared_ptr");
+  g.indexCount = static_cast<int32_t>(mesh.Indices().size());
+  glGenVertexArrays(1, &g.vao);
+  glGenBuffers(1, &g.vbo);
+  glGenBuffers(1, &g.ibo);
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(mesh.Vertices().size() * sizeof(MeshVertex)),
+               mesh.Vertices().data(), GL_STATIC_DRAW);
+  const GLsizei stride = sizeof(MeshVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, uv)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(uint16_t)),
+               mesh.Indices().data(), GL_STATIC_DRAW);
+  for (GLuint loc = 3; loc <= 10; ++loc) {
+    glEnableVertexAttribArray(loc);
+    glVertexAttribDivisor(loc, 1);
+  }
+  glBindVertexArray(0);
+  ++stats_.meshUploads;
+  return meshes_.emplace(mesh.Serial(), g).first->second;
+}
+
+uint32_t GlesBackend::TextureFor(const Texture* texture) {
+  if (!texture) return white_;
+  GpuTexture& g = textures_[texture->Serial()];
+  if (!g.id) {
+    g.owner = texture->weak_from_this();
+    assert(!g.owner.expired() && "textures are shared through shared_ptr");
+    glGenTextures(1, &g.id);
+  }
+  glBindTexture(GL_TEXTURE_2D, g.id);
+  if (g.version == texture->Version()) return g.id;
+  const bool resized = g.width != texture->Width() || g.height != texture->Height();
+  if (resized || !g.version) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, texture->Pixels());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    texture->Mipmaps() ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  } else {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture->Width(), texture->Height(), GL_RGBA,
+                    GL_UNSIGNED_BYTE, texture->Pixels());
+  }
+  if (texture->Mipmaps()) glGenerateMipmap(GL_TEXTURE_2D);
+  g.width = texture->Width();
+  g.height = texture->Height();
+  g.version = texture->Version();
+  ++stats_.textureUploads;
+  return g.id;
+}
+
+void GlesBackend::SetBlend(BlendMode blend) {
+  if (blend == BlendMode::Opaque) {
+    glDisable(GL_BLEND);
+    return;
+  }
+  glEnable(GL_BLEND);
+  if (blend == BlendMode::Additive)
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+  else
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void GlesBackend::DrawMeshes(const MeshBatch& b, const ViewPass& pass) {
+  const GpuMesh& g = MeshFor(*b.mesh);
+  glUseProgram(meshProgram_.id);
+  glUniformMatrix4fv(meshProgram_.viewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
+  glUniform3fv(meshProgram_.light, 1, glm::value_ptr(pass.lightDirection));
+  glUniform1f(meshProgram_.ambient, pass.ambient);
+  glUniform1f(meshProgram_.lit, b.lit ? 1.0f : 0.0f);
+  glUniform4fv(meshProgram_.uvRect, 1, glm::value_ptr(b.uvRect));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
+  SetBlend(b.blend);
+  const bool opaque = b.blend == BlendMode::Opaque;
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(opaque ? GL_TRUE : GL_FALSE);
+  // Blended meshes are mostly particle quads that may turn their back to the camera.
+  if (opaque)
+    glEnable(GL_CULL_FACE);
+  else
+    glDisable(GL_CULL_FACE);
+
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  const size_t base = static_cast<size_t>(b.firstInstance) * sizeof(MeshInstance);
+  const GLsizei stride = sizeof(MeshInstance);
+  for (GLuint i = 0; i < 4; ++i)
+    glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, stride,
+                          Offset(base + offsetof(MeshInstance, model) + i * sizeof(glm::vec4)));
+  for (GLuint i = 0; i < 3; ++i)
+    glVertexAttribPointer(7 + i, 3, GL_FLOAT, GL_FALSE, stride,
+                          Offset(base + offsetof(MeshInstance, normal) + i * sizeof(glm::vec3)));
+  glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride,
+                        Offset(base + offsetof(MeshInstance, color)));
+  glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                          static_cast<GLsizei>(b.instanceCount));
+  ++stats_.drawCalls;
+}
+
+void GlesBackend::DrawQuads(const QuadBatch& b, const ViewPass& pass) {
+  glUseProgram(quadProgram_.id);
+  glUniformMatrix4fv(quadProgram_.viewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
+  glUniform1f(quadProgram_.overlay, b.overlay ? 1.0f : 0.0f);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
+  SetBlend(b.blend);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  if (b.overlay)
+    glDisable(GL_DEPTH_TEST);
+  else
+    glEnable(GL_DEPTH_TEST);
+  glBindVertexArray(quadVao_);
+  glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.firstVertex),
+               static_cast<GLsizei>(b.vertexCount));
+  ++stats_.drawCalls;
+}
+
+void GlesBackend::Render(const DrawList& list, glm::ivec2 size) {
+  if (context_) context_->MakeCurrent();
+  EnsureTarget(size);
+  glViewport(0, 0, size.x, size.y);
+  glFrontFace(GL_CW);  // the view mirrors z, so outward faces wind clockwise on screen
+  glCullFace(GL_BACK);
+  glDepthFunc(GL_LEQUAL);
+  stats_.drawCalls = 0;
+
+  Stream(instanceBuffer_, instanceCapacity_, list.instances.data(),
+         list.instances.size() * sizeof(MeshInstance));
+  Stream(quadBuffer_, quadCapacity_, list.vertices.data(),
+         list.vertices.size() * sizeof(QuadVertex));
+
+  for (size_t p = 0; p < list.passes.size(); ++p) {
+    const ViewPass& pass = list.passes[p];
+    glDepthMask(GL_TRUE);
+    if (pass.clearColorBuffer || p == 0) {
+      glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+      glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    for (uint32_t i = pass.firstItem; i < pass.firstItem + pass.itemCount; ++i) {
+      const DrawItem& item = list.items[i];
+      if (item.kind == DrawItem::Kind::Meshes)
+        DrawMeshes(list.meshBatches[item.index], pass);
+      else
+        DrawQuads(list.quadBatches[item.index], pass);
+    }
+  }
+  glBindVertexArray(0);
+  lastSize_ = size;
+  drewFrame_ = true;
+  if (++stats_.frames % kSweepInterval == 0) Sweep();
+}
+
+void GlesBackend::Sweep() {
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (it->second.owner.expired()) {
+      glDeleteVertexArrays(1, &it->second.vao);
+      glDeleteBuffers(1, &it->second.vbo);
+      glDeleteBuffers(1, &it->second.ibo);
+      it = meshes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.owner.expired()) {
+      glDeleteTextures(1, &it->second.id);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+bool GlesBackend::Capture(RgbImage& out, std::string& error) {
+  if (!drewFrame_) {
+    error = "no frame has been drawn yet";
+    return false;
+  }
+  if (context_) context_->MakeCurrent();
+  EnsureTarget(lastSize_);
+  const int w = lastSize_.x, h = lastSize_.y;
+  readback_.resize(static_cast<size_t>(w) * h * 4);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, readback_.data());
+  if (glGetError() != GL_NO_ERROR) {
+    error = "reading the frame back failed";
+    return false;
+  }
+  out.width = w;
+  out.height = h;
+  out.pixels.resize(static_cast<size_t>(w) * h * 3);
+  // GL's rows run bottom-up; the image's top-down.
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* src = &readback_[static_cast<size_t>(h - 1 - y) * w * 4];
+    uint8_t* dst = &out.pixels[static_cast<size_t>(y) * w * 3];
+    for (int x = 0; x < w; ++x) {
+      dst[x * 3 + 0] = src[x * 4 + 0];
+      dst[x * 3 + 1] = src[x * 4 + 1];
+      dst[x * 3 + 2] = src[x * 4 + 2];
+    }
+  }
+  return true;
+}
+
+void GlesBackend::Finish() {
+  if (context_) context_->MakeCurrent();
+  glFinish();
+}
+
+}  // namespace plk

@@ -1,0 +1,85 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/EglContext.h"
+#include "platform/render/RenderBackend.h"
+
+namespace plk {
+
+class Mesh;
+class Texture;
+
+// Draws frames with OpenGL ES 3.0: instanced meshes with one directional light, textured
+// triangles for sprites and the UI. Meshes and textures are uploaded on first use; a texture again
+// only when its version changes. GPU copies of resources whose last owner is gone are freed
+// every few hundred frames.
+class GlesBackend final : public RenderBackend {
+ public:
+  enum class Target : uint8_t {
+    Window,     // the current context's default framebuffer (an SDL window's back buffer)
+    Offscreen,  // a framebuffer object of the frame's size
+  };
+
+  // Needs a current GLES 3.0 context, or `context`, which it then owns and keeps current.
+  // Null with a one-line reason when the context is unusable.
+  static std::unique_ptr<GlesBackend> Create(Target target, std::string& error,
+                                             std::unique_ptr<EglContext> context = nullptr);
+  // Its own EGL context, drawing offscreen: headless screenshots and benchmarks.
+  static std::unique_ptr<GlesBackend> CreateOffscreen(std::string& error);
+  ~GlesBackend() override;
+
+  bool NeedsGeometry() const override { return true; }
+  void Render(const DrawList& list, glm::ivec2 size) override;
+  bool Capture(RgbImage& out, std::string& error) override;
+  void Finish() override;
+  const RenderStats& Stats() const override { return stats_; }
+
+ private:
+  struct GpuMesh {
+    std::weak_ptr<const Mesh> owner;
+    uint32_t vao = 0, vbo = 0, ibo = 0;
+    int32_t indexCount = 0;
+  };
+  struct GpuTexture {
+    std::weak_ptr<const Texture> owner;
+    uint32_t id = 0;
+    uint64_t version = 0;
+    int width = 0, height = 0;
+  };
+  struct Program {
+    uint32_t id = 0;
+    int32_t viewProjection = -1, light = -1, ambient = -1, lit = -1, overlay = -1, texture = -1,
+            uvRect = -1;
+  };
+
+  GlesBackend() = default;
+  bool Init(Target target, std::string& error);
+  void EnsureTarget(glm::ivec2 size);
+  const GpuMesh& MeshFor(const Mesh& mesh);
+  uint32_t TextureFor(const Texture* texture);
+  void SetBlend(BlendMode blend);
+  void DrawMeshes(const MeshBatch& b, const ViewPass& pass);
+  void DrawQuads(const QuadBatch& b, const ViewPass& pass);
+  void Sweep();
+
+  std::unique_ptr<EglContext> context_;
+  Target target_ = Target::Window;
+  Program meshProgram_, quadProgram_;
+  uint32_t instanceBuffer_ = 0, quadBuffer_ = 0, quadVao_ = 0;
+  size_t instanceCapacity_ = 0, quadCapacity_ = 0;
+  uint32_t white_ = 0;
+  uint32_t fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
+  glm::ivec2 targetSize_{0, 0};
+  glm::ivec2 lastSize_{0, 0};
+  bool drewFrame_ = false;
+  std::unordered_map<uint64_t, GpuMesh> meshes_;
+  std::unordered_map<uint64_t, GpuTexture> textures_;
+  std::vector<uint8_t> readback_;
+  RenderStats stats_;
+};
+
+}  // namespace plk

@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/render/Bounds.h"
+
+namespace plk {
+
+struct MeshVertex {
+  glm::vec3 position{0.0f};
+  glm::vec3 normal{0.0f, 0.0f, -1.0f};
+  glm::vec2 uv{0.0f};
+};
+
+// Immutable triangle geometry, shared between renderers through shared_ptr (back ends keep their
+// GPU copy keyed by Serial and free it once the last owner is gone). Triangles wind
+// counter-clockwise seen from outside.
+class Mesh : public std::enable_shared_from_this<Mesh> {
+ public:
+  Mesh(std::vector<MeshVertex> vertices, std::vector<uint16_t> indices);
+
+  const std::vector<MeshVertex>& Vertices() const { return vertices_; }
+  const std::vector<uint16_t>& Indices() const { return indices_; }
+  // Local-space box around every vertex.
+  const Bounds& LocalBounds() const { return bounds_; }
+  // Unique for the process's lifetime, never reused.
+  uint64_t Serial() const { return serial_; }
+
+ private:
+  std::vector<MeshVertex> vertices_;
+  std::vector<uint16_t> indices_;
+  Bounds bounds_;
+  uint64_t serial_;
+};
+
+}  // namespace plk

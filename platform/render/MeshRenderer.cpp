@@ -1,0 +1,20 @@
+#include "platform/render/MeshRenderer.h"
+
+#include "platform/engine/SceneNode.h"
+#include "platform/render/FrameBuilder.h"
+
+namespace plk {
+
+bool MeshRenderer::WorldBounds(Bounds& out) const {
+  if (!mesh_) return false;
+  out = mesh_->LocalBounds().Transformed(Node().LocalToWorld());
+  return true;
+}
+
+void MeshRenderer::Collect(FrameBuilder& frame) const {
+  if (!mesh_ || material_.color.a <= 0.0f) return;
+  frame.AddMesh(*mesh_, material_.texture.get(), Node().LocalToWorld(), material_.color,
+                material_.lit, sortingOrder);
+}
+
+}  // namespace plk

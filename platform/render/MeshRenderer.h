@@ -1,0 +1,36 @@
+#pragma once
+#include <memory>
+
+#include "platform/engine/ColorTarget.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Renderer.h"
+
+namespace plk {
+
+// Draws a mesh at its node with its own material. Its tweenable colour is the material's.
+class MeshRenderer final : public Renderer, public ColorTarget {
+ public:
+  MeshRenderer() = default;
+  explicit MeshRenderer(std::shared_ptr<const Mesh> mesh, Material material = {})
+      : mesh_(std::move(mesh)), material_(std::move(material)) {}
+
+  const std::shared_ptr<const Mesh>& GetMesh() const { return mesh_; }
+  void SetMesh(std::shared_ptr<const Mesh> mesh) { mesh_ = std::move(mesh); }
+  Material& GetMaterial() { return material_; }
+  const Material& GetMaterial() const { return material_; }
+
+  glm::vec4 GetColor() const override { return material_.color; }
+  void SetColor(const glm::vec4& rgba) override { material_.color = rgba; }
+
+  bool WorldBounds(Bounds& out) const override;
+
+ protected:
+  void Collect(FrameBuilder& frame) const override;
+
+ private:
+  std::shared_ptr<const Mesh> mesh_;
+  Material material_;
+};
+
+}  // namespace plk

@@ -1,0 +1,163 @@
+#include "platform/render/RenderSystem.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include <glm/geometric.hpp>
+
+#include "platform/engine/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/NodeDispatch.h"
+#include "platform/render/NullBackend.h"
+#include "platform/render/Renderer.h"
+
+namespace plk {
+
+RenderSystem::RenderSystem(Scene& scene, std::unique_ptr<RenderBackend> backend,
+                           glm::ivec2 screenSize)
+    : scene_(scene),
+      backend_(backend ? std::move(backend) : std::make_unique<NullBackend>()),
+      lightDirection_(glm::normalize(glm::vec3(0.3f, -0.55f, 0.78f))),
+      builder_(list_) {
+  screen_.SetSize(screenSize);
+  screen_.SetCurrentResolution(screenSize);
+  cameras_.reserve(8);
+  renderers_.reserve(1024);
+  drawOrder_.reserve(8);
+  leftView_.reserve(64);
+  dispatch_.reserve(32);
+}
+
+RenderSystem::~RenderSystem() = default;
+
+RenderSystem& RenderSystem::Install(Scene& scene, std::unique_ptr<RenderBackend> backend,
+                                    glm::ivec2 screenSize) {
+  return scene.AddSystem(std::make_unique<RenderSystem>(scene, std::move(backend), screenSize));
+}
+
+Camera* RenderSystem::MainCamera() const {
+  Camera* first = nullptr;
+  for (Camera* c : cameras_) {
+    if (!c) continue;
+    if (c->Node().CompareTag("MainCamera")) return c;
+    if (!first) first = c;
+  }
+  return first;
+}
+
+void RenderSystem::SetLight(const glm::vec3& direction, float ambient) {
+  assert(glm::length(direction) > 0.0f);
+  lightDirection_ = glm::normalize(direction);
+  ambient_ = ambient;
+}
+
+bool RenderSystem::Capture(RgbImage& out, std::string& error) {
+  return backend_->Capture(out, error);
+}
+
+bool RenderSystem::CaptureToPng(const std::string& path, std::string& error) {
+  RgbImage image;
+  return Capture(image, error) && SavePng(image, path, error);
+}
+
+void RenderSystem::Register(Camera& camera) {
+  cameras_.push_back(&camera);
+  // Whatever follows cameras is placed at once, so it is in place before any Started hook even
+  // when it was enabled before its camera.
+  for (RenderOverlay* o : overlays_) o->PlaceOverlays();
+}
+
+void RenderSystem::Unregister(Camera& camera) {
+  auto it = std::find(cameras_.begin(), cameras_.end(), &camera);
+  if (it != cameras_.end()) *it = nullptr;
+  dirty_ = true;
+}
+
+void RenderSystem::Register(Renderer& renderer) { renderers_.push_back(&renderer); }
+
+void RenderSystem::Unregister(Renderer& renderer) {
+  auto it = std::find(renderers_.begin(), renderers_.end(), &renderer);
+  if (it != renderers_.end()) *it = nullptr;
+  dirty_ = true;
+}
+
+void RenderSystem::AddOverlay(RenderOverlay& overlay) { overlays_.push_back(&overlay); }
+
+void RenderSystem::RemoveOverlay(RenderOverlay& overlay) { std::erase(overlays_, &overlay); }
+
+void RenderSystem::Compact() {
+  if (!dirty_) return;
+  std::erase(cameras_, nullptr);
+  std::erase(renderers_, nullptr);
+  dirty_ = false;
+}
+
+void RenderSystem::LateUpdate() {
+  Compact();
+  for (RenderOverlay* o : overlays_) o->PlaceOverlays();
+  const FrameClock& clock = scene_.Clock();
+  for (size_t i = 0; i < renderers_.size(); ++i)
+    if (Renderer* r = renderers_[i]) r->Simulate(clock.DeltaTime(), clock.UnscaledDeltaTime());
+
+  const glm::ivec2 size = screen_.Size();
+  leftView_.clear();
+  for (Renderer* r : renderers_) {
+    if (!r) continue;
+    r->hasBounds_ = r->WorldBounds(r->bounds_);
+    bool seen = false;
+    if (r->hasBounds_)
+      for (const Camera* c : cameras_)
+        if (c && c->Sees(r->bounds_, size)) {
+          seen = true;
+          break;
+        }
+    if (r->visible_ && !seen) leftView_.emplace_back(r);
+    r->visible_ = seen;
+  }
+  // Hooks run after the pass: they may enable, disable or destroy renderers freely.
+  for (const Handle<Renderer>& h : leftView_) {
+    Renderer* r = h.Get();
+    if (!r || !r->IsActiveAndEnabled()) continue;
+    DispatchToNode(r->Node(), dispatch_, [](Component& c) { c.LeftView(); });
+  }
+  leftView_.clear();
+}
+
+void RenderSystem::Draw() {
+  Compact();
+  const glm::ivec2 size = screen_.Size();
+  list_.Clear();
+  if (!backend_->NeedsGeometry()) {
+    backend_->Render(list_, size);
+    return;
+  }
+  drawOrder_.clear();
+  for (Camera* c : cameras_)
+    if (c) drawOrder_.push_back(c);
+  std::sort(drawOrder_.begin(), drawOrder_.end(),
+            [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  if (drawOrder_.empty()) {
+    builder_.BeginPass({.clearColor = {0.0f, 0.0f, 0.0f, 1.0f}});
+    builder_.EndScene();
+    builder_.EndPass();
+  }
+  for (const Camera* cam : drawOrder_) {
+    FrameBuilder::PassDesc pass;
+    pass.viewProjection = cam->ProjectionMatrix(size) * cam->ViewMatrix();
+    pass.cameraPosition = cam->Node().Position();
+    pass.cameraForward = cam->Node().Forward();
+    pass.lightDirection = lightDirection_;
+    pass.ambient = ambient_;
+    pass.clearColor = glm::clamp(cam->backgroundColor, 0.0f, 1.0f);
+    pass.clearColorBuffer = cam->clearColor;
+    builder_.BeginPass(pass);
+    for (const Renderer* r : renderers_)
+      if (r && r->hasBounds_ && cam->Sees(r->bounds_, size)) r->Collect(builder_);
+    builder_.EndScene();
+    for (RenderOverlay* o : overlays_) o->DrawOverlay(*cam, builder_);
+    builder_.EndPass();
+  }
+  backend_->Render(list_, size);
+}
+
+}  // namespace plk

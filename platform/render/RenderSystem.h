@@ -1,0 +1,94 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "platform/engine/Handle.h"
+#include "platform/engine/SceneSystem.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/FrameBuilder.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/RgbImage.h"
+#include "platform/render/Screen.h"
+
+namespace plk {
+
+class Camera;
+class Component;
+class Renderer;
+class Scene;
+
+// Drawn over a camera's scene content (the UI). Registered with RenderSystem::AddOverlay.
+class RenderOverlay {
+ public:
+  // Step 5, before visibility, and whenever a camera is enabled: place whatever follows cameras.
+  virtual void PlaceOverlays() {}
+  // Step 6, after the scene content of `camera`'s pass.
+  virtual void DrawOverlay(const Camera& camera, FrameBuilder& frame) = 0;
+
+ protected:
+  ~RenderOverlay() = default;
+};
+
+// The scene's cameras and renderers. In step 5 (LateUpdate) it simulates particles, decides which
+// renderers some camera sees and sends LeftView to the node of each renderer that was seen at the
+// last update and is not now. In step 6 (Draw) it hands the frame to its back end; the null back
+// end draws nothing, and the step-5 logic is the same with every back end.
+// Install it before building the scene: components find it when they are enabled.
+class RenderSystem final : public SceneSystem {
+ public:
+  RenderSystem(Scene& scene, std::unique_ptr<RenderBackend> backend,
+               glm::ivec2 screenSize = Screen::kDefaultSize);
+  ~RenderSystem() override;
+
+  // Adds a render system to `scene`; a null back end when `backend` is null.
+  static RenderSystem& Install(Scene& scene, std::unique_ptr<RenderBackend> backend = nullptr,
+                               glm::ivec2 screenSize = Screen::kDefaultSize);
+
+  Screen& GetScreen() { return screen_; }
+  const Screen& GetScreen() const { return screen_; }
+  RenderBackend& Backend() const { return *backend_; }
+
+  // The first active camera tagged "MainCamera", else the first active camera, else null.
+  Camera* MainCamera() const;
+
+  // The one directional light: the way it travels, and the share of colour kept in the shade.
+  void SetLight(const glm::vec3& direction, float ambient);
+
+  // The frame drawn last, top row first; false with a one-line reason (always, headless).
+  bool Capture(RgbImage& out, std::string& error);
+  bool CaptureToPng(const std::string& path, std::string& error);
+
+  // Registration, by the components' Enabled / Disabled and by overlays.
+  void Register(Camera& camera);
+  void Unregister(Camera& camera);
+  void Register(Renderer& renderer);
+  void Unregister(Renderer& renderer);
+  void AddOverlay(RenderOverlay& overlay);
+  void RemoveOverlay(RenderOverlay& overlay);
+
+  void LateUpdate() override;
+  void Draw() override;
+
+ private:
+  void Compact();
+
+  Scene& scene_;
+  std::unique_ptr<RenderBackend> backend_;
+  Screen screen_;
+  glm::vec3 lightDirection_;
+  float ambient_ = 0.45f;
+  std::vector<Camera*> cameras_;  // null where unregistered until the next compaction
+  std::vector<Renderer*> renderers_;
+  std::vector<RenderOverlay*> overlays_;
+  bool dirty_ = false;
+  std::vector<Camera*> drawOrder_;
+  std::vector<Handle<Renderer>> leftView_;
+  std::vector<Handle<Component>> dispatch_;
+  DrawList list_;
+  FrameBuilder builder_;
+};
+
+}  // namespace plk

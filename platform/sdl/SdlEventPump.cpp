@@ -1,0 +1,87 @@
+#include "platform/sdl/SdlEventPump.h"
+
+#include <SDL.h>
+
+#include "platform/render/Screen.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/ui/InputRouter.h"
+
+namespace plk {
+
+SdlEventPump::SdlEventPump(SdlWindow& window, Screen& screen, InputRouter& input)
+    : window_(window), screen_(screen), input_(input) {
+  screen_.SetSize(window_.DrawableSize());
+  screen_.SetCurrentResolution(window_.DisplayResolution());
+}
+
+glm::vec2 SdlEventPump::ToScreen(float x, float y) const {
+  const glm::vec2 win(window_.WindowSize());
+  const glm::vec2 px(screen_.Size());
+  return {x * px.x / win.x, (win.y - y) * px.y / win.y};
+}
+
+bool SdlEventPump::Pump() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) Handle(e);
+  return !closed_;
+}
+
+void SdlEventPump::Handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      closed_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.windowID != window_.Id()) break;
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+          const glm::ivec2 size = window_.DrawableSize();
+          if (size.x > 0 && size.y > 0) screen_.SetSize(size);
+          break;
+        }
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          input_.Focus(true);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          input_.Focus(false);
+          break;
+        case SDL_WINDOWEVENT_CLOSE:
+          closed_ = true;
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      // Touches also arrive as synthesised mouse presses; they are handled as touches.
+      if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+        input_.PressAt(ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      break;
+    case SDL_FINGERDOWN: {
+      const glm::vec2 px(screen_.Size());
+      input_.PressAt({e.tfinger.x * px.x, (1.0f - e.tfinger.y) * px.y});
+      break;
+    }
+    case SDL_KEYDOWN:
+      if (e.key.repeat) break;
+      switch (e.key.keysym.sym) {
+        case SDLK_SPACE:
+          input_.PressCourse(glm::vec2(screen_.Size()) * 0.5f);
+          break;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+          input_.Back();
+          break;
+        case SDLK_F11:
+          window_.ToggleFullscreen();
+          break;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace plk

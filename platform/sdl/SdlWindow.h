@@ -1,0 +1,55 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+struct SDL_Window;
+
+namespace plk {
+
+struct WindowDesc {
+  int width = 540;
+  int height = 1170;
+  bool fullscreen = false;
+  bool vsync = true;
+  std::string title = "Plinkora";
+};
+
+// The game's window with a current OpenGL ES 3.0 context (SDL2). Make the GLES back end after it
+// (GlesBackend::Create(GlesBackend::Target::Window, ...)) and destroy the scene that owns that
+// back end before the window.
+class SdlWindow {
+ public:
+  // Null with a one-line reason when SDL's video or an OpenGL ES 3.0 context cannot be had.
+  static std::unique_ptr<SdlWindow> Create(const WindowDesc& desc, std::string& error);
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  // The size drawn to, in pixels (larger than WindowSize on high-density displays).
+  glm::ivec2 DrawableSize() const;
+  // The size events are reported in.
+  glm::ivec2 WindowSize() const;
+  // The current mode of the display the window is on.
+  glm::ivec2 DisplayResolution() const;
+
+  bool IsFullscreen() const { return fullscreen_; }
+  void SetFullscreen(bool fullscreen);
+  void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
+  // Whether swaps wait for the display (false when the driver refused).
+  bool VsyncOn() const { return vsync_; }
+
+  // Shows the frame drawn (swaps buffers).
+  void Present();
+  uint32_t Id() const;
+
+ private:
+  SdlWindow() = default;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool fullscreen_ = false;
+  bool vsync_ = false;
+};
+
+}  // namespace plk

@@ -1,0 +1,36 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "platform/engine/Component.h"
+
+namespace plk {
+
+// A pressable control, named by its node. A press on any element of its node or below (unless a
+// nearer Button is in between) clicks it. Two binding lists are kept apart: the scene's, made by
+// the scene builder, and run-time listeners made by game code; RemoveAllListeners clears only
+// the latter. A click runs the scene's bindings, then the listeners, each in the order added;
+// bindings changed during a click take effect from the next one.
+class Button final : public Component {
+ public:
+  using Handler = std::function<void()>;
+
+  bool interactable = true;
+
+  void AddSceneBinding(Handler handler) { sceneBindings_.push_back(std::move(handler)); }
+  void AddListener(Handler handler) { listeners_.push_back(std::move(handler)); }
+  void RemoveAllListeners() { listeners_.clear(); }
+  size_t SceneBindingCount() const { return sceneBindings_.size(); }
+  size_t ListenerCount() const { return listeners_.size(); }
+
+  // Pressable now: active, enabled and interactable.
+  bool IsPressable() const { return interactable && IsActiveAndEnabled(); }
+  // Runs the bindings; stops early if one of them destroys the button.
+  void Click();
+
+ private:
+  std::vector<Handler> sceneBindings_;
+  std::vector<Handler> listeners_;
+};
+
+}  // namespace plk

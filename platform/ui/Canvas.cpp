@@ -1,0 +1,54 @@
+#include "platform/ui/Canvas.h"
+
+#include <cmath>
+
+#include "platform/engine/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/UiSystem.h"
+
+namespace plk {
+
+Camera* Canvas::GetCamera() const {
+  if (Camera* c = camera.Get()) return c;
+  return Camera::Main(GetScene());
+}
+
+glm::ivec2 Canvas::ScreenSize() const {
+  if (RenderSystem* rs = GetScene().GetSystem<RenderSystem>()) return rs->GetScreen().Size();
+  return Screen::kDefaultSize;
+}
+
+float Canvas::ScaleFactor() const {
+  const glm::vec2 screen(ScreenSize());
+  const float logW = std::log2(screen.x / referenceResolution.x);
+  const float logH = std::log2(screen.y / referenceResolution.y);
+  return std::exp2(logW + (logH - logW) * matchWidthOrHeight);
+}
+
+glm::vec2 Canvas::Size() const { return glm::vec2(ScreenSize()) / ScaleFactor(); }
+
+void Canvas::Place() {
+  const Camera* cam = GetCamera();
+  if (!cam) return;
+  const glm::ivec2 screen = ScreenSize();
+  const float worldPerUnit = ScaleFactor() * 2.0f * cam->orthographicSize / screen.y;
+  const glm::vec3 pos = cam->Node().Position() + cam->Node().Forward() * planeDistance;
+  const glm::quat rot = cam->Node().Rotation();
+  SceneNode& n = Node();
+  // Unchanged placements are not rewritten, so the node's transform stamp stays put.
+  if (n.Position() != pos) n.SetPosition(pos);
+  if (n.Rotation() != rot) n.SetRotation(rot);
+  if (n.LocalScale() != glm::vec3(worldPerUnit)) n.SetLocalScale(glm::vec3(worldPerUnit));
+}
+
+void Canvas::Enabled() {
+  if (UiSystem* ui = GetScene().GetSystem<UiSystem>()) ui->Register(*this);
+  Place();
+}
+
+void Canvas::Disabled() {
+  if (UiSystem* ui = GetScene().GetSystem<UiSystem>()) ui->Unregister(*this);
+}
+
+}  // namespace plk

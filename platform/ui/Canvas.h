@@ -1,0 +1,42 @@
+#pragma once
+#include <glm/vec2.hpp>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+
+namespace plk {
+
+class Camera;
+
+// The root of a UI tree, bound to a camera: in step 5 of every frame, and when it or a camera is
+// enabled, its node
+// is put in that camera's view plane, turned like the camera and scaled so one canvas unit is
+// ScaleFactor screen pixels. UI nodes therefore have true world positions: a screen point mapped
+// through the camera and a UI node moved to it agree. The scale follows the screen from a
+// reference resolution, blending the width and height ratios (in log space) by
+// matchWidthOrHeight.
+class Canvas final : public Component {
+ public:
+  glm::vec2 referenceResolution{1080.0f, 2340.0f};
+  float matchWidthOrHeight = 0.5f;  // 0 keeps the width in canvas units, 1 the height
+  float planeDistance = 10.0f;      // from the camera, along its view
+  int sortingOrder = 0;             // canvases draw in increasing order; presses try the top first
+  Handle<Camera> camera;            // null: the main camera
+
+  Camera* GetCamera() const;
+  // Screen pixels per canvas unit.
+  float ScaleFactor() const;
+  // The screen's size in canvas units.
+  glm::vec2 Size() const;
+  // Follows the camera now (done by the UI system every frame).
+  void Place();
+
+  // While active it is drawn and pressed through the UI system; enabling places it at once.
+  void Enabled() override;
+  void Disabled() override;
+
+ private:
+  glm::ivec2 ScreenSize() const;
+};
+
+}  // namespace plk

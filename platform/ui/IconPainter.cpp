@@ -1,0 +1,108 @@
+#include "platform/ui/IconPainter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+
+#include "platform/render/Texture.h"
+
+namespace plk {
+namespace sdf {
+
+Sdf Circle(glm::vec2 c, float r) {
+  return [=](glm::vec2 p) { return glm::length(p - c) - r; };
+}
+
+Sdf Box(glm::vec2 c, glm::vec2 half, float radius) {
+  return [=](glm::vec2 p) {
+    const glm::vec2 q = glm::abs(p - c) - half + radius;
+    return glm::length(glm::max(q, 0.0f)) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+  };
+}
+
+Sdf Segment(glm::vec2 a, glm::vec2 b, float hw) {
+  return [=](glm::vec2 p) {
+    const glm::vec2 pa = p - a, ba = b - a;
+    const float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
+    return glm::length(pa - ba * h) - hw;
+  };
+}
+
+Sdf Polygon(std::span<const glm::vec2> points) {
+  std::vector<glm::vec2> v(points.begin(), points.end());
+  return [v](glm::vec2 p) {
+    float d = glm::dot(p - v[0], p - v[0]);
+    bool inside = false;
+    for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
+      const glm::vec2 e = v[j] - v[i], w = p - v[i];
+      const glm::vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
+      d = std::min(d, glm::dot(b, b));
+      if ((v[i].y > p.y) != (v[j].y > p.y) &&
+          p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x)
+        inside = !inside;
+    }
+    return (inside ? -1.0f : 1.0f) * std::sqrt(d);
+  };
+}
+
+Sdf Ring(glm::vec2 c, float r, float hw) {
+  return [=](glm::vec2 p) { return std::fabs(glm::length(p - c) - r) - hw; };
+}
+
+Sdf Union(Sdf a, Sdf b) {
+  return [a, b](glm::vec2 p) { return std::min(a(p), b(p)); };
+}
+
+Sdf Subtract(Sdf a, Sdf cut) {
+  return [a, cut](glm::vec2 p) { return std::max(a(p), -cut(p)); };
+}
+
+Sdf Intersect(Sdf a, Sdf b) {
+  return [a, b](glm::vec2 p) { return std::max(a(p), b(p)); };
+}
+
+Sdf Outline(Sdf a, float hw) {
+  return [a, hw](glm::vec2 p) { return std::fabs(a(p)) - hw; };
+}
+
+Sdf Grow(Sdf a, float by) {
+  return [a, by](glm::vec2 p) { return a(p) - by; };
+}
+
+Sdf Rotate(Sdf a, glm::vec2 c, float degrees) {
+  const float r = -degrees * std::numbers::pi_v<float> / 180.0f;
+  const float cs = std::cos(r), sn = std::sin(r);
+  return [a, c, cs, sn](glm::vec2 p) {
+    const glm::vec2 q = p - c;
+    return a(c + glm::vec2(q.x * cs - q.y * sn, q.x * sn + q.y * cs));
+  };
+}
+
+}  // namespace sdf
+
+void IconPainter::Fill(const Sdf& shape, const glm::vec4& color, float softness) {
+  const float edge = 1.0f + softness * size_;  // in pixels
+  for (int y = 0; y < size_; ++y)
+    for (int x = 0; x < size_; ++x) {
+      const glm::vec2 p((x + 0.5f) / size_, 1.0f - (y + 0.5f) / size_);
+      const float d = shape(p) * size_;
+      const float coverage = std::clamp(0.5f - d / edge, 0.0f, 1.0f);
+      if (coverage <= 0.0f) continue;
+      uint8_t* px = target_.Pixels() +
+                    (static_cast<size_t>(origin_.y + y) * target_.Width() + origin_.x + x) * 4;
+      const float sa = color.a * coverage;
+      const float da = px[3] / 255.0f;
+      const float oa = sa + da * (1.0f - sa);
+      for (int i = 0; i < 3; ++i) {
+        const float c = (color[i] * sa + px[i] / 255.0f * da * (1.0f - sa)) / oa;
+        px[i] = static_cast<uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
+      }
+      px[3] = static_cast<uint8_t>(std::lround(oa * 255.0f));
+    }
+}
+
+}  // namespace plk

@@ -1,0 +1,47 @@
+#pragma once
+#include <functional>
+#include <span>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+namespace plk {
+
+class Texture;
+
+// Shapes as signed distance functions over a cell's unit square (0,0 bottom-left, 1,1 top-right;
+// negative inside), painted with one pixel of anti-aliasing. Used to draw the icons at start-up.
+using Sdf = std::function<float(glm::vec2)>;
+
+namespace sdf {
+Sdf Circle(glm::vec2 centre, float radius);
+Sdf Box(glm::vec2 centre, glm::vec2 half, float cornerRadius = 0.0f);
+Sdf Segment(glm::vec2 a, glm::vec2 b, float halfWidth);
+Sdf Polygon(std::span<const glm::vec2> points);
+Sdf Ring(glm::vec2 centre, float radius, float halfWidth);
+Sdf Union(Sdf a, Sdf b);
+Sdf Subtract(Sdf a, Sdf cut);
+Sdf Intersect(Sdf a, Sdf b);
+Sdf Outline(Sdf a, float halfWidth);
+Sdf Grow(Sdf a, float by);
+// `a` turned by `degrees` (counter-clockwise) about `centre`.
+Sdf Rotate(Sdf a, glm::vec2 centre, float degrees);
+}  // namespace sdf
+
+class IconPainter {
+ public:
+  // Paints into the square cell of `cellSize` pixels whose top-left pixel is `cellOrigin`.
+  IconPainter(Texture& target, glm::ivec2 cellOrigin, int cellSize)
+      : target_(target), origin_(cellOrigin), size_(cellSize) {}
+
+  // Composites `color` over the cell where `shape` is inside; `softness` widens the edge (in cell
+  // units) for glows.
+  void Fill(const Sdf& shape, const glm::vec4& color, float softness = 0.0f);
+
+ private:
+  Texture& target_;
+  glm::ivec2 origin_;
+  int size_;
+};
+
+}  // namespace plk

@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
+
+namespace plk {
+
+// The game's pictures, painted by our own code into one mipmapped atlas the first time any is
+// asked for. All are white on transparent, to be tinted by the image's colour. RoundedRect has
+// borders for sliced panels and buttons; White is a plain square; SoftDot a blurred disc for
+// particles.
+enum class Icon : uint8_t {
+  Diamond,
+  Gear,
+  SpeakerOn,
+  SpeakerOff,
+  VibrationOn,
+  VibrationOff,
+  Star,
+  StarOutline,
+  Gift,
+  Play,
+  Leaderboard,
+  Share,
+  Close,
+  Disc,
+  RoundedRect,
+  White,
+  SoftDot,
+};
+inline constexpr int kIconCount = 17;
+
+class Icons {
+ public:
+  static constexpr int kCellPixels = 128;
+
+  static std::shared_ptr<const Sprite> Get(Icon icon);
+  static std::string_view Name(Icon icon);
+};
+
+}  // namespace plk

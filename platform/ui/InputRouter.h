@@ -1,0 +1,67 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/engine/Handle.h"
+#include "platform/engine/SceneSystem.h"
+
+namespace plk {
+
+class Scene;
+class TouchInput;
+
+// The one door for platform input, shared by the window's event pump and the headless script
+// runner. Call it in step 1, before Scene::RunFrame; each call delivers at once.
+//   PressAt      a pointer press (click, touch): the UI first, then the course, unless it landed
+//                on an active control and a listener does not count such presses.
+//   PressCourse  a press meant for the course only (the space bar, a script's tap).
+//   PressControl a press on the named control (a script's press NAME).
+//   Back, Focus  the back key (Escape), focus lost / gained.
+// The game reads BackPressed during the frame and asks to quit with RequestQuit; the app's loop
+// reads QuitRequested after each frame.
+class InputRouter final : public SceneSystem {
+ public:
+  explicit InputRouter(Scene& scene);
+  static InputRouter& Install(Scene& scene);
+
+  struct PressResult {
+    bool onControl = false;  // landed on an active raycast-target UI element
+    bool clicked = false;    // clicked a pressable button
+    int coursePresses = 0;   // finger-down listeners that got it
+  };
+  PressResult PressAt(glm::vec2 screen);
+  int PressCourse(glm::vec2 screen);
+
+  enum class ControlPress : uint8_t { Pressed, Inactive, Unknown };
+  ControlPress PressControl(std::string_view name);
+  // The names of the pressable controls in scene order; with `includeInactive`, of every control.
+  void ListControls(std::vector<std::string>& out, bool includeInactive = false) const;
+
+  void Back() { backPressed_ = true; }
+  // The back key went down since the last frame's step 5.
+  bool BackPressed() const { return backPressed_; }
+  void Focus(bool focused);
+
+  void RequestQuit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+
+  void Register(TouchInput& listener);
+  void Unregister(TouchInput& listener);
+
+  // Step 5: the back key's press is over.
+  void LateUpdate() override { backPressed_ = false; }
+
+ private:
+  int DeliverCourse(glm::vec2 screen, bool onControl);
+
+  Scene& scene_;
+  std::vector<TouchInput*> listeners_;
+  std::vector<Handle<TouchInput>> delivering_;  // reused: a press allocates nothing
+  bool backPressed_ = false;
+  bool quitRequested_ = false;
+};
+
+}  // namespace plk

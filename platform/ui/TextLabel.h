@@ -1,0 +1,63 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+#include "platform/engine/ColorTarget.h"
+#include "platform/ui/FontCache.h"
+#include "platform/ui/UiElement.h"
+
+namespace plk {
+
+class Texture;
+
+// Text drawn in DejaVu Sans within the element's rectangle. The glyphs are rendered into the
+// label's own texture only when the text, the font size, the style, the wrap width or the screen
+// scale changes; colour and alpha tint it without a re-render. Not a raycast target by default.
+class TextLabel final : public UiElement, public ColorTarget {
+ public:
+  enum class HAlign : uint8_t { Left, Center, Right };
+  enum class VAlign : uint8_t { Top, Middle, Bottom };
+
+  TextLabel() { raycastTarget = false; }
+
+  float fontSize = 48.0f;  // canvas units (pixels at the reference resolution)
+  glm::vec4 color{1.0f};
+  HAlign hAlign = HAlign::Center;
+  VAlign vAlign = VAlign::Middle;
+  FontStyle style = FontStyle::Regular;
+  bool wrap = false;  // break lines at the rectangle's width (newlines always break)
+
+  const std::string& Text() const { return text_; }
+  // Copies only when the text differs, so setting the same text every frame costs nothing.
+  void SetText(std::string_view text);
+
+  // Texture re-renders so far.
+  int RenderCount() const { return renderCount_; }
+
+  glm::vec4 GetColor() const override { return color; }
+  void SetColor(const glm::vec4& rgba) override { color = rgba; }
+
+  const Texture* BuildLocal(std::vector<QuadVertex>& out, float pixelsPerUnit) override;
+
+ private:
+  // Re-renders when the look changed; false when there is nothing to draw.
+  bool Rasterise(float pixelsPerUnit);
+
+  std::string text_;
+  std::shared_ptr<Texture> texture_;
+  // What the texture shows.
+  std::string shownText_;
+  int shownPixelSize_ = 0;
+  int shownWrap_ = 0;
+  FontStyle shownStyle_ = FontStyle::Regular;
+  HAlign shownAlign_ = HAlign::Center;
+  bool hasTexture_ = false;
+  float texturePixelsPerUnit_ = 1.0f;
+  int renderCount_ = 0;
+};
+
+}  // namespace plk

@@ -1,0 +1,54 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "RenderTestSupport.h"
+#include "platform/ui/Button.h"
+
+namespace plk {
+namespace {
+
+TEST(Button, ClearingRemovesOnlyRunTimeListeners) {
+  test::PresentedScene s;
+  auto* b = s.scene.CreateNode("Play")->AddComponent<Button>();
+  std::string calls;
+  b->AddSceneBinding([&] { calls += "S1 "; });
+  b->AddListener([&] { calls += "L1 "; });
+  b->AddSceneBinding([&] { calls += "S2 "; });
+  b->AddListener([&] { calls += "L2 "; });
+  b->Click();
+  EXPECT_EQ(calls, "S1 S2 L1 L2 ");  // the scene's first, each list in order
+
+  b->RemoveAllListeners();
+  EXPECT_EQ(b->SceneBindingCount(), 2u);
+  EXPECT_EQ(b->ListenerCount(), 0u);
+  calls.clear();
+  b->Click();
+  EXPECT_EQ(calls, "S1 S2 ");
+
+  // A listener rebinding the button mid-click: the new binding counts from the next click.
+  b->AddListener([&] {
+    calls += "clear ";
+    b->RemoveAllListeners();
+    b->AddListener([&] { calls += "new "; });
+  });
+  calls.clear();
+  b->Click();
+  b->Click();
+  EXPECT_EQ(calls, "S1 S2 clear S1 S2 new ");
+}
+
+TEST(Button, ABindingThatDestroysItsButtonEndsTheClick) {
+  test::PresentedScene s;
+  SceneNode* node = s.scene.CreateNode("Restart");
+  auto* b = node->AddComponent<Button>();
+  int after = 0;
+  b->AddSceneBinding([&] { s.scene.DestroyNow(node); });
+  b->AddListener([&] { ++after; });
+  b->Click();
+  EXPECT_EQ(after, 0);
+  EXPECT_EQ(s.scene.FindNode("Restart"), nullptr);
+}
+
+}  // namespace
+}  // namespace plk

@@ -1,0 +1,170 @@
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "RenderTestSupport.h"
+#include "platform/render/GlesBackend.h"
+#include "platform/render/MeshFactory.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Icons.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/TextLabel.h"
+
+namespace plk {
+namespace {
+
+constexpr glm::ivec2 kScreen{360, 780};
+const glm::vec4 kBackground{0.1f, 0.15f, 0.35f, 1.0f};
+const glm::vec4 kRed{0.9f, 0.15f, 0.1f, 1.0f};
+const glm::vec4 kGreen{0.1f, 0.8f, 0.2f, 1.0f};
+
+struct Rgb {
+  int r, g, b;
+};
+
+Rgb PixelAt(const RgbImage& img, glm::vec2 screen) {
+  // Screen points count from the bottom; image rows from the top.
+  const int x = static_cast<int>(screen.x), y = img.height - 1 - static_cast<int>(screen.y);
+  const uint8_t* p = img.At(x, y);
+  return {p[0], p[1], p[2]};
+}
+
+void ExpectColour(const RgbImage& img, glm::vec2 screen, glm::vec3 expected, const char* what) {
+  SCOPED_TRACE(what);
+  const Rgb got = PixelAt(img, screen);
+  EXPECT_NEAR(got.r, expected.r * 255.0f, 6.0f);
+  EXPECT_NEAR(got.g, expected.g * 255.0f, 6.0f);
+  EXPECT_NEAR(got.b, expected.b * 255.0f, 6.0f);
+}
+
+// The renderer's shading: ambient 0.45, the rest from the light along (0.3, -0.55, 0.78).
+float Shade(glm::vec3 normal) {
+  const glm::vec3 light = glm::normalize(glm::vec3(0.3f, -0.55f, 0.78f));
+  return 0.45f + 0.55f * std::max(0.0f, glm::dot(normal, -light));
+}
+
+TEST(GlesSmoke, OffscreenFrameShowsLitBlocksASpriteAndAText) {
+  std::string error;
+  auto backend = GlesBackend::CreateOffscreen(error);
+  if (!backend) GTEST_SKIP() << "no offscreen OpenGL ES here: " << error;
+  GlesBackend* gl = backend.get();
+
+  Scene scene;
+  Presentation p = InstallPresentation(scene, std::move(backend), kScreen);
+  SceneNode* camNode = scene.CreateNode("Main Camera");
+  camNode->SetTag("MainCamera");
+  Camera* cam = camNode->AddComponent<Camera>();
+  cam->backgroundColor = kBackground;
+  // Looking down and to the right, so a block shows its top and left faces too.
+  camNode->SetEulerAngles({15.0f, 20.0f, 0.0f});
+  camNode->SetPosition(glm::vec3(0.0f, 0.5f, 0.0f) - camNode->Forward() * 10.0f);
+
+  SceneNode* block = scene.CreateNode("Block");
+  block->SetPosition({-0.6f, 1.5f, 0.0f});
+  block->SetLocalScale({2.0f, 1.2f, 1.2f});
+  block->AddComponent<MeshRenderer>(MeshFactory::UnitBox(), Material{.color = kRed});
+
+  SceneNode* dot = scene.CreateNode("Dot");
+  dot->SetPosition({1.4f, -1.2f, 0.0f});
+  auto* sprite = dot->AddComponent<SpriteRenderer>();
+  sprite->sprite = Icons::Get(Icon::Disc);
+  sprite->color = kGreen;
+  sprite->size = {1.5f, 1.5f};
+
+  // One spark, drawn with the soft dot's corner of the icon atlas.
+  SceneNode* sparkNode = scene.CreateNode("Spark");
+  auto* spark = sparkNode->AddComponent<ParticleSystem>();
+  spark->simulationSpace = SimulationSpace::World;
+  spark->sprite = Icons::Get(Icon::SoftDot);
+  spark->Stop(true);
+  Particle one;
+  one.position = {-1.0f, -2.6f, 0.0f};
+  one.startSize = 1.0f;
+  one.startColor = {1.0f, 0.9f, 0.1f, 1.0f};
+  one.startLifetime = one.remainingLifetime = 100.0f;
+  spark->SetParticles(std::span(&one, 1));
+
+  SceneNode* canvas = scene.CreateNode("Canvas");
+  canvas->AddComponent<Canvas>();
+  SceneNode* panel = scene.CreateNode("Panel", canvas);
+  panel->SetLocalPosition({0.0f, 850.0f, 0.0f});
+  auto* panelImage = panel->AddComponent<Image>();
+  panelImage->size = {600.0f, 200.0f};
+  panelImage->color = {0.02f, 0.02f, 0.02f, 1.0f};
+  auto* label = scene.CreateNode("Title", panel)->AddComponent<TextLabel>();
+  label->size = {600.0f, 200.0f};
+  label->fontSize = 120.0f;
+  label->style = FontStyle::Bold;
+  label->SetText("PLINK");
+
+  scene.RunFrame(1.0f / 60.0f);
+  const RenderStats afterFirst = gl->Stats();
+  scene.RunFrame(1.0f / 60.0f);
+  scene.RunFrame(1.0f / 60.0f);
+  EXPECT_EQ(gl->Stats().textureUploads, afterFirst.textureUploads);  // atlas and label, once
+  EXPECT_EQ(gl->Stats().textureUploads, 2u);
+  EXPECT_EQ(gl->Stats().meshUploads, 2u);  // the box and the particle quad
+
+  RgbImage shot;
+  ASSERT_TRUE(p.render.Capture(shot, error)) << error;
+  ASSERT_EQ(shot.width, kScreen.x);
+  ASSERT_EQ(shot.height, kScreen.y);
+
+  ExpectColour(shot, {3, 3}, kBackground, "background");
+  const glm::vec3 red(kRed);
+  const glm::vec3 blockAt = block->Position();
+  ExpectColour(shot, cam->WorldToScreen(blockAt + glm::vec3(0, 0, -0.6f)), red * Shade({0, 0, -1}),
+               "front face");
+  ExpectColour(shot, cam->WorldToScreen(blockAt + glm::vec3(0, 0.6f, 0)), red * Shade({0, 1, 0}),
+               "top face");
+  ExpectColour(shot, cam->WorldToScreen(blockAt + glm::vec3(-1.0f, 0, 0)), red * Shade({-1, 0, 0}),
+               "left face");
+  ExpectColour(shot, cam->WorldToScreen(dot->Position()), glm::vec3(kGreen), "sprite");
+  ExpectColour(shot, cam->WorldToScreen(dot->Position() + glm::vec3(0.74f, 0.74f, 0.0f)),
+               glm::vec3(kBackground), "beyond the sprite's disc");
+  ExpectColour(shot, cam->WorldToScreen(one.position), glm::vec3(one.startColor), "spark");
+  ExpectColour(shot, cam->WorldToScreen(one.position + glm::vec3(0.48f, 0.48f, 0.0f)),
+               glm::vec3(kBackground), "beyond the spark's glow");
+
+  // The title: white glyphs on the dark panel, inside the panel's rectangle only.
+  const glm::vec2 centre = glm::vec2(cam->WorldToScreen(panel->Position()));
+  const glm::vec2 half = glm::vec2(300.0f, 100.0f) / 3.0f;  // 1080-unit canvas on 360 pixels
+  int white = 0, dark = 0;
+  for (int y = static_cast<int>(centre.y - half.y) + 2; y < centre.y + half.y - 2; ++y)
+    for (int x = static_cast<int>(centre.x - half.x) + 2; x < centre.x + half.x - 2; ++x) {
+      const Rgb c = PixelAt(shot, {x, y});
+      if (c.r > 230 && c.g > 230 && c.b > 230) ++white;
+      if (c.r < 12 && c.g < 12 && c.b < 12) ++dark;
+    }
+  EXPECT_GT(white, 300);
+  EXPECT_GT(dark, 2000);
+  ExpectColour(shot, centre + glm::vec2(half.x + 4.0f, 0.0f), glm::vec3(kBackground),
+               "beside the panel");
+
+  // The PNG holds the same pixels.
+  const std::string path = std::string(PLK_BINARY_DIR) + "/gles-smoke.png";
+  ASSERT_TRUE(p.render.CaptureToPng(path, error)) << error;
+  RgbImage loaded;
+  ASSERT_TRUE(LoadPng(path, loaded, error)) << error;
+  EXPECT_EQ(loaded.width, shot.width);
+  EXPECT_EQ(loaded.height, shot.height);
+  EXPECT_EQ(loaded.pixels, shot.pixels);
+  std::remove(path.c_str());
+}
+
+TEST(GlesSmoke, HeadlessCaptureFailsWithAReason) {
+  test::PresentedScene s;
+  s.Frame();
+  RgbImage shot;
+  std::string error;
+  EXPECT_FALSE(s.render->Capture(shot, error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(s.render->CaptureToPng(std::string(PLK_BINARY_DIR) + "/never.png", error));
+}
+
+}  // namespace
+}  // namespace plk

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "RenderTestSupport.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/FontCache.h"
+#include "platform/ui/TextLabel.h"
+
+namespace plk {
+namespace {
+
+class TextLabels : public testing::Test {
+ protected:
+  TextLabels() {
+    SceneNode* canvas = s.scene.CreateNode("Canvas");
+    canvas->AddComponent<Canvas>();
+    label = s.scene.CreateNode("HitsText", canvas)->AddComponent<TextLabel>();
+    label->size = {600, 200};
+    label->SetText("12");
+  }
+
+  // The label's batch in the last frame, or null when it drew nothing.
+  const QuadBatch* Drawn() const {
+    for (const QuadBatch& q : s.recorder->last.quadBatches)
+      if (q.overlay) return &q;
+    return nullptr;
+  }
+
+  test::PresentedScene s{{1080, 2340}, true};
+  TextLabel* label = nullptr;
+};
+
+TEST_F(TextLabels, RenderedOnlyWhenTextOrSizeChanges) {
+  s.Frame();
+  ASSERT_EQ(label->RenderCount(), 1);
+  ASSERT_NE(Drawn(), nullptr);
+  const Texture* texture = Drawn()->texture;
+  const uint64_t version = texture->Version();
+
+  // What the game does every frame: the same text again, a blink, a pop.
+  for (int i = 0; i < 5; ++i) {
+    label->SetText("12");
+    label->color.a = 0.2f * i;
+    label->Node().SetLocalScale(glm::vec3(1.0f + 0.1f * i));
+    s.Frame();
+  }
+  EXPECT_EQ(label->RenderCount(), 1);
+  EXPECT_EQ(texture->Version(), version);  // so no back end uploads it again
+
+  label->SetText("11");
+  s.Frame();
+  EXPECT_EQ(label->RenderCount(), 2);
+  EXPECT_NE(texture->Version(), version);
+  label->fontSize = 96.0f;
+  s.Frame();
+  EXPECT_EQ(label->RenderCount(), 3);
+  s.render->GetScreen().SetSize({540, 1170});  // half the pixels per canvas unit
+  s.Frame();
+  EXPECT_EQ(label->RenderCount(), 4);
+
+  // A hidden label renders its new text when it is shown again, once.
+  label->Node().SetActive(false);
+  label->SetText("10");
+  s.Frame();
+  EXPECT_EQ(label->RenderCount(), 4);
+  label->Node().SetActive(true);
+  s.Frame();
+  s.Frame();
+  EXPECT_EQ(label->RenderCount(), 5);
+}
+
+TEST_F(TextLabels, AlignedWithinItsRectangleAtTheScreensPixelSize) {
+  s.Frame();
+  const Texture* texture = Drawn()->texture;
+  // 48 canvas units at one pixel per unit: DejaVu's line is about 56 pixels high.
+  EXPECT_GT(texture->Height(), 48);
+  EXPECT_LT(texture->Height(), 70);
+
+  auto textSpan = [&] {
+    const DrawList& l = s.recorder->last;
+    const QuadBatch* q = Drawn();
+    float lo = 1e9f, hi = -1e9f;
+    for (uint32_t i = q->firstVertex; i < q->firstVertex + q->vertexCount; ++i) {
+      const float x = s.camera->WorldToScreen(l.vertices[i].position).x;
+      lo = std::min(lo, x);
+      hi = std::max(hi, x);
+    }
+    return std::pair(lo, hi);
+  };
+  auto [lo, hi] = textSpan();
+  EXPECT_NEAR((lo + hi) * 0.5f, 540.0f, 0.5f);
+  EXPECT_NEAR(hi - lo, static_cast<float>(texture->Width()), 0.5f);
+  label->hAlign = TextLabel::HAlign::Left;
+  s.Frame();
+  EXPECT_NEAR(textSpan().first, 540.0f - 300.0f, 0.5f);
+  label->hAlign = TextLabel::HAlign::Right;
+  s.Frame();
+  EXPECT_NEAR(textSpan().second, 540.0f + 300.0f, 0.5f);
+}
+
+TEST_F(TextLabels, AMissingFontDrawsNothingAndSaysWhy) {
+  FontCache::Shared().SetDirectory("/nonexistent/fonts");
+  s.Frame();
+  EXPECT_EQ(Drawn(), nullptr);
+  EXPECT_NE(FontCache::Shared().LastError().find("/nonexistent/fonts"), std::string::npos);
+  FontCache::Shared().SetDirectory(FontCache::kDefaultDirectory);
+  s.Frame();
+  EXPECT_NE(Drawn(), nullptr);
+}
+
+}  // namespace
+}  // namespace plk
