@@ -1,0 +1,16 @@
+#include "game/camera/Follow.h"
+
+#include "game/camera/CameraStart.h"
+#include "platform/engine/Scene.h"
+#include "platform/render/Camera.h"
+
+namespace plk {
+
+void Follow::Started() {
+  if (const Camera* cam = Camera::Main(GetScene())) Node().SetRotation(cam->Node().Rotation());
+  ComputeOffset();
+  if (SceneNode* t = target.Get(); t && Node().GetComponent<CameraStart>())
+    Node().SetPosition(t->Position() + offset);
+}
+
+}  // namespace plk

@@ -1,0 +1,338 @@
+#include "game/player/Player.h"
+
+#include "game/camera/CameraEnd.h"
+#include "game/camera/CameraFarEnd.h"
+#include "game/course/SpikeChild.h"
+#include "game/course/Wall.h"
+#include "game/course/WallSpawner.h"
+#include "game/course/WallSpike.h"
+#include "game/menus/VibrationManager.h"
+#include "game/player/PerfectionTester.h"
+#include "game/player/PlayerParent.h"
+#include "game/run/GameManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/DampToward.h"
+#include "platform/engine/Scene.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/services/Vibration.h"
+
+namespace plk {
+namespace {
+
+constexpr float kRiseMaxSpeed = 10.0f;     // speed limit of the rise damping
+constexpr float kLeftwardMaxSpeed = 2.0f;  // speed limit of the leftward damping
+constexpr float kCatchUpTime = 1.0f;       // the camera's jump to the far marker, seconds
+constexpr float kBurstDecayTime = 1.0f;    // smoothing time of the burst-speed decay
+constexpr float kTapVolume = 0.9f;
+constexpr int kStrikeVibrationMs = 80;
+constexpr int kFirstSpikedLevel = 13;
+
+const glm::vec3 kDown(0.0f, -1.0f, 0.0f);
+
+// The run is under way (started or over); nothing moves before it, nor without a manager.
+bool RunUnderWay(const GameManager* gm) {
+  return gm && gm->gameState != GameManager::GameState::NotStarted;
+}
+
+}  // namespace
+
+void Player::Created() { Instance = this; }
+
+void Player::Started() {
+  Scene& scene = GetScene();
+  _cam = Camera::Main(scene);
+  _camEnd = scene.FindObjectOfType<CameraEnd>();
+  _camFarEnd = scene.FindObjectOfType<CameraFarEnd>();
+  _rgbd = Node().GetComponent<Body>();
+  MakePlayerParent();
+  SceneNode* pp = playerParent.Get();
+  initScale = pp->LocalScale();
+  Node().SetEulerAngles(initialRotation);
+  AudioSource* source = pp->GetComponent<AudioSource>();
+  if (!source) {
+    source = pp->AddComponent<AudioSource>();
+    source->SetPlayOnLoad(false);
+    source->SetLoop(false);
+    source->SetClip(nullptr);
+  }
+  _aS = source;
+}
+
+void Player::MakePlayerParent() {
+  SceneNode* pp = playerParent.Get();
+  if (!pp) {
+    if (PlayerParent* marker = GetScene().FindObjectOfType<PlayerParent>()) pp = &marker->Node();
+  }
+  if (!pp) {
+    pp = GetScene().CreateNode("Player Parent");
+    pp->AddComponent<PlayerParent>();
+  }
+  playerParent = pp;
+  pp->SetParent(nullptr, true);
+  pp->SetPosition(Node().Position());
+  pp->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  pp->SetLocalScale(glm::vec3(1.0f));
+  Node().SetParent(pp, true);
+}
+
+void Player::FreePlayerParent() {
+  SceneNode* pp = playerParent.Get();
+  if (!pp) return;
+  pp->SetParent(nullptr, true);
+  pp->SetLocalScale(initScale);
+}
+
+void Player::Move() {
+  const GameManager* gm = GameManager::Instance.Get();
+  Body* body = _rgbd.Get();
+  if (!RunUnderWay(gm) || !body) return;
+
+  body->Sleep();
+  body->SetVelocity(glm::vec3(0.0f));
+  if (!Node().Parent()) MakePlayerParent();
+
+  SceneNode* pp = playerParent.Get();
+  if (pp && pp->Parent()) {
+    FreePlayerParent();
+    Wall* wall = currentWall.Get();
+    if (wall && playerColliding && temp == 0) {
+      temp = 1;
+      Tweens().KillTarget(wall->Node());
+      wall->MinimizeY(true);
+    }
+  }
+
+  if (resetRotationOnMove) body->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  body->AddForce(glm::vec3(0.0f, Yforce, 0.0f), Body::ForceMode::Impulse);
+  body->AddForce(glm::vec3(Xforce, 0.0f, 0.0f), Body::ForceMode::Impulse);
+  if (addTorque) {
+    const SceneNode& n = Node();
+    glm::vec3 axis;
+    switch (torqueDirection) {
+      case TorqueDirection::Right:
+        axis = n.Right();
+        break;
+      case TorqueDirection::Left:
+        axis = -n.Right();
+        break;
+      case TorqueDirection::Up:
+        axis = n.Up();
+        break;
+      case TorqueDirection::Forward:
+        axis = n.Forward();
+        break;
+      case TorqueDirection::Backward:
+        axis = -n.Forward();
+        break;
+      case TorqueDirection::Down:
+      default:
+        axis = -n.Up();
+        break;
+    }
+    body->AddTorque(axis * torqueMagnitude, Body::ForceMode::Impulse);
+  }
+
+  AudioSource* source = _aS.Get();
+  if (source && playerTapSound) {
+    source->SetPitch(1.0f);
+    source->SetPriority(AudioSource::kHighestPriority);
+    source->PlayOneShot(playerTapSound, kTapVolume);
+  }
+}
+
+void Player::EveryFrame() {
+  Instance = this;
+  const GameManager* gm = GameManager::Instance.Get();
+  const bool burst = gm && gm->BurstModeEnabled();
+  const int level = gm ? gm->GetLevel() : 0;
+
+  if (RunUnderWay(gm)) {
+    if (Body* body = _rgbd.Get()) {
+      const float dt = Clock().DeltaTime();
+      const glm::vec3 zero(0.0f);
+      glm::vec3 v = body->Velocity();
+      if (v.y > 0.0f)
+        body->SetVelocity(DampToward(v, zero, vel, timeToStopPlayer, dt, kRiseMaxSpeed));
+      v = body->Velocity();
+      if (v.x < 0.0f)
+        body->SetVelocity(DampToward(v, zero, vel2, timeToStopPlayer, dt, kLeftwardMaxSpeed));
+      body->SetCollisionDetection(burst ? Body::Detection::Discrete
+                                        : Body::Detection::ContinuousDynamic);
+      const glm::vec3 p = Node().Position();
+      _targetPos = glm::vec3(p.x, p.y, 0.0f);
+      // Written only when off the plane: an unchanged pose must not count as a move by code.
+      if (p.z != 0.0f) Node().SetPosition(_targetPos);
+      if (forceResetRotation) {
+        const glm::vec3 e = Node().LocalEulerAngles();
+        if (e.x != 0.0f || e.y != 0.0f) Node().SetLocalEulerAngles(glm::vec3(0.0f, 0.0f, e.z));
+      }
+    }
+    CatchUpCamera();
+    if (level >= kFirstSpikedLevel && level != prevLevel)
+      if (Wall* wall = currentWall.Get()) wall->wallSpikeAllowed = false;
+    prevLevel = level;
+  }
+
+  SceneNode* firstChild = Node().Child(0);
+  SceneNode* effect = burstModeEffect.Get();
+  if (burst) {
+    if (effect) effect->SetActive(true);
+    if (firstChild) firstChild->SetActive(false);
+  } else {
+    const SceneNode* pp = playerParent.Get();
+    if (firstChild) firstChild->SetActive(!(pp && pp->Parent()));
+    if (effect) effect->SetActive(false);
+  }
+  if (gm) WallSpikeStep(burst, level);
+}
+
+void Player::WallSpikeStep(bool burst, int level) {
+  Wall* wall = currentWall.Get();
+  if (!wall || level < kFirstSpikedLevel || !wall->wallSpikeAllowed) return;
+  WallSpike* spike = wall->_wS.Get();
+  if (!spike) return;
+  if (burst)
+    spike->DisableWallSpike();
+  else
+    spike->ResetWallSpike();
+}
+
+void Player::CatchUpCamera() {
+  const GameManager* gm = GameManager::Instance.Get();
+  if (gm && gm->BurstModeEnabled()) return;
+  const CameraEnd* nearMarker = _camEnd.Get();
+  if (!nearMarker || Node().Position().x <= nearMarker->Node().Position().x) return;
+  const CameraFarEnd* farMarker = _camFarEnd.Get();
+  Camera* cam = _cam.Get();
+  if (farMarker && cam)
+    Tweens().MoveX(cam->Node(), farMarker->Node().Position().x, {.duration = kCatchUpTime});
+}
+
+void Player::PhysicsStep() {
+  const GameManager* gm = GameManager::Instance.Get();
+  Body* body = _rgbd.Get();
+  if (!gm || !gm->BurstModeEnabled() || !body) return;
+  const glm::vec3 v = body->Velocity();
+  if (v.x * v.x + v.y * v.y + v.z * v.z < burstModeSpeed * burstModeSpeed)
+    body->AddForce(glm::vec3(burstModeSpeed, 0.0f, 0.0f), Body::ForceMode::VelocityChange);
+  if (decreaseBurstModeSpeed)
+    burstModeSpeed = DampToward(burstModeSpeed, 0.0f, vel3, kBurstDecayTime, Scene::kFixedStep);
+}
+
+bool Player::RayHits(const glm::vec3& offset, uint32_t mask, bool includeTriggers) const {
+  const PhysicsWorld* world = GetScene().GetSystem<PhysicsWorld>();
+  return world &&
+         world->Raycast(Node().Position() + offset, kDown, downRayDistance, mask, includeTriggers)
+             .has_value();
+}
+
+bool Player::MakeChild() const {
+  return RayHits(offsetLeft, layer, false) || RayHits(offsetMid, layer, false) ||
+         RayHits(offsetRight, layer, false);
+}
+
+bool Player::RaycastDownWards() const {
+  return RayHits(offsetPerfectLeft, layer2, true) && RayHits(offsetMid, layer2, true) &&
+         RayHits(offsetPerfectRight, layer2, true);
+}
+
+void Player::HitWall(Wall& wall) {
+  if (wall.playerCollided) return;
+  wall.playerCollided = true;
+  const VibrationManager* vibration = VibrationManager::Instance.Get();
+  if (vibration && vibration->vibrationEnabled)
+    if (Vibration* device = GetScene().GetSystem<Vibration>()) device->Vibrate(kStrikeVibrationMs);
+  if (PerfectionTester* zone = wall.Node().GetComponentInChildren<PerfectionTester>()) {
+    SceneNode& marker = zone->Node();
+    const TweenDesc fade{.duration = zone->timeToFade};
+    if (SpriteRenderer* sprite = marker.GetComponent<SpriteRenderer>())
+      Tweens().Fade(*sprite, 0.0f, fade);
+    else if (MeshRenderer* mesh = marker.GetComponent<MeshRenderer>())
+      Tweens().Fade(*mesh, 0.0f, fade);
+  }
+  GameManager* gm = GameManager::Instance.Get();
+  if (!gm) return;
+  if (collidedNthTime) {
+    gm->IncreaseHits();
+  } else {
+    const WallSpawner* pool = WallSpawner::Instance.Get();
+    if (!pool || pool->frontWall.Get() != &wall) gm->IncreaseHits();
+  }
+}
+
+void Player::ContactBegin(const Contact& contact) {
+  const GameManager* gm = GameManager::Instance.Get();
+  if (!RunUnderWay(gm) || !contact.node) return;
+  SceneNode& struck = *contact.node;
+  const bool burst = gm->BurstModeEnabled();
+  if (struck.CompareTag(_tag) && !StrikeWall(struck, burst)) return;
+  if (!burst && struck.GetComponent<SpikeChild>()) Kill();
+}
+
+bool Player::StrikeWall(SceneNode& struck, bool burst) {
+  SceneNode* wallRoot = struck.Parent();
+  Wall* struckWall = wallRoot ? wallRoot->GetComponent<Wall>() : nullptr;
+
+  if (burst) {
+    if (!currentWall) currentWall = struckWall;
+    if (!struckWall) return false;
+    HitWall(*struckWall);
+    if (Body* body = _rgbd.Get()) {
+      body->Sleep();
+      body->SetVelocity(glm::vec3(0.0f));
+    }
+    collidedNthTime = true;
+    playerColliding = true;
+    return true;
+  }
+
+  Body* body = Node().GetComponent<Body>();
+  _rgbd = body;
+  if (!body) return true;
+  body->Sleep();
+  body->SetVelocity(glm::vec3(0.0f));
+  currentWall = struckWall;
+  if (MakeChild()) {
+    if (!Node().Parent()) MakePlayerParent();
+    if (SceneNode* pp = playerParent.Get()) {
+      pp->SetParent(&struck, true);
+      pp->SetLocalScale(initScale / struck.LocalScale());
+    }
+  }
+  if (!struckWall) return false;
+  HitWall(*struckWall);
+  body->Sleep();
+  body->SetVelocity(glm::vec3(0.0f));
+  collidedNthTime = true;
+  playerColliding = true;
+  return true;
+}
+
+void Player::ContactEnd(const Contact&) {
+  if (!RunUnderWay(GameManager::Instance.Get())) return;
+  playerColliding = false;
+  if (Node().Parent()) FreePlayerParent();
+}
+
+void Player::LeftView() {
+  if (RunUnderWay(GameManager::Instance.Get())) Kill();
+}
+
+void Player::Kill() {
+  GameManager* gm = GameManager::Instance.Get();
+  if (!RunUnderWay(gm) || gm->BurstModeEnabled() || executed) return;
+  if (Body* body = _rgbd.Get()) body->SetVelocity(glm::vec3(0.0f));
+  Scene& scene = GetScene();
+  if (explosionEffect) exp = scene.Spawn(explosionEffect, Node().Position());
+  gm->GameOver();
+  gm->PlayerDeathSound();
+  if (SceneNode* e = exp.Get()) scene.Destroy(e, 1.0f);
+  executed = true;
+  scene.Destroy(&Node());
+}
+
+}  // namespace plk

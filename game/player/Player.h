@@ -1,0 +1,113 @@
+#pragma once
+#include <cstdint>
+#include <glm/vec3.hpp>
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/SceneNode.h"
+#include "platform/engine/Template.h"
+
+namespace plk {
+
+class AudioClip;
+class AudioSource;
+class Body;
+class Camera;
+class CameraEnd;
+class CameraFarEnd;
+class Wall;
+
+// The piece the player throws. A tap stops it, releases it from the wall it clings to (sinking that
+// wall) and throws it up and right; a rise is damped so the hop stays short. Striking a wall
+// scores the wall once per pass, and landing on top makes it cling to the wall until the next tap.
+// It dies on spikes and destroyers and when it leaves the view.
+class Player final : public Component {
+ public:
+  // Axis of a tap's spin, one of the piece's own axes.
+  enum class TorqueDirection { Right = 0, Left = 1, Up = 2, Down = 3, Forward = 4, Backward = 5 };
+
+  // The live piece: set at Created and on every frame; absent once that piece is destroyed.
+  static inline Handle<Player> Instance;
+
+  float Xforce = 5.0f;           // rightward impulse of a tap
+  float Yforce = 20.0f;          // upward impulse of a tap
+  float burstModeSpeed = 10.0f;  // speed held in burst mode, units per second
+  const AudioClip* playerTapSound = nullptr;
+  bool decreaseBurstModeSpeed = false;  // set by the burst routine to let the speed decay
+  Handle<SceneNode> burstModeEffect;    // shown only in burst mode
+  glm::vec3 initialRotation{0.0f};      // world Euler degrees given at Started
+  bool addTorque = false;               // a tap also spins the piece
+  bool resetRotationOnMove = false;     // a tap first clears the body's rotation
+  bool forceResetRotation = false;      // every frame keeps only the rotation about z
+  float torqueMagnitude = 1.0f;         // strength of a tap's spin
+  float timeToStopPlayer = 0.2f;        // smoothing time of the rise / leftward damping
+  float downRayDistance = 0.6f;         // length of the landing rays
+  glm::vec3 initScale{1.0f};            // the Player Parent's scale, restored when it is freed
+  uint32_t layer = 0;                   // layers the landing rays test
+  uint32_t layer2 = 0;                  // layers the perfect rays test
+  glm::vec3 offsetLeft{0.0f};           // landing ray origins, from the piece's position
+  glm::vec3 offsetMid{0.0f};
+  glm::vec3 offsetRight{0.0f};
+  glm::vec3 offsetPerfectLeft{0.0f};  // outer perfect ray origins
+  glm::vec3 offsetPerfectRight{0.0f};
+  Template explosionEffect;  // spawned where the piece dies
+  glm::vec3 vel{0.0f};       // smoothing state of the rise damping
+  glm::vec3 vel2{0.0f};      // smoothing state of the leftward damping
+  float vel3 = 0.0f;         // smoothing state of the burst-speed decay
+  Handle<Body> _rgbd;
+  bool playerColliding = false;  // from a wall strike until the next contact end
+  Handle<CameraEnd> _camEnd;
+  Handle<Camera> _cam;
+  Handle<CameraFarEnd> _camFarEnd;
+  Handle<AudioSource> _aS;   // on the Player Parent; plays the tap sound
+  int temp = 0;              // 1 once a tap sank a wall, until a wall rises again
+  Handle<Wall> currentWall;  // the wall last struck
+  Handle<SceneNode> playerParent;
+  TorqueDirection torqueDirection = TorqueDirection::Right;
+  int prevLevel = 0;             // the level seen on the previous frame
+  bool collidedNthTime = false;  // this piece has struck a wall
+  std::string _tag = "Wall";     // tag of a wall's solid block
+  bool executed = false;         // killed already
+  Handle<SceneNode> exp;         // the spawned explosion
+  glm::vec3 _targetPos{0.0f};    // the pinned position written back each frame
+
+  // --- Hooks ------------------------------------------------------------------------------------
+  // At spawn: claims Instance.
+  void Created() override;
+  // Before the first frame: finds the camera markers, the body, takes over the Player Parent and
+  // gives it an audio source.
+  void Started() override;
+  // Every frame: damping, plane pinning, camera catch-up, spike upkeep, trail visibility.
+  void EveryFrame() override;
+  // Every physics step in burst mode: keeps the piece moving right.
+  void PhysicsStep() override;
+  // A solid contact began: wall strikes (hit, clinging), then spikes of the rows.
+  void ContactBegin(const Contact& contact) override;
+  // Any solid contact ended: the piece is free.
+  void ContactEnd(const Contact& contact) override;
+  // The piece's renderer left the view: it dies.
+  void LeftView() override;
+
+  // --- Operations -------------------------------------------------------------------------------
+  // A tap: stop, release and sink the wall clung to, then the impulses.
+  void Move();
+  // Death, at most once per piece: explosion, game over, death sound, the piece removed.
+  void Kill();
+  // The square-landing test: all three perfect rays (triggers included) find a collider.
+  bool RaycastDownWards() const;
+
+ private:
+  void MakePlayerParent();
+  // Any of the three landing rays hits a solid collider.
+  bool MakeChild() const;
+  // A strike of a wall's solid block; false when the handling stops there (no spike test).
+  bool StrikeWall(SceneNode& struck, bool burst);
+  void HitWall(Wall& wall);
+  void CatchUpCamera();
+  void FreePlayerParent();
+  void WallSpikeStep(bool burst, int level);
+  bool RayHits(const glm::vec3& offset, uint32_t mask, bool includeTriggers) const;
+};
+
+}  // namespace plk

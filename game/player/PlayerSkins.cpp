@@ -1,0 +1,68 @@
+#include "game/player/PlayerSkins.h"
+
+#include "game/course/Wall.h"
+#include "game/course/WallSpawner.h"
+#include "game/player/PlayerParent.h"
+#include "game/run/GameManager.h"
+#include "platform/engine/Scene.h"
+#include "platform/store/PrefsStore.h"
+
+namespace plk {
+namespace {
+// Index of the wall the run's first piece falls onto: the third from the rear.
+constexpr size_t kStartWall = 2;
+
+void Hide(const Handle<SceneNode>& node) {
+  if (SceneNode* n = node.Get()) n->SetActive(false);
+}
+}  // namespace
+
+void PlayerSkins::Started() {
+  SetEnabled(true);
+  Hide(equipSkinPanel);
+  Hide(purchaseSurePanel);
+  Hide(notEnoughLevelPanel);
+  Hide(notEnoughDiamondPanel);
+  if (GetEquipedItem() == static_cast<int>(EquipedSkin::Circle)) EquipItem(EquipedSkin::Circle);
+}
+
+void PlayerSkins::EveryFrame() {
+  const GameManager* gm = GameManager::Instance.Get();
+  if (!executed && gm && gm->gameState != GameManager::GameState::NotStarted) {
+    executed = true;
+    const WallSpawner* pool = WallSpawner::Instance.Get();
+    if (players[0] && pool && pool->wallPool.size() > kStartWall) {
+      if (const Wall* start = pool->wallPool[kStartWall].Get())
+        InstantiateEquipedItem(start->Node().Position() + playerInstantiateOffset);
+    }
+  }
+  equipedSkin = static_cast<EquipedSkin>(GetEquipedItem());
+}
+
+void PlayerSkins::EquipItem(EquipedSkin skin) {
+  if (PrefsStore* store = GetScene().GetSystem<PrefsStore>())
+    store->SetInt(equipKey, static_cast<int>(skin));
+  if (SceneNode* panel = equipSkinPanel.Get()) panel->SetActive(true);
+}
+
+void PlayerSkins::ClearPlayerSkinData() {
+  if (PrefsStore* store = GetScene().GetSystem<PrefsStore>()) store->DeleteKey(equipKey);
+}
+
+SceneNode* PlayerSkins::InstantiateEquipedItem(const glm::vec3& position) {
+  const int skin = GetEquipedItem();
+  if (skin < 0 || skin >= kSkinCount) return nullptr;
+  const Template& tmpl = players[static_cast<size_t>(skin)];
+  if (!tmpl) return nullptr;
+  SceneNode* piece = GetScene().Spawn(tmpl, position);
+  if (PlayerParent* pp = GetScene().FindObjectOfType<PlayerParent>())
+    pp->Node().SetLocalScale(glm::vec3(1.0f));
+  return piece;
+}
+
+int PlayerSkins::GetEquipedItem() const {
+  const PrefsStore* store = GetScene().GetSystem<PrefsStore>();
+  return store ? store->GetInt(equipKey) : 0;
+}
+
+}  // namespace plk

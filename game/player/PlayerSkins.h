@@ -1,0 +1,70 @@
+#pragma once
+#include <array>
+#include <glm/vec3.hpp>
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/SceneNode.h"
+#include "platform/engine/Template.h"
+
+namespace plk {
+
+class Button;
+class TextLabel;
+
+// The equipped shape of the piece, kept in the store, and the spawning of the piece from its
+// template: once at the start of every run, above the third wall from the rear.
+class PlayerSkins final : public Component {
+ public:
+  // The sixteen shapes, by stored value; they also index the shop's ownership keys.
+  enum class EquipedSkin {
+    Circle = 0,
+    Square = 1,
+    Triangle = 2,
+    Pentagon = 3,
+    Arc = 4,
+    Line = 5,
+    Arrow = 6,
+    Pie = 7,
+    SemiCircle = 8,
+    SemiEllipse = 9,
+    Star = 10,
+    Trapezium = 11,
+    Heart = 12,
+    Crescent = 13,
+    Cross = 14,
+    Kite = 15,
+  };
+  static constexpr int kSkinCount = 16;
+
+  std::array<Template, kSkinCount> players;             // one piece template per shape, by value
+  glm::vec3 playerInstantiateOffset{0.0f, 8.8f, 0.0f};  // first piece, relative to the start wall
+  EquipedSkin equipedSkin = EquipedSkin::Circle;        // mirror of the stored choice
+  Handle<SceneNode> equipSkinPanel;                     // notice shown when a shape is equipped
+  Handle<SceneNode> purchaseSurePanel;                  // purchase confirmation (shop items)
+  Handle<SceneNode> notEnoughDiamondPanel;              // notice: the diamonds do not suffice
+  Handle<SceneNode> notEnoughLevelPanel;                // notice: the level is too low
+  Handle<Button> sureYesButton;        // the confirmation's yes (shop items bind it)
+  Handle<TextLabel> diamondsRequired;  // diamonds still missing (shop items fill it)
+  bool executed = false;               // the run's first piece was spawned
+
+  // Before the first frame: panels hidden; an unset or Circle choice is (re)equipped.
+  void Started() override;
+  // Every frame: spawns the run's first piece once the run has started; mirrors the choice.
+  void EveryFrame() override;
+
+  // Stores `skin` as the equipped shape and shows the notice.
+  void EquipItem(EquipedSkin skin);
+  // Forgets the choice: the next piece is a Circle.
+  void ClearPlayerSkinData();
+  // Spawns the equipped piece at `position`; null when the stored shape has no template.
+  SceneNode* InstantiateEquipedItem(const glm::vec3& position);
+  // The stored shape's value (0 when unset).
+  int GetEquipedItem() const;
+
+ private:
+  const std::string equipKey = "Equip";
+};
+
+}  // namespace plk

@@ -1,0 +1,69 @@
+#include "game/scene/CameraBuilder.h"
+
+#include "game/camera/CameraEnd.h"
+#include "game/camera/CameraFarEnd.h"
+#include "game/camera/CameraMover.h"
+#include "game/camera/CameraStart.h"
+#include "game/camera/Follow.h"
+#include "platform/engine/Scene.h"
+#include "platform/render/Camera.h"
+
+namespace plk {
+namespace {
+
+// Half the view's height in world units. The course is sized around it: 10 units of height
+// show the walls' tops (which travel between 1 and 4 units above the bottom edge) and a hop of
+// about 4 units above them with room to spare, and on a 1080 x 2340 portrait screen the view is
+// 4.6 units wide, so the wall the piece stands on and the next one are in sight.
+constexpr float kOrthographicSize = 5.0f;
+// The camera stands back along -z looking at the course plane z = 0; orthographic, so the distance
+// only has to clear the near plane and the walls' depth.
+constexpr float kCameraDistance = 10.0f;
+// A dusky blue behind the course: the light walls and the bright piece read against it.
+constexpr glm::vec4 kBackground{0.13f, 0.16f, 0.27f, 1.0f};
+// The markers track the camera closely: a lagging near marker would let the catch-up run on too
+// far, a lagging rear marker would recycle walls late. 0.1 s is fast yet still smooth when the
+// screen shape changes.
+constexpr float kMarkerFollowTime = 0.1f;
+
+template <class Marker>
+SceneNode* AddMarker(Scene& scene, const char* name, SceneNode& camera) {
+  SceneNode* node = scene.CreateNode(name);
+  auto* marker = node->AddComponent<Marker>();
+  marker->target = &camera;
+  // The markers ride in the course plane, level with the camera.
+  marker->offset = glm::vec3(0.0f, 0.0f, kCameraDistance);
+  marker->timeToFollow = kMarkerFollowTime;
+  node->SetPosition(camera.Position() + marker->offset);
+  return node;
+}
+
+}  // namespace
+
+CameraRefs BuildCamera(Scene& scene) {
+  CameraRefs refs;
+  SceneNode* rig = scene.CreateNode("Camera Rig");
+  refs.rig = rig;
+  // The default scroll, 0.2 rising toward 0.4 units per second over the first minutes, takes 6 to
+  // 12 s to carry a wall across the 4.6-unit view: a hop takes about 1.7 s, so the player has time
+  // to wait for a good moment, yet cannot stand still for long.
+  refs.mover = rig->AddComponent<CameraMover>();
+
+  SceneNode* camNode = scene.CreateNode("Main Camera", rig);
+  camNode->SetTag("MainCamera");
+  camNode->SetLocalPosition(glm::vec3(0.0f, 0.0f, -kCameraDistance));
+  Camera* camera = camNode->AddComponent<Camera>();
+  camera->orthographicSize = kOrthographicSize;
+  camera->backgroundColor = kBackground;
+  refs.mainCamera = camNode;
+  refs.camera = camera;
+
+  refs.nearMarker = AddMarker<CameraEnd>(scene, "Camera End", *camNode);
+  refs.farMarker = AddMarker<CameraFarEnd>(scene, "Camera Far End", *camNode);
+  SceneNode* rear = AddMarker<Follow>(scene, "Camera Start", *camNode);
+  rear->AddComponent<CameraStart>();
+  refs.rearMarker = rear;
+  return refs;
+}
+
+}  // namespace plk
