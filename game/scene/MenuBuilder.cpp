@@ -20,13 +20,7 @@ namespace {
 
 // Layout in canvas units: the 1080 x 2340 reference screen, origin at its centre, y up.
 
-constexpr glm::vec4 kText{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr glm::vec4 kSoftText{0.78f, 0.82f, 0.92f, 1.0f};
-constexpr glm::vec4 kAccent{1.0f, 0.78f, 0.25f, 1.0f};
-constexpr glm::vec4 kDiamond{0.35f, 0.9f, 1.0f, 1.0f};
-constexpr glm::vec4 kDarkText{0.1f, 0.11f, 0.18f, 1.0f};
-constexpr glm::vec4 kPanel{0.08f, 0.1f, 0.18f, 0.94f};
-constexpr glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};
+using namespace ui_color;
 // The menu's background dims the course behind it without hiding it: the player sees where the
 // piece will land.
 constexpr glm::vec4 kBackground{0.04f, 0.05f, 0.1f, 0.55f};

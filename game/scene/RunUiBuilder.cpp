@@ -23,17 +23,7 @@ namespace {
 // fills the lower part of the view (wall tops 1 to 4 world units above the bottom edge, about
 // 234 canvas units each), so the read-outs sit in the top third, clear of the piece's hops.
 
-// Colours: white text on the dusky course; one warm accent for what the player should look at
-// (the pop-up, the notice, the restart control) and the cyan of the diamond icon for diamonds.
-constexpr glm::vec4 kText{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr glm::vec4 kSoftText{0.78f, 0.82f, 0.92f, 1.0f};
-constexpr glm::vec4 kAccent{1.0f, 0.78f, 0.25f, 1.0f};
-constexpr glm::vec4 kDiamond{0.35f, 0.9f, 1.0f, 1.0f};
-constexpr glm::vec4 kDarkText{0.1f, 0.11f, 0.18f, 1.0f};
-// Panels: nearly opaque navy so text over the course stays readable.
-constexpr glm::vec4 kPanel{0.08f, 0.1f, 0.18f, 0.94f};
-// Behind a modal panel: dims the course and takes the presses meant for it.
-constexpr glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};
+using namespace ui_color;
 
 // The top bar, 110 units under the top edge: below a phone's status bar and notch.
 constexpr float kTopBarY = 1060.0f;

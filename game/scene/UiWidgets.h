@@ -17,6 +17,21 @@ class Scene;
 class SceneNode;
 class TextLabel;
 
+// The interface's colours, shared by the menu and the run's read-outs: white text on the dusky
+// course; one warm accent for what the player should look at (the play control, the pop-up, the
+// restart control) and the cyan of the diamond icon for diamonds.
+namespace ui_color {
+constexpr glm::vec4 kText{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 kSoftText{0.78f, 0.82f, 0.92f, 1.0f};
+constexpr glm::vec4 kAccent{1.0f, 0.78f, 0.25f, 1.0f};
+constexpr glm::vec4 kDiamond{0.35f, 0.9f, 1.0f, 1.0f};
+constexpr glm::vec4 kDarkText{0.1f, 0.11f, 0.18f, 1.0f};
+// Panels: nearly opaque navy so text over the course stays readable.
+constexpr glm::vec4 kPanel{0.08f, 0.1f, 0.18f, 0.94f};
+// Behind a modal panel: dims the course and takes the presses meant for it.
+constexpr glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};
+}  // namespace ui_color
+
 // Small makers for the menu and run interfaces. Positions and sizes are canvas units (pixels of
 // the 1080 x 2340 reference screen), relative to the parent node.
 

@@ -1,11 +1,11 @@
-#include "game/course/WallChild.h"
+#include "game/course/WallPart.h"
 
 #include "game/run/GameManager.h"
 #include "platform/engine/SceneNode.h"
 
 namespace plk {
 
-void WallChild::EveryFrame() {
+void WallPart::EveryFrame() {
   const GameManager* gm = GameManager::Instance.Get();
   if (gm && gm->BurstModeEnabled()) Node().SetActive(!disabled);
 }
