@@ -49,6 +49,8 @@ void Runtime::SetInput(ScriptedInput* input) { input_ = input; }
 
 void Runtime::SetScreenCapture(ScreenCapture capture) { capture_ = std::move(capture); }
 
+void Runtime::SetBeforeFrame(std::function<void()> hook) { beforeFrame_ = std::move(hook); }
+
 void Runtime::Start(std::unique_ptr<PrefsStore> store) {
   assert(!started_ && store);
   started_ = true;
@@ -75,6 +77,7 @@ Runtime::Status Runtime::Step(double dt) {
     Deliver(events[nextEvent_++]);
     if (status_ != Status::Running) return status_;
   }
+  if (beforeFrame_) beforeFrame_();
 
   scene_.RunFrame(static_cast<float>(dt));
   elapsed_ += dt;

@@ -26,7 +26,9 @@ class PrefsStore;
 //   SetSceneBuilder  the builder of scene 0 (the game's scene); an empty scene without one
 //   SetInput         where tap, press, back and the ad verbs go; without one they are ignored
 //   SetScreenCapture how a drawn frame is saved as PNG; without one screenshots are reported
-//   missing Dump().Add       further fields of the state dump
+//                    missing
+//   SetBeforeFrame   more input of step 1, after the script's events (the bot)
+//   Dump().Add       further fields of the state dump
 // Components reach the progress store as the scene's PrefsStore system.
 class Runtime {
  public:
@@ -52,6 +54,8 @@ class Runtime {
   void SetSceneBuilder(Scene::Builder builder);
   void SetInput(ScriptedInput* input);
   void SetScreenCapture(ScreenCapture capture);
+  // Called in step 1 of every frame the runner runs, after the script's events of that frame.
+  void SetBeforeFrame(std::function<void()> hook);
   StateDump& Dump() { return dump_; }
   Scene& GetScene() { return scene_; }
 
@@ -93,6 +97,7 @@ class Runtime {
   Scene::Builder builder_;
   ScriptedInput* input_ = nullptr;
   ScreenCapture capture_;
+  std::function<void()> beforeFrame_;
   StateDump dump_;
 
   Status status_ = Status::Running;

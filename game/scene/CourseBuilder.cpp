@@ -8,6 +8,7 @@
 #include "game/course/WallSafeZone.h"
 #include "game/course/WallSpawner.h"
 #include "game/course/WallSpike.h"
+#include "game/player/PerfectionTester.h"
 #include "game/player/PlayerDestroyer.h"
 #include "platform/engine/Scene.h"
 #include "platform/physics/BoxCollider.h"
@@ -138,6 +139,8 @@ Wall* BuildWall(Scene& scene, SceneNode& course, int index, const Template& spik
   trigger->SetTrigger(true);
   AddMesh(*perfect, {kPerfectWidth, kPerfectMarkerHeight, kWallDepth + 2.0f * kCapOverhang},
           kPerfectColor, false);
+  // Its read-outs are the run interface's; the game scene hands them to every wall's zone.
+  perfect->AddComponent<PerfectionTester>();
 
   wall->safeZone = cap;
   wall->wallChild = block;

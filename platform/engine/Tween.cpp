@@ -128,7 +128,8 @@ void TweenRunner::Begin(Tween& t) {
 void TweenRunner::Apply(Tween& t, float e) {
   Object* o = t.target.Get();
   if (!o) return;
-  const glm::vec4 v = t.from + (t.to - t.from) * e;
+  // The last step lands exactly on the target: the game compares tweened colours for equality.
+  const glm::vec4 v = e >= 1.0f ? t.to : t.from + (t.to - t.from) * e;
   switch (t.kind) {
     case Kind::Move: static_cast<SceneNode*>(o)->SetPosition(glm::vec3(v)); break;
     case Kind::MoveAxis: {

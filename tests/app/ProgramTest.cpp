@@ -1,8 +1,5 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <sstream>
@@ -10,50 +7,18 @@
 #include <vector>
 
 #include "app/Program.h"
+#include "tests/app/RunProgram.h"
 #include "tests/app/TempDir.h"
-
-extern char** environ;
 
 namespace plk {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::Outcome;
 using testing_support::ReadText;
+using testing_support::RunPlinkora;
 using testing_support::TempDir;
 using testing_support::WriteText;
-
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs the built program with its output captured in `dir`.
-Outcome RunPlinkora(const std::vector<std::string>& args, const TempDir& dir) {
-  const std::string binary = PLK_BINARY_DIR "/app/plinkora";
-  const fs::path out = dir / "stdout.txt";
-  const fs::path err = dir / "stderr.txt";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<char*> argv{const_cast<char*>(binary.c_str())};
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-
-  Outcome run;
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  EXPECT_EQ(spawned, 0) << binary;
-  if (spawned != 0) return run;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = ReadText(out);
-  run.err = ReadText(err);
-  return run;
-}
 
 std::string Schema(const fs::path& file) {
   sqlite3* db = nullptr;
@@ -80,7 +45,8 @@ TEST(Program, HeadlessRunWritesTheStateDumpAndCreatesTheStore) {
   const std::string json = ReadText(dump);
   EXPECT_NE(json.find("\"frame\": 120,"), std::string::npos) << json;
   EXPECT_NE(json.find("\"timeScale\": 1,"), std::string::npos) << json;
-  EXPECT_NE(json.find("\"prefs\": {}"), std::string::npos) << json;
+  // The game's scene ran: its first load is counted in the store.
+  EXPECT_NE(json.find("\"TotalTimesGamePlayed\": 1"), std::string::npos) << json;
   EXPECT_EQ(Schema(data / "prefs.sqlite3"),
             "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID");
 }

@@ -1,0 +1,468 @@
+#include "app/Bot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/ScriptedInput.h"
+#include "game/course/BoxChild.h"
+#include "game/course/SpikeChild.h"
+#include "game/course/TrampolineChild.h"
+#include "game/course/WallSpike.h"
+#include "game/player/Player.h"
+#include "platform/engine/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
+
+namespace plk {
+namespace {
+
+// Seconds between presses of the same control: a person does not press faster.
+constexpr double kPressInterval = 0.25;
+// The piece counts as riding a wall when its bottom is this close to the wall's top (a piece
+// landing on a wall rising fast sinks into it a little before it clings)...
+constexpr float kRestGap = 0.5f;
+// ... and it moved with the wall to within this (units per frame).
+constexpr float kSameMove = 1e-4f;
+// Slower than this (units per second) over the last few frames, the piece stands still.
+constexpr float kStillSpeed = 0.01f;
+// The first tap of all, which teaches the hop, waits for the piece to settle.
+constexpr double kSettle = 0.3;
+// A landing whose centre is this far inside the top's edges is a good one.
+constexpr float kGoodMargin = 0.05f;
+// A hop coming within this of a wall may have touched it: its rest is not learned.
+constexpr float kTouch = 0.06f;
+// The bot taps at the earliest moment whose hop is worth this little less than the best one
+// foreseen: from a wall it can afford to be choosy, in the air a late save is a risky one.
+constexpr float kRestSlack = 0.5f;
+constexpr float kFlightSlack = 1.5f;
+// A new hop in flight must beat the one under way by this much.
+constexpr float kRethrowGain = 0.5f;
+// Plans of two taps put the second between these frames of the first hop, every few frames, and
+// count a little less for the second hop's start in mid-air being less well known.
+constexpr int kRethrowFrom = 12;
+constexpr int kRethrowUntil = 54;
+constexpr int kRethrowStride = 3;
+constexpr float kRethrowRisk = 1.0f;
+// Hops worth less than this end in a fall, a spike or the side of a wall.
+constexpr float kBadHop = -15.0f;
+// Frames of waiting left below which even a bad hop beats being left behind.
+constexpr int kLastMoment = 12;
+// Room the bot leaves between the piece and a row's part: its hops are foreseen to within this.
+constexpr float kClearance = 0.15f;
+// A part that moved across by more than this was sent ahead with its row.
+constexpr float kSentAhead = 0.5f;
+// A wall rising faster than this (units per second) is no wall to hop from.
+constexpr float kFastRise = 2.5f;
+// How close to the view's left edge the piece may wait, and how far below the top edge it must
+// stay (a hop thrown again in mid-air rises a little higher than the bot foresees).
+constexpr float kEdge = 0.1f;
+constexpr float kTopRoom = 0.5f;
+
+float ValueOfDeath() { return -100.0f; }
+
+}  // namespace
+
+void Bot::Act() {
+  if (!loaded_ || scene_.LoadCount() != load_) Refresh();
+  UseControls(scene_.Clock().UnscaledTime());
+  const double now = scene_.Clock().Time();
+  Look(now);
+  if (pieceSeen_ && scene_.Clock().DeltaTime() > 0.0f) Play(now);
+}
+
+void Bot::Refresh() {
+  loaded_ = true;
+  load_ = scene_.LoadCount();
+  if (UiSystem* ui = scene_.GetSystem<UiSystem>())
+    for (Control& c : controls_) {
+      c.button = ui->FindControl(c.name);
+      c.shownSince = -1.0;
+    }
+  // The walls' blocks (the solid parts tagged "Wall") and the rows' parts, each with what draws it.
+  wallCount_ = 0;
+  partCount_ = 0;
+  std::array<SceneNode*, 64> stack{};
+  int depth = 0;
+  for (SceneNode* root : scene_.Roots()) {
+    stack[depth++] = root;
+    while (depth > 0) {
+      SceneNode* node = stack[--depth];
+      if (node->CompareTag("Wall") && wallCount_ < kMaxWalls)
+        if (Renderer* look = node->GetComponent<Renderer>()) {
+          WallEye& eye = walls_[wallCount_++];
+          eye = WallEye();
+          eye.block = node;
+          eye.look = look;
+        }
+      const bool deadly = node->GetComponent<SpikeChild>() != nullptr;
+      if ((deadly || node->GetComponent<BoxChild>() || node->GetComponent<TrampolineChild>()) &&
+          partCount_ < kMaxParts)
+        if (Renderer* look = node->GetComponent<Renderer>()) {
+          PartEye& part = parts_[partCount_++];
+          part = PartEye();
+          part.node = node;
+          part.look = look;
+          part.deadly = deadly;
+        }
+      for (SceneNode* child : node->Children())
+        if (depth < static_cast<int>(stack.size())) stack[depth++] = child;
+    }
+  }
+  pieceSeen_ = false;
+  trailCount_ = 0;
+  restWall_ = -1;
+  hop_.EndFlight();
+  viewT_ = -1.0;
+}
+
+void Bot::UseControls(double realTime) {
+  for (Control& c : controls_) {
+    if (!c.button || !c.button->IsPressable()) {
+      c.shownSince = -1.0;
+      continue;
+    }
+    if (c.shownSince < 0.0) c.shownSince = realTime;
+    if (realTime - c.shownSince < c.delay || realTime - lastPress_ < kPressInterval) continue;
+    lastPress_ = realTime;
+    if (hands_.Press(c.name) == ScriptedInput::PressResult::Pressed && c.restarts) ++restarts_;
+  }
+}
+
+void Bot::Look(double now) {
+  if (const Camera* cam = Camera::Main(scene_)) {
+    const glm::vec3 corner = cam->ScreenToWorld({0.0f, 0.0f, 10.0f});
+    viewTop_ = cam->ScreenToWorld({0.0f, static_cast<float>(cam->ScreenSize().y), 10.0f}).y;
+    if (viewT_ >= 0.0 && now > viewT_) {
+      const float speed = (corner.x - viewLeft_) / static_cast<float>(now - viewT_);
+      // The steady scroll, not the jumps when the view catches up with the piece.
+      if (speed >= 0.0f && speed < 2.0f) viewSpeed_ += (speed - viewSpeed_) * 0.1f;
+    }
+    viewLeft_ = corner.x;
+    viewBottom_ = corner.y;
+    viewT_ = now;
+  }
+  for (int i = 0; i < wallCount_; ++i) {
+    WallEye& eye = walls_[i];
+    Bounds b;
+    eye.seen = eye.look && eye.look->WorldBounds(b);
+    if (!eye.seen) continue;
+    eye.lastTop = eye.top;
+    eye.left = b.min.x;
+    eye.right = b.max.x;
+    eye.top = b.max.y;
+    eye.watch.Observe(eye.top, now, turns_);
+    eye.hazard = 0.0f;
+    if (SceneNode* wall = eye.block->Parent())
+      if (WallSpike* spike = wall->GetComponentInChildren<WallSpike>())
+        if (Renderer* r = spike->Node().GetComponent<Renderer>())
+          if (Bounds sb; r->WorldBounds(sb)) eye.hazard = std::max(0.01f, sb.max.y - eye.top);
+  }
+  LookAtParts();
+  LookAtPiece(now);
+}
+
+void Bot::LookAtParts() {
+  for (int i = 0; i < partCount_; ++i) {
+    PartEye& part = parts_[i];
+    Bounds b;
+    const bool seen = part.look && part.look->IsActiveAndEnabled() && part.look->WorldBounds(b);
+    // A part seen afresh, or sent ahead with its row, starts a new sweep.
+    if (seen && (!part.seen || std::abs(b.min.x - part.left) > kSentAhead)) {
+      part.low = b.min.y;
+      part.high = b.max.y;
+    } else if (seen) {
+      part.low = std::min(part.low, b.min.y);
+      part.high = std::max(part.high, b.max.y);
+    }
+    if (seen) {
+      part.left = b.min.x;
+      part.right = b.max.x;
+    }
+    part.seen = seen;
+  }
+}
+
+void Bot::LookAtPiece(double now) {
+  const Player* player = Player::Instance.Get();
+  const Renderer* look = player ? player->Node().GetComponent<Renderer>() : nullptr;
+  Bounds b;
+  if (!look || !look->WorldBounds(b)) {
+    pieceSeen_ = false;
+    trailCount_ = 0;
+    restWall_ = -1;
+    hop_.EndFlight();
+    return;
+  }
+  const glm::vec2 centre(b.Center());
+  const glm::vec2 half(b.Extents());
+  const bool fresh = pieceSeen_ && now > pieceT_;
+  const glm::vec2 moved = fresh ? centre - piece_ : glm::vec2(0.0f);
+  pieceSeen_ = true;
+  piece_ = centre;
+  half_ = half;
+  pieceT_ = now;
+
+  // Velocity over the last few sightings: the piece moves in physics steps, not frames.
+  if (trailCount_ == static_cast<int>(trail_.size())) {
+    std::rotate(trail_.begin(), trail_.begin() + 1, trail_.end());
+    std::rotate(trailT_.begin(), trailT_.begin() + 1, trailT_.end());
+    --trailCount_;
+  }
+  trail_[trailCount_] = centre;
+  trailT_[trailCount_] = now;
+  ++trailCount_;
+  velocity_ = trailCount_ > 1 && now > trailT_[0]
+                  ? (centre - trail_[0]) / static_cast<float>(now - trailT_[0])
+                  : glm::vec2(0.0f);
+
+  const int wasResting = restWall_;
+  const bool wasSettled = restWall_ >= 0 || still_;
+  restWall_ = -1;
+  // Physics moves the piece in steps that some frames lack, so stillness is read over the trail.
+  still_ = trailCount_ == static_cast<int>(trail_.size()) && glm::length(velocity_) < kStillSpeed;
+  const float bottom = centre.y - half.y;
+  if (fresh)
+    for (int i = 0; i < wallCount_; ++i) {
+      const WallEye& eye = walls_[i];
+      if (!eye.seen || centre.x + half.x <= eye.left || centre.x - half.x >= eye.right) continue;
+      if (std::abs(bottom - eye.top) > kRestGap) continue;
+      // Riding a wall: moving with it exactly, frame after frame (a wall pausing at the end of a
+      // leg and a piece between physics steps both stand still for a frame).
+      const float wallStep = eye.top - eye.lastTop;
+      if (std::abs(moved.x) > kSameMove || std::abs(moved.y - wallStep) > kSameMove) continue;
+      if (std::abs(wallStep) < kSameMove && wasResting != i) continue;
+      restWall_ = i;
+      if (std::abs(bottom - eye.top) < 0.1f) restOffset_ += (bottom - eye.top - restOffset_) * 0.3f;
+      break;
+    }
+  const bool settled = restWall_ >= 0 || still_;
+  if (settled && (!wasSettled || restWall_ != wasResting)) restSince_ = now;
+
+  touching_ = false;
+  for (int i = 0; i < wallCount_ && !touching_; ++i) {
+    const WallEye& eye = walls_[i];
+    if (!eye.seen || (hop_.Watching() && i == launchWall_)) continue;
+    touching_ = centre.x + half.x + kTouch > eye.left && centre.x - half.x - kTouch < eye.right &&
+                bottom - kTouch < eye.top + restOffset_ + eye.hazard;
+  }
+  for (int i = 0; i < partCount_ && !touching_; ++i) {
+    const PartEye& part = parts_[i];
+    touching_ = part.seen && centre.x + half.x + kTouch > part.left &&
+                centre.x - half.x - kTouch < part.right && bottom - kTouch < part.high &&
+                centre.y + half.y + kTouch > part.low;
+  }
+  if (!hop_.Watching()) return;
+  if (touching_ || restWall_ >= 0 || still_)
+    hop_.EndFlight();
+  else
+    hop_.Observe(centre, now);
+}
+
+void Bot::Play(double now) {
+  if (!hop_.Known()) {
+    // Nothing learned yet: one tap from a standstill shows what a hop does.
+    if ((restWall_ >= 0 || still_) && now - restSince_ >= kSettle) Tap(now);
+    return;
+  }
+  const float dt = scene_.Clock().DeltaTime();
+  Foresee(now, dt);
+  for (int m = 0; m <= kHorizon; ++m) hopPath_[m] = hop_.At(static_cast<float>(m) * dt);
+  if (restWall_ >= 0 || still_)
+    PlanFromRest(now, dt);
+  else if (hop_.Watching() || !touching_)
+    PlanInFlight(now, dt);
+  // Otherwise the piece is meeting a wall: whether it clings or falls shows in a frame or two.
+}
+
+void Bot::Foresee(double now, float dt) {
+  nearCount_ = 0;
+  for (int i = 0; i < wallCount_ && nearCount_ < kNearWalls; ++i) {
+    const WallEye& eye = walls_[i];
+    if (eye.seen && eye.right > piece_.x - 1.5f && eye.left < piece_.x + 7.0f) near_[nearCount_++] = i;
+  }
+  nearPartCount_ = 0;
+  for (int i = 0; i < partCount_ && nearPartCount_ < kNearParts; ++i) {
+    const PartEye& part = parts_[i];
+    if (part.seen && part.right > piece_.x - 1.5f && part.left < piece_.x + 7.0f)
+      nearParts_[nearPartCount_++] = i;
+  }
+  for (int n = 0; n < nearCount_; ++n) {
+    const WallEye& eye = walls_[near_[n]];
+    for (int i = 0; i < kGrid; ++i)
+      tops_[n][i] = eye.watch.Predict(now + static_cast<double>(i) * dt, turns_);
+  }
+}
+
+void Bot::PlanFromRest(double now, float dt) {
+  int riding = -1;
+  for (int n = 0; n < nearCount_; ++n)
+    if (near_[n] == restWall_) riding = n;
+  // A piece riding a wall's edge is carried past the parts of the row in the gap beside it: a
+  // spike kills it, a box knocks it off.
+  const auto meetsPart = [this](glm::vec2 p) {
+    for (int n = 0; n < nearPartCount_; ++n) {
+      const PartEye& part = parts_[nearParts_[n]];
+      if (p.x + half_.x > part.left && p.x - half_.x < part.right &&
+          p.y - half_.y < part.high && p.y + half_.y > part.low)
+        return true;
+    }
+    return false;
+  };
+  int count = 0;
+  for (int k = 0; k <= kMaxWait; ++k, ++count) {
+    const float lift = riding >= 0 ? tops_[riding][k] - tops_[riding][0] : 0.0f;
+    const glm::vec2 start = piece_ + glm::vec2(0.0f, lift);
+    // Waiting longer would leave the piece behind the view, or ride it into a row's part.
+    if (start.x + half_.x < viewLeft_ + viewSpeed_ * static_cast<float>(k) * dt + kEdge) break;
+    if (riding >= 0 && meetsPart(start)) break;
+    values_[k] = HopValue(k, start, riding, dt);
+    // A wall rising fast when the piece leaves it may go on rising into it and fling it high.
+    if (riding >= 0 && k + 1 < kGrid && (tops_[riding][k + 1] - tops_[riding][k]) > kFastRise * dt)
+      values_[k] = std::min(values_[k], kBadHop - 1.0f);
+  }
+  if (count == 0) return;
+  const int k = Choose(count, kRestSlack);
+  // Standing still is safe for a while: no tap into a hop that ends badly unless the view is
+  // about to leave the piece behind.
+  if (k != 0 || (values_[0] < kBadHop && count > kLastMoment)) return;
+  Tap(now);
+}
+
+int Bot::Choose(int count, float slack) {
+  // A moment counts as much as the worse of it and the next, so a tap a frame late still does.
+  for (int k = 0; k + 1 < count; ++k) values_[k] = std::min(values_[k], values_[k + 1]);
+  float best = values_[0];
+  for (int k = 1; k < count; ++k) best = std::max(best, values_[k]);
+  // The earliest moment nearly as good as the best: a later one is foreseen less surely.
+  for (int k = 0; k < count; ++k)
+    if (values_[k] >= best - slack) return k;
+  return 0;
+}
+
+float Bot::HopValue(int k, glm::vec2 start, int skip, float dt) const {
+  const Outcome o = Follow(k, start, hopPath_, skip, dt);
+  float value = Value(o, start);
+  if (o.kind == Kind::Land) return value;
+  // A hop that ends badly may be saved by a second tap on the way: the way over a spiked wall.
+  // Such a plan counts only as much as its worse neighbour, so the second tap has some leeway.
+  float previous = ValueOfDeath();
+  for (int m = kRethrowFrom; m < o.step && m <= kRethrowUntil; m += kRethrowStride) {
+    const glm::vec2 again = start + hopPath_[m];
+    const float v = Value(Follow(k + m, again, hopPath_, -1, dt), again) - kRethrowRisk;
+    value = std::max(value, std::min(v, previous));
+    previous = v;
+  }
+  return value;
+}
+
+void Bot::PlanInFlight(double now, float dt) {
+  // Where the piece is going: along the learned hop while the bot's own hop is undisturbed,
+  // otherwise falling freely from its present motion.
+  if (hop_.Watching()) {
+    const float e = hop_.Elapsed(now);
+    const glm::vec2 base = hop_.At(e);
+    for (int m = 0; m <= kHorizon; ++m) onPath_[m] = hop_.At(e + static_cast<float>(m) * dt) - base;
+  } else {
+    for (int m = 0; m <= kHorizon; ++m) {
+      const float t = static_cast<float>(m) * dt;
+      onPath_[m] = velocity_ * t + glm::vec2(0.0f, -4.905f * t * t);
+    }
+  }
+  int launch = -1;
+  for (int n = 0; n < nearCount_; ++n)
+    if (near_[n] == launchWall_ && hop_.Watching()) launch = n;
+  const Outcome course = Follow(0, piece_, onPath_, launch, dt);
+  if (Good(course)) return;
+  const float stay = Value(course, piece_);
+  int count = 0;
+  for (int k = 0; k <= kMaxWait && k < course.step; ++k, ++count) {
+    const glm::vec2 start = piece_ + onPath_[k];
+    values_[k] = Value(Follow(k, start, hopPath_, -1, dt), start);
+  }
+  if (count == 0) return;
+  const int k = Choose(count, kFlightSlack);
+  if (k != 0 || values_[0] < stay + kRethrowGain) return;
+  Tap(now);
+}
+
+Bot::Outcome Bot::Follow(int k, glm::vec2 start, const std::array<glm::vec2, kHorizon + 1>& path,
+                         int skip, float dt) const {
+  Outcome out;
+  for (int m = 1; m <= kHorizon && k + m < kGrid; ++m) {
+    const int i = k + m;
+    const glm::vec2 p = start + path[m];
+    const float left = viewLeft_ + viewSpeed_ * static_cast<float>(i) * dt;
+    if (p.y + half_.y < viewBottom_ || p.y - half_.y > viewTop_ - kTopRoom || p.x + half_.x < left) {
+      out.kind = Kind::Dead;
+      out.step = m;
+      return out;
+    }
+    for (int n = 0; n < nearPartCount_; ++n) {
+      const PartEye& part = parts_[nearParts_[n]];
+      if (p.x + half_.x <= part.left - kClearance || p.x - half_.x >= part.right + kClearance ||
+          p.y - half_.y >= part.high + kClearance || p.y + half_.y <= part.low - kClearance)
+        continue;
+      out.kind = part.deadly ? Kind::Dead : Kind::Side;
+      out.step = m;
+      return out;
+    }
+    for (int n = 0; n < nearCount_; ++n) {
+      if (n == skip) continue;
+      const WallEye& eye = walls_[near_[n]];
+      const float top = tops_[n][i] + restOffset_;
+      if (p.x + half_.x <= eye.left || p.x - half_.x >= eye.right ||
+          p.y - half_.y >= top + eye.hazard)
+        continue;
+      out.wall = n;
+      out.step = m;
+      if (eye.hazard > 0.0f) {
+        out.kind = Kind::Dead;
+        return out;
+      }
+      const glm::vec2 before = start + path[m - 1];
+      const bool fromAbove = before.y - half_.y >= tops_[n][i - 1] + restOffset_ - 0.03f;
+      out.kind = fromAbove ? Kind::Land : Kind::Side;
+      out.margin = std::min(p.x - eye.left, eye.right - p.x);
+      return out;
+    }
+  }
+  return out;
+}
+
+float Bot::Value(const Outcome& o, glm::vec2 from) const {
+  switch (o.kind) {
+    case Kind::Dead:
+      return ValueOfDeath();
+    case Kind::Flying:
+      return -60.0f;
+    case Kind::Side:
+      // It scores, but the piece hangs on the wall's side and must be thrown again.
+      return -20.0f;
+    case Kind::Land:
+      break;
+  }
+  if (o.margin < -0.1f) return -30.0f;
+  // Walls passed over without a strike are hits lost.
+  const WallEye& target = walls_[near_[o.wall]];
+  const float centre = 0.5f * (target.left + target.right);
+  int passed = 0;
+  for (int n = 0; n < nearCount_; ++n) {
+    const WallEye& eye = walls_[near_[n]];
+    const float c = 0.5f * (eye.left + eye.right);
+    if (n != o.wall && eye.hazard <= 0.0f && c > from.x + 0.7f && c < centre - 0.1f) ++passed;
+  }
+  return 10.0f + 8.0f * std::min(o.margin, 0.4f) - 5.0f * static_cast<float>(passed);
+}
+
+bool Bot::Good(const Outcome& o) { return o.kind == Kind::Land && o.margin >= kGoodMargin; }
+
+void Bot::Tap(double now) {
+  hands_.Tap();
+  ++taps_;
+  launchWall_ = restWall_;
+  hop_.BeginFlight(piece_, now);
+}
+
+}  // namespace plk

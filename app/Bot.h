@@ -1,0 +1,155 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include <glm/vec2.hpp>
+
+#include "app/HopModel.h"
+#include "app/WallWatch.h"
+#include "platform/engine/Handle.h"
+
+namespace plk {
+
+class Button;
+class Renderer;
+class Scene;
+class SceneNode;
+class ScriptedInput;
+
+// The built-in player of --autoplay. It plays whole sessions as a person would and through the
+// same hands (the scripted input's presses and taps): it presses play until the menu takes it,
+// closes the how-to-play panel, hops from wall to wall, and restarts after game over.
+//
+// It decides only from what is on screen: the piece's and the walls' visible shapes, where they
+// are and how they have moved, and the view's edges. It learns the hop by watching its own taps
+// (every tap stops the piece and throws it the same way) and the walls' motion by watching them,
+// then taps when the hop it foresees lands the piece well on the wall ahead, choosing the moment
+// within the next second or so. While the piece flies it taps again if the landing it foresees
+// has turned bad and a new hop from there does better.
+class Bot {
+ public:
+  // `hands` is how it presses and taps; `scene` is only looked at.
+  Bot(Scene& scene, ScriptedInput& hands) : scene_(scene), hands_(hands) {}
+  Bot(const Bot&) = delete;
+  Bot& operator=(const Bot&) = delete;
+
+  // Step 1 of a frame: looks at the scene as the last frame left it, then presses or taps.
+  void Act();
+
+  int Taps() const { return taps_; }
+  int Restarts() const { return restarts_; }
+
+ private:
+  static constexpr int kMaxWalls = 16;
+  static constexpr int kNearWalls = 6;   // walls near enough to matter for one hop
+  static constexpr int kMaxParts = 64;   // parts of the rows between the walls
+  static constexpr int kNearParts = 16;
+  static constexpr int kMaxWait = 72;    // frames ahead a tap may be put off to (1.2 s at 60 Hz)
+  static constexpr int kHorizon = 200;   // frames of a hop followed (3.3 s at 60 Hz)
+  static constexpr int kGrid = kMaxWait + kHorizon + 1;
+
+  struct Control {
+    const char* name;
+    float delay;    // seconds it shows before the bot presses it
+    bool restarts;  // pressing it starts a new run
+    Handle<Button> button;
+    double shownSince = -1.0;
+  };
+  struct WallEye {
+    Handle<SceneNode> block;
+    Handle<Renderer> look;
+    WallWatch watch;
+    bool seen = false;
+    float left = 0.0f, right = 0.0f, top = 0.0f, lastTop = 0.0f;
+    float hazard = 0.0f;  // height of a spike above the top; 0 without one
+  };
+  // A part of the rows between the walls: boxes and trampolines block a hop, spikes end it.
+  struct PartEye {
+    Handle<SceneNode> node;
+    Handle<Renderer> look;
+    bool deadly = false;
+    bool seen = false;
+    // The space it has been seen to fill since it last came into sight or was sent ahead: parts
+    // bob up and down, so this is where it may be.
+    float left = 0.0f, right = 0.0f, low = 0.0f, high = 0.0f;
+  };
+  enum class Kind : uint8_t { Land, Side, Dead, Flying };
+  struct Outcome {
+    Kind kind = Kind::Flying;
+    int wall = -1;  // index among the near walls
+    float margin = 0.0f;
+    int step = kHorizon;
+  };
+
+  void Refresh();
+  void UseControls(double realTime);
+  void Look(double now);
+  void LookAtParts();
+  void LookAtPiece(double now);
+  void Play(double now);
+  void PlanFromRest(double now, float dt);
+  void PlanInFlight(double now, float dt);
+  void Tap(double now);
+  // Fills the near walls' foreseen tops over the grid of `dt` steps from now.
+  void Foresee(double now, float dt);
+  // What a tap at grid step `k` from `start` is worth, with a second tap on the way if that helps.
+  float HopValue(int k, glm::vec2 start, int skip, float dt) const;
+  // The hop starting at grid step `k` from `start` along `path` (displacements per step).
+  Outcome Follow(int k, glm::vec2 start, const std::array<glm::vec2, kHorizon + 1>& path, int skip,
+                 float dt) const;
+  float Value(const Outcome& o, glm::vec2 from) const;
+  // The grid step to tap at among the first `count` of values_.
+  int Choose(int count, float slack);
+  static bool Good(const Outcome& o);
+
+  Scene& scene_;
+  ScriptedInput& hands_;
+  uint64_t load_ = 0;
+  bool loaded_ = false;
+  std::array<Control, 3> controls_{{{"PlayButton", 0.0f, false, {}},
+                                   {"HowToPlayCloseButton", 0.5f, false, {}},
+                                   {"RestartButton", 0.8f, true, {}}}};
+  double lastPress_ = -1.0;
+
+  std::array<WallEye, kMaxWalls> walls_{};
+  int wallCount_ = 0;
+  WallWatch::Turns turns_;
+  std::array<PartEye, kMaxParts> parts_{};
+  int partCount_ = 0;
+
+  // The view as last seen, and how fast its left edge scrolls.
+  float viewLeft_ = 0.0f, viewBottom_ = 0.0f, viewTop_ = 0.0f;
+  float viewSpeed_ = 0.0f;
+  double viewT_ = -1.0;
+
+  // The piece as last seen.
+  bool pieceSeen_ = false;
+  glm::vec2 piece_{0.0f}, half_{0.3f}, velocity_{0.0f};
+  std::array<glm::vec2, 4> trail_{};  // recent centres, for the velocity
+  std::array<double, 4> trailT_{};
+  int trailCount_ = 0;
+  double pieceT_ = 0.0;
+  int restWall_ = -1;      // index of the wall it rides, -1 when none
+  bool still_ = false;     // not moving at all (stopped against a wall's side)
+  bool touching_ = false;  // within touching distance of a wall it does not ride
+  double restSince_ = 0.0;
+  float restOffset_ = 0.0f;  // the piece's bottom above a wall's visible top while it rides it
+
+  HopModel hop_;
+  int launchWall_ = -1;  // the wall the watched hop left
+
+  // Planning scratch, kept to allocate nothing per frame.
+  std::array<int, kNearWalls> near_{};
+  int nearCount_ = 0;
+  std::array<int, kNearParts> nearParts_{};
+  int nearPartCount_ = 0;
+  std::array<std::array<float, kGrid>, kNearWalls> tops_{};
+  std::array<glm::vec2, kHorizon + 1> hopPath_{};
+  std::array<glm::vec2, kHorizon + 1> onPath_{};
+  std::array<float, kMaxWait + 1> values_{};
+
+  int taps_ = 0;
+  int restarts_ = 0;
+};
+
+}  // namespace plk

@@ -1,0 +1,30 @@
+#include "app/RouterInput.h"
+
+#include <glm/vec2.hpp>
+
+#include "platform/render/Screen.h"
+#include "platform/ui/InputRouter.h"
+
+namespace plk {
+
+void RouterInput::Tap() { input_.PressCourse(glm::vec2(screen_.Size()) * 0.5f); }
+
+ScriptedInput::PressResult RouterInput::Press(std::string_view control) {
+  switch (input_.PressControl(control)) {
+    case InputRouter::ControlPress::Pressed:
+      return PressResult::Pressed;
+    case InputRouter::ControlPress::Inactive:
+      return PressResult::Inactive;
+    case InputRouter::ControlPress::Unknown:
+      break;
+  }
+  return PressResult::Unknown;
+}
+
+void RouterInput::Back() { input_.Back(); }
+
+void RouterInput::ControlNames(std::vector<std::string>& out) const {
+  input_.ListControls(out, true);
+}
+
+}  // namespace plk

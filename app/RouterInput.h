@@ -1,0 +1,27 @@
+#pragma once
+#include "app/ScriptedInput.h"
+
+namespace plk {
+
+class InputRouter;
+class Screen;
+
+// The script's and the bot's input through the same door as a person's: taps are course presses
+// at the screen's centre, presses click the named control as a finger on it would, the back key is
+// the router's. No ad plays in this build, so an ad ending is ignored.
+class RouterInput final : public ScriptedInput {
+ public:
+  RouterInput(InputRouter& input, const Screen& screen) : input_(input), screen_(screen) {}
+
+  void Tap() override;
+  PressResult Press(std::string_view control) override;
+  void Back() override;
+  void EndAd(AdEnding) override {}
+  void ControlNames(std::vector<std::string>& out) const override;
+
+ private:
+  InputRouter& input_;
+  const Screen& screen_;
+};
+
+}  // namespace plk

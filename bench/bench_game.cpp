@@ -1,0 +1,250 @@
+// The whole game scene in play, played by the bot headless, beside floors measured in the same run:
+//   BM_PlayFrame      one frame of game logic and physics (no drawing), its heap allocations, and
+//                     its ratio to a bare Bullet step of the same bodies built directly with Bullet
+//                     (goals: 0 allocations in steady play, ratio <= 2);
+//   BM_SceneReload    a reload into a new run (goal <= 10 ms), and the live object count across
+//                     reloads, which must stay flat;
+//   BM_RenderedFrame  a drawn frame at 1080 x 2340 through the GLES back end offscreen against a
+//                     bare clear plus one full-screen quad (goal <= 2x).
+// Times are medians of per-frame samples; only frames without a scene load count in play.
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "AllocCounter.h"
+#include "PlayedGame.h"
+#include "platform/engine/Object.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/ConvexCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/render/GlesBackend.h"
+
+namespace plk {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr uint64_t kSeed = 3;
+// Long enough for the level to climb into the rows of boxes and for every buffer to reach size.
+constexpr float kWarmUpSeconds = 30.0f;
+
+double Seconds(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double>(b - a).count();
+}
+
+double Median(std::vector<double>& v) {
+  if (v.empty()) return 0.0;
+  std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
+
+btVector3 Bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+btTransform Pose(const SceneNode& node) {
+  const glm::quat q = node.Rotation();
+  return btTransform(btQuaternion(q.x, q.y, q.z, q.w), Bt(node.Position()));
+}
+
+// Every active collider of the game scene rebuilt directly in Bullet, as a plain Bullet program
+// would hold them: bodies dynamic, the rest kinematic and following their scene nodes each step,
+// triggers without contact response.
+class BareWorld {
+ public:
+  explicit BareWorld(const Scene& scene) {
+    world_.setGravity(btVector3(0, -9.81f, 0));
+    world_.setForceUpdateAllAabbs(false);
+    std::vector<Collider*> colliders;
+    scene.FindObjectsOfType(colliders);
+    for (Collider* c : colliders) Add(*c);
+  }
+  ~BareWorld() {
+    for (auto& o : objects_) world_.removeRigidBody(o.body.get());
+  }
+
+  void Step() {
+    // A node gone with a reload leaves its copy where it was.
+    for (Object& o : objects_)
+      if (const SceneNode* node = o.node.Get(); node && o.follows)
+        o.body->setWorldTransform(Pose(*node));
+    world_.stepSimulation(Scene::kFixedStep, 0);
+  }
+  size_t Count() const { return objects_.size(); }
+
+ private:
+  struct Object {
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btRigidBody> body;
+    Handle<SceneNode> node;
+    bool follows = false;
+  };
+
+  void Add(Collider& c) {
+    SceneNode& node = c.Node();
+    const glm::vec3 scale = node.LossyScale();
+    std::unique_ptr<btCollisionShape> shape;
+    if (auto* box = dynamic_cast<BoxCollider*>(&c)) {
+      shape = std::make_unique<btBoxShape>(Bt(box->Size() * scale * 0.5f));
+    } else {
+      const std::vector<glm::vec3>* points = nullptr;
+      if (auto* hull = dynamic_cast<ConvexCollider*>(&c)) points = &hull->Points();
+      if (auto* mesh = dynamic_cast<MeshCollider*>(&c)) points = &mesh->Vertices();
+      if (!points || points->empty()) return;
+      auto hullShape = std::make_unique<btConvexHullShape>();
+      for (const glm::vec3& p : *points) hullShape->addPoint(Bt(p * scale), false);
+      hullShape->recalcLocalAabb();
+      shape = std::move(hullShape);
+    }
+    const Body* body = c.AttachedBody();
+    const float mass = body ? body->Mass() : 0.0f;
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0.0f) shape->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape.get(), inertia);
+    info.m_startWorldTransform = Pose(node);
+    Object o;
+    o.body = std::make_unique<btRigidBody>(info);
+    o.node = &node;
+    if (!body) {
+      o.body->setCollisionFlags(o.body->getCollisionFlags() |
+                                btCollisionObject::CF_KINEMATIC_OBJECT);
+      o.follows = true;
+    } else {
+      o.body->setLinearFactor(btVector3(1, 1, 0));
+      o.body->setAngularFactor(btVector3(0, 0, 1));
+      o.body->setCcdMotionThreshold(0.1f);
+      o.body->setCcdSweptSphereRadius(0.2f);
+    }
+    if (c.IsTrigger())
+      o.body->setCollisionFlags(o.body->getCollisionFlags() |
+                                btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    o.body->setActivationState(DISABLE_DEACTIVATION);
+    o.shape = std::move(shape);
+    world_.addRigidBody(o.body.get());
+    objects_.push_back(std::move(o));
+  }
+
+  btDefaultCollisionConfiguration config_;
+  btCollisionDispatcher dispatcher_{&config_};
+  btDbvtBroadphase broadphase_;
+  btSequentialImpulseConstraintSolver solver_;
+  btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+  std::vector<Object> objects_;
+};
+
+void BM_PlayFrame(benchmark::State& state) {
+  bench::PlayedGame game(kSeed);
+  game.Seconds(kWarmUpSeconds);
+  BareWorld bare(game.scene);
+  for (int i = 0; i < 60; ++i) bare.Step();
+
+  std::vector<double> frames, steps;
+  frames.reserve(1 << 20);
+  steps.reserve(1 << 20);
+  uint64_t allocs = 0, counted = 0;
+  for (auto _ : state) {
+    game.bot.Act();
+    const uint64_t load = game.scene.LoadCount();
+    const uint64_t before = bench::AllocCount();
+    const auto t0 = Clock::now();
+    game.scene.RunFrame(bench::PlayedGame::kDt);
+    const auto t1 = Clock::now();
+    const uint64_t made = bench::AllocCount() - before;
+    bare.Step();
+    const auto t2 = Clock::now();
+    state.SetIterationTime(Seconds(t0, t1));
+    // A frame that reloads the scene (the bot restarting) is a reload, measured on its own.
+    if (game.scene.LoadCount() != load) continue;
+    allocs += made;
+    ++counted;
+    frames.push_back(Seconds(t0, t1));
+    steps.push_back(Seconds(t1, t2));
+  }
+  const double frame = Median(frames), step = Median(steps);
+  state.counters["frame_median_us"] = frame * 1e6;
+  state.counters["bare_step_median_us"] = step * 1e6;
+  state.counters["ratio_to_bare_step"] = step > 0.0 ? frame / step : 0.0;
+  state.counters["allocs_per_frame"] = counted ? static_cast<double>(allocs) / counted : 0.0;
+  state.counters["bodies"] = static_cast<double>(bare.Count());
+  state.counters["hits"] = game.store->GetInt("TotalHits");
+}
+
+void BM_SceneReload(benchmark::State& state) {
+  bench::PlayedGame game(kSeed);
+  game.Seconds(5.0f);
+  std::vector<double> times;
+  times.reserve(1 << 16);
+  uint32_t fewest = ~0u, most = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    game.scene.LoadScene(0);
+    game.scene.RunFrame(bench::PlayedGame::kDt);  // the new run's Started hooks
+    const auto t1 = Clock::now();
+    state.SetIterationTime(Seconds(t0, t1));
+    times.push_back(Seconds(t0, t1));
+    const uint32_t live = Object::LiveCount();
+    fewest = std::min(fewest, live);
+    most = std::max(most, live);
+  }
+  state.counters["reload_median_ms"] = Median(times) * 1e3;
+  state.counters["objects"] = most;
+  state.counters["objects_spread"] = most - fewest;
+}
+
+// The floor's frame: a clear and one opaque quad over the whole screen.
+DrawList FloorFrame() {
+  const glm::vec4 c(0.3f, 0.5f, 0.7f, 1.0f);
+  DrawList list;
+  list.vertices = {{{-1, -1, 0}, {0, 1}, c}, {{1, -1, 0}, {1, 1}, c}, {{1, 1, 0}, {1, 0}, c},
+                   {{-1, -1, 0}, {0, 1}, c}, {{1, 1, 0}, {1, 0}, c}, {{-1, 1, 0}, {0, 0}, c}};
+  list.quadBatches = {{nullptr, 0, 6, BlendMode::Opaque, true}};
+  list.items = {{DrawItem::Kind::Quads, 0}};
+  list.passes = {{.clearColor = {0.1f, 0.1f, 0.1f, 1.0f}, .firstItem = 0, .itemCount = 1}};
+  return list;
+}
+
+void BM_RenderedFrame(benchmark::State& state) {
+  std::string error;
+  std::unique_ptr<GlesBackend> backend = GlesBackend::CreateOffscreen(error);
+  if (!backend) {
+    state.SkipWithError(("no offscreen OpenGL ES: " + error).c_str());
+    return;
+  }
+  GlesBackend* gl = backend.get();
+  bench::PlayedGame game(kSeed, std::move(backend));
+  game.Seconds(kWarmUpSeconds);
+  const DrawList floor = FloorFrame();
+  const glm::ivec2 size = game.systems.render->GetScreen().Size();
+  std::vector<double> floors, frames;
+  floors.reserve(1 << 16);
+  frames.reserve(1 << 16);
+  for (auto _ : state) {
+    const auto f0 = Clock::now();
+    gl->Render(floor, size);
+    gl->Finish();
+    const auto f1 = Clock::now();
+    game.bot.Act();
+    const auto f2 = Clock::now();
+    game.scene.RunFrame(bench::PlayedGame::kDt);
+    gl->Finish();
+    const auto f3 = Clock::now();
+    state.SetIterationTime(Seconds(f2, f3));
+    floors.push_back(Seconds(f0, f1));
+    frames.push_back(Seconds(f2, f3));
+  }
+  const double f = Median(floors), ours = Median(frames);
+  state.counters["floor_median_ms"] = f * 1e3;
+  state.counters["frame_median_ms"] = ours * 1e3;
+  state.counters["ratio_to_floor"] = f > 0.0 ? ours / f : 0.0;
+  state.counters["draw_calls"] = gl->Stats().drawCalls;
+}
+
+BENCHMARK(BM_PlayFrame)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneReload)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderedFrame)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace plk
+
+BENCHMARK_MAIN();

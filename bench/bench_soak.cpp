@@ -1,0 +1,58 @@
+// Thirty minutes of game time played headless by the bot, fast: the live object count and the
+// resident memory are sampled every minute of play and must stay flat (no spawned object or
+// buffer left behind by hops, deaths or restarts). Reported, not asserted.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+#include "PlayedGame.h"
+#include "platform/engine/Object.h"
+
+namespace plk {
+namespace {
+
+constexpr int kMinutes = 30;
+constexpr int kFramesPerMinute = 60 * 60;
+
+// Resident memory now, in megabytes (Linux).
+double ResidentMb() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0);
+}
+
+void BM_ThirtyMinutesOfPlay(benchmark::State& state) {
+  for (auto _ : state) {
+    bench::PlayedGame game(7);
+    std::vector<uint32_t> objects;
+    std::vector<double> memory;
+    // The first minute fills the buffers that every run reuses; samples start after it.
+    for (int minute = 0; minute <= kMinutes; ++minute) {
+      for (int f = 0; f < kFramesPerMinute; ++f) game.Frame();
+      objects.push_back(Object::LiveCount());
+      memory.push_back(ResidentMb());
+      std::printf("minute %2d: %u objects, %.1f MB resident, %d hits, %d runs\n", minute + 1,
+                  objects.back(), memory.back(), game.store->GetInt("TotalHits"),
+                  game.store->GetInt("TotalTimesGamePlayed") - 1);
+    }
+    const auto [fewest, most] = std::minmax_element(objects.begin() + 1, objects.end());
+    state.counters["objects_min"] = *fewest;
+    state.counters["objects_max"] = *most;
+    state.counters["rss_minute2_mb"] = memory[1];
+    state.counters["rss_last_mb"] = memory.back();
+    state.counters["rss_max_mb"] = *std::max_element(memory.begin(), memory.end());
+    state.counters["hits"] = game.store->GetInt("TotalHits");
+    state.counters["restarts"] = game.bot.Restarts();
+  }
+}
+
+BENCHMARK(BM_ThirtyMinutesOfPlay)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+}  // namespace plk
+
+BENCHMARK_MAIN();

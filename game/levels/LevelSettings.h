@@ -1,0 +1,61 @@
+#pragma once
+#include <glm/vec4.hpp>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+
+namespace plk {
+
+class BoxSpawner;
+class BoxesParent;
+class GameManager;
+class SpikeSpawner;
+class SpikesParent;
+class TrampolineParent;
+class TrampolineSpawner;
+
+// Decides from the level which one kind of row is on the course (boxes up to level 7, trampolines
+// at 8 and 9, spikes from 10) and gives the scene a new colour theme on every level change.
+class LevelSettings final : public Component {
+ public:
+  static constexpr size_t kDefaultThemeCount = 30;
+
+  int _curLevel = 0;  // the level last read
+  // The palette. Slot 0 holds the walls' colour and is never drawn, nor is the last entry; the
+  // order changes as colours are used. Needs at least 3 entries.
+  std::vector<glm::vec4> themes = std::vector<glm::vec4>(kDefaultThemeCount, glm::vec4(0.0f));
+  Handle<GameManager> _gM;
+  int prevLevel = 0;  // the level seen on the previous frame of the run
+  Handle<BoxesParent> bP;
+  Handle<TrampolineParent> tP;
+  Handle<SpikesParent> sP;
+  Handle<BoxSpawner> bS;
+  Handle<SpikeSpawner> sS;
+  Handle<TrampolineSpawner> tS;
+
+  // Before the first frame: the menu shows the course of the stored level.
+  void Started() override;
+  // Every frame of a run: a level change (the run's first frame counts as one) switches the rows
+  // and starts a new colour theme.
+  void EveryFrame() override;
+
+  // Switches the three kinds' group parents and pools on and off for `level`.
+  void ApplyLevelSettings(int level);
+
+  // Over 1 s: walls, then the active box rows or trampolines, then the sky, to palette colours.
+  void UpdateColorTheme();
+  void UpdateWallColors();
+  void UpdateBoxColors();
+  void UpdateTrampolineColors();
+  // The same recipe for spike rows; the theme change leaves spikes in their own colours.
+  void UpdateSpikeColors();
+
+ private:
+  void FindMissing();
+  // Moves the current colour into slot 0 (every entry equal to it swaps with slot 0), then draws
+  // an index in [1, size - 2].
+  int ProtectAndDraw(const glm::vec4& current);
+};
+
+}  // namespace plk

@@ -1,0 +1,300 @@
+#include "game/scene/RowBuilder.h"
+
+#include <array>
+#include <cmath>
+#include <glm/trigonometric.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/course/Box.h"
+#include "game/course/BoxChild.h"
+#include "game/course/BoxSpawner.h"
+#include "game/course/BoxesParent.h"
+#include "game/course/Spike.h"
+#include "game/course/SpikeChild.h"
+#include "game/course/SpikeSpawner.h"
+#include "game/course/SpikesParent.h"
+#include "game/course/Trampoline.h"
+#include "game/course/TrampolineChild.h"
+#include "game/course/TrampolineParent.h"
+#include "game/course/TrampolineSpawner.h"
+#include "game/course/Wall.h"
+#include "game/course/WallSpawner.h"
+#include "game/levels/LevelSettings.h"
+#include "game/scene/CourseBuilder.h"
+#include "platform/audio/SoundBank.h"
+#include "platform/engine/Scene.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/render/MeshFactory.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace plk {
+namespace {
+
+// --- Where the rows stand ------------------------------------------------------------------------
+
+// Eight box and spike rows, like the eight walls: the pool sends a row ahead as soon as the view
+// has left it, so eight cover the view (4.6 units) and a camera catch-up (2.9 more) with room.
+constexpr int kBoxRows = 8;
+constexpr int kSpikeRows = 8;
+// A trampoline lingers six units behind the view before it is sent ahead, so ten are needed to
+// keep the course ahead of the view filled.
+constexpr int kTrampolines = 10;
+// A box or spike row is sent ahead once the view's left edge is one unit short of the row's far
+// edge. Its origin stands one unit right of its parts (at the next wall's centre), so that moment
+// is exactly when the parts have left the view, and no row vanishes in sight.
+constexpr float kPartsBehindOrigin = -1.0f;
+// The rows stand in the course plane, like the walls.
+constexpr float kRowZ = 0.0f;
+
+// --- Boxes ---------------------------------------------------------------------------------------
+
+// A box is 0.4 across corner to corner and leaves 0.2 to each wall of the 0.8 gap: a piece
+// clinging at a wall's edge, hanging a little over the gap, rides up and down clear of it.
+constexpr float kBoxClearance = 0.2f;
+// Turned 45 degrees, a box stands on a corner: a piece coming down on it slides off rather than
+// resting in the gap, from where every hop would land in the next gap and never on a wall.
+constexpr float kBoxTurnDegrees = 45.0f;
+// The upper box's top corner is 1.8 below the view's centre, inside the walls' top travel (-4
+// to -1): beside high walls it is a crate down in the gap, beside low ones it stands above them.
+// A hop from the far half of a wall low in its travel strikes it (from the right edge, any hop
+// from the lower half of the travel) and falls back: a lost hop, which the player sees coming
+// and avoids by waiting for the wall to rise. Bobbing from level 6, it sinks to 2.55 and back.
+constexpr float kBoxTopY = -1.8f;
+// A second box 1.6 lower fills the gap below; the two bob 0.75 each, so they never meet.
+constexpr float kBoxStackStep = 1.6f;
+constexpr int kBoxesPerRow = 2;
+// A dark frame behind each box keeps it readable on any sky, whatever colour the theme gives it.
+constexpr float kFrameBorder = 0.05f;
+constexpr float kFrameDepth = 0.3f;
+
+// --- Spikes --------------------------------------------------------------------------------------
+
+// A four-pointed star 0.4 across, 0.2 clear of each wall like the boxes: a piece riding a wall's
+// edge past it lives, one that comes down into the gap dies.
+constexpr float kSpikeOuter = 0.2f;
+constexpr float kSpikeInner = 0.07f;
+constexpr float kSpikeDepth = 0.5f;
+// The upper star's top point is 2.6 below the view's centre, lower than the boxes since a strike
+// kills: only a hop from the far edge of a wall in the lowest third of its travel meets it. The
+// danger is mostly riding a wall's edge down past it, which a player sees and leaves in time.
+// Bobbing from level 11, it sinks to 3.35 and back.
+constexpr float kSpikeTopY = -2.6f;
+constexpr float kSpikeStackStep = 1.6f;
+constexpr int kSpikesPerRow = 2;
+// The core, a small bright stud on the star's face, catches the eye on any sky.
+constexpr float kCoreSize = 0.12f;
+
+// --- Trampolines ---------------------------------------------------------------------------------
+
+// The mat sits low in the gap, 0.5 above the view's bottom edge and below every wall top, so hops
+// never touch it: it catches a piece that falls into the gap, which would otherwise be lost, and
+// keeps it bouncing in the gap until a tap throws it out.
+constexpr float kMatY = -4.5f;
+// 0.05 short of the walls on each side, so it never rubs a wall as the walls move.
+constexpr float kMatClearance = 0.05f;
+constexpr float kMatThickness = 0.12f;
+constexpr float kMatDepth = 0.9f;
+// The mat lies level, so its push throws the piece straight up: the gap is only 0.1 wider than
+// the piece on each side, and a sideways push would pin it to a wall's face. Three quarters of a
+// tap (whose impulses start the piece at about 12 units per second): each bounce lifts it about
+// 2.4, up among the walls' tops, where a tap can carry it on.
+constexpr float kBouncePush = 9.0f;
+// A dark base under the mat.
+constexpr glm::vec3 kBaseSize{0.5f, 0.5f, 0.7f};
+
+// --- Colours -------------------------------------------------------------------------------------
+
+// What the menu shows before the first run's theme: teal boxes, a magenta mat, dark steel spikes.
+constexpr glm::vec4 kBoxColor{0.16f, 0.62f, 0.6f, 1.0f};
+constexpr glm::vec4 kMatColor{0.84f, 0.3f, 0.62f, 1.0f};
+// Spikes keep their own colour through every theme: near-black reads as danger on every sky of
+// the palette (all mid-tones), and a pale red stud marks them apart from the boxes' frames.
+constexpr glm::vec4 kSpikeColor{0.14f, 0.15f, 0.2f, 1.0f};
+constexpr glm::vec4 kCoreColor{0.98f, 0.55f, 0.52f, 1.0f};
+constexpr glm::vec4 kFrameColor{0.07f, 0.08f, 0.12f, 1.0f};
+
+// The themes: thirty mid-tone colours round the colour wheel. None is yellow, the piece's colour,
+// so the piece stands out on every sky; none is as pale as the walls' blocks, so the blocks stand
+// out too; none is as dark as the spikes and the frames, which therefore read on every sky. The
+// camera never draws the walls' new colour, so walls and sky always differ; a row that draws the
+// sky's or the walls' colour still shows by its frame.
+constexpr std::array<glm::vec4, LevelSettings::kDefaultThemeCount> kThemes{{
+    {0.89f, 0.4f, 0.38f, 1.0f},   // coral
+    {0.8f, 0.24f, 0.42f, 1.0f},   // raspberry
+    {0.86f, 0.46f, 0.62f, 1.0f},  // rose
+    {0.72f, 0.32f, 0.26f, 1.0f},  // brick
+    {0.76f, 0.47f, 0.3f, 1.0f},   // copper
+    {0.64f, 0.42f, 0.52f, 1.0f},  // mauve
+    {0.58f, 0.3f, 0.57f, 1.0f},   // plum
+    {0.72f, 0.44f, 0.8f, 1.0f},   // orchid
+    {0.52f, 0.38f, 0.82f, 1.0f},  // violet
+    {0.44f, 0.28f, 0.66f, 1.0f},  // grape
+    {0.6f, 0.54f, 0.86f, 1.0f},   // lavender
+    {0.32f, 0.34f, 0.74f, 1.0f},  // indigo
+    {0.24f, 0.44f, 0.84f, 1.0f},  // royal blue
+    {0.42f, 0.58f, 0.9f, 1.0f},   // cornflower
+    {0.18f, 0.56f, 0.82f, 1.0f},  // azure
+    {0.34f, 0.5f, 0.66f, 1.0f},   // steel blue
+    {0.28f, 0.42f, 0.62f, 1.0f},  // denim
+    {0.12f, 0.62f, 0.74f, 1.0f},  // cerulean
+    {0.12f, 0.56f, 0.56f, 1.0f},  // teal
+    {0.22f, 0.72f, 0.66f, 1.0f},  // turquoise
+    {0.2f, 0.62f, 0.48f, 1.0f},   // sea green
+    {0.18f, 0.62f, 0.38f, 1.0f},  // emerald
+    {0.32f, 0.66f, 0.52f, 1.0f},  // jade
+    {0.4f, 0.64f, 0.26f, 1.0f},   // leaf
+    {0.46f, 0.54f, 0.28f, 1.0f},  // moss
+    {0.5f, 0.64f, 0.52f, 1.0f},   // sage
+    {0.2f, 0.48f, 0.42f, 1.0f},   // spruce
+    {0.3f, 0.5f, 0.56f, 1.0f},    // slate teal
+    {0.46f, 0.36f, 0.56f, 1.0f},  // dusk purple
+    {0.66f, 0.4f, 0.38f, 1.0f},   // cocoa rose
+}};
+
+// Where the walls leave room for the rows: the middle of the rearmost gap, the walls' spacing and
+// the width of a gap. Rows keep the walls' spacing, so as both pools recycle each row stays in the
+// middle of its gap.
+struct Gaps {
+  float firstX;
+  float spacing;
+  float width;
+  float X(int i) const { return firstX + spacing * static_cast<float>(i); }
+};
+
+Gaps GapsOf(const CourseRefs& course) {
+  const float spacing = course.spawner->offsetBetweenSuccessiveWalls;
+  const Wall& rear = *course.walls.front();
+  return {rear.Node().Position().x + spacing * 0.5f, spacing, spacing - 2.0f * rear.wallHalfSize.x};
+}
+
+MeshRenderer* AddBoxMesh(SceneNode& node, const glm::vec3& size, const glm::vec4& color) {
+  return node.AddComponent<MeshRenderer>(MeshFactory::Box(size), Material{.color = color});
+}
+
+// The star's outline, counter-clockwise from its top point.
+std::vector<glm::vec2> StarOutline() {
+  std::vector<glm::vec2> outline;
+  for (int i = 0; i < 8; ++i) {
+    const float angle = glm::radians(90.0f + 45.0f * static_cast<float>(i));
+    const float r = i % 2 == 0 ? kSpikeOuter : kSpikeInner;
+    outline.push_back({r * std::cos(angle), r * std::sin(angle)});
+  }
+  return outline;
+}
+
+void AddBoxes(Scene& scene, SceneNode& parent, const Gaps& gaps) {
+  const float across = gaps.width - 2.0f * kBoxClearance;
+  const float side = across / std::sqrt(2.0f);
+  const glm::vec3 cube(side);
+  const glm::vec3 frame(side + 2.0f * kFrameBorder, side + 2.0f * kFrameBorder, kFrameDepth);
+  for (int r = 0; r < kBoxRows; ++r) {
+    SceneNode* row = scene.CreateNode("Box Row " + std::to_string(r), &parent);
+    row->SetPosition({gaps.X(r) - kPartsBehindOrigin, kBoxTopY, kRowZ});
+    row->AddComponent<Box>()->boxHalfSize = glm::vec3(across, across, side) * 0.5f;
+    for (int b = 0; b < kBoxesPerRow; ++b) {
+      SceneNode* box = scene.CreateNode("Box", row);
+      box->SetLayer(kRowLayer);
+      box->SetLocalPosition(
+          {kPartsBehindOrigin, -across * 0.5f - kBoxStackStep * static_cast<float>(b), 0.0f});
+      box->SetLocalEulerAngles({0.0f, 0.0f, kBoxTurnDegrees});
+      AddBoxMesh(*box, cube, kBoxColor);
+      box->AddComponent<BoxCollider>(cube);
+      box->AddComponent<BoxChild>();
+      // Behind the box, so only its border shows.
+      SceneNode* back = scene.CreateNode("Frame", box);
+      back->SetLocalPosition({0.0f, 0.0f, side * 0.5f + kFrameDepth * 0.5f});
+      AddBoxMesh(*back, frame, kFrameColor);
+    }
+  }
+}
+
+void AddSpikes(Scene& scene, SceneNode& parent, const Gaps& gaps) {
+  const std::vector<glm::vec2> outline = StarOutline();
+  const std::shared_ptr<const Mesh> mesh = MeshFactory::Extrude(outline, kSpikeDepth);
+  std::vector<glm::vec3> vertices;
+  for (const MeshVertex& v : mesh->Vertices()) vertices.push_back(v.position);
+  const std::vector<uint32_t> indices(mesh->Indices().begin(), mesh->Indices().end());
+  const glm::vec3 half(kSpikeOuter, kSpikeOuter, kSpikeDepth * 0.5f);
+
+  for (int r = 0; r < kSpikeRows; ++r) {
+    SceneNode* row = scene.CreateNode("Spike Row " + std::to_string(r), &parent);
+    row->SetPosition({gaps.X(r) - kPartsBehindOrigin, kSpikeTopY, kRowZ});
+    row->AddComponent<Spike>()->spikeHalfSize = half;
+    for (int s = 0; s < kSpikesPerRow; ++s) {
+      SceneNode* spike = scene.CreateNode("Spike", row);
+      spike->SetLayer(kRowLayer);
+      spike->SetLocalPosition(
+          {kPartsBehindOrigin, -kSpikeOuter - kSpikeStackStep * static_cast<float>(s), 0.0f});
+      spike->AddComponent<MeshRenderer>(mesh, Material{.color = kSpikeColor});
+      spike->AddComponent<MeshCollider>(vertices, indices);
+      spike->AddComponent<SpikeChild>();
+      // On the star's face, toward the camera.
+      SceneNode* core = scene.CreateNode("Core", spike);
+      core->SetLocalPosition({0.0f, 0.0f, -kSpikeDepth * 0.5f});
+      AddBoxMesh(*core, glm::vec3(kCoreSize, kCoreSize, 0.04f), kCoreColor)->GetMaterial().lit =
+          false;
+    }
+  }
+}
+
+void AddTrampolines(Scene& scene, SceneNode& parent, const Gaps& gaps) {
+  const glm::vec3 matSize(gaps.width - 2.0f * kMatClearance, kMatThickness, kMatDepth);
+  for (int t = 0; t < kTrampolines; ++t) {
+    SceneNode* row = scene.CreateNode("Trampoline " + std::to_string(t), &parent);
+    row->SetPosition({gaps.X(t), kMatY, kRowZ});
+    row->AddComponent<Trampoline>()->trampolineHalfSize = matSize * 0.5f;
+    // The mat first: the colour themes recolour a trampoline's first child.
+    SceneNode* mat = scene.CreateNode("Mat", row);
+    mat->SetLayer(kRowLayer);
+    AddBoxMesh(*mat, matSize, kMatColor);
+    mat->AddComponent<BoxCollider>(matSize);
+    mat->AddComponent<TrampolineChild>()->forceToApply = kBouncePush;
+    SceneNode* base = scene.CreateNode("Base", row);
+    base->SetLocalPosition({0.0f, -kMatThickness * 0.5f - kBaseSize.y * 0.5f, 0.0f});
+    AddBoxMesh(*base, kBaseSize, kFrameColor);
+  }
+}
+
+}  // namespace
+
+RowRefs BuildRows(Scene& scene, const SoundBank& sounds, const CourseRefs& course) {
+  RowRefs refs;
+  const Gaps gaps = GapsOf(course);
+
+  SceneNode* boxes = scene.CreateNode("BoxesParent");
+  boxes->AddComponent<BoxesParent>();
+  AddBoxes(scene, *boxes, gaps);
+  refs.boxesParent = boxes;
+  SceneNode* boxPool = scene.CreateNode("BoxSpawner");
+  refs.boxSpawner = boxPool->AddComponent<BoxSpawner>();
+  refs.boxSpawner->offsetBetweenSuccessiveBoxs = gaps.spacing;
+
+  SceneNode* spikes = scene.CreateNode("SpikesParent");
+  spikes->AddComponent<SpikesParent>();
+  AddSpikes(scene, *spikes, gaps);
+  refs.spikesParent = spikes;
+  SceneNode* spikePool = scene.CreateNode("SpikeSpawner");
+  refs.spikeSpawner = spikePool->AddComponent<SpikeSpawner>();
+  refs.spikeSpawner->offsetBetweenSuccessiveSpikes = gaps.spacing;
+
+  SceneNode* trampolines = scene.CreateNode("TrampolineParent");
+  trampolines->AddComponent<TrampolineParent>();
+  AddTrampolines(scene, *trampolines, gaps);
+  refs.trampolineParent = trampolines;
+  SceneNode* trampolinePool = scene.CreateNode("TrampolineSpawner");
+  TrampolineSpawner* tS = trampolinePool->AddComponent<TrampolineSpawner>();
+  tS->offsetBetweenSuccessiveTrampolines = gaps.spacing;
+  tS->bounceAudioClip = sounds.Find("bounce");
+  refs.trampolineSpawner = tS;
+
+  SceneNode* settings = scene.CreateNode("LevelSettings");
+  LevelSettings* ls = settings->AddComponent<LevelSettings>();
+  ls->themes.assign(kThemes.begin(), kThemes.end());
+  refs.levelSettings = ls;
+  return refs;
+}
+
+}  // namespace plk

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/render/RgbImage.h"
+#include "tests/app/RunProgram.h"
+#include "tests/app/TempDir.h"
+
+namespace plk {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::Outcome;
+using testing_support::ReadText;
+using testing_support::RunPlinkora;
+using testing_support::TempDir;
+using testing_support::WriteText;
+
+// One run from a fresh install: the launch delay, play, the first run's how-to-play panel, the
+// piece's first landing and hops from wall to wall, the last one cut short by taps in quick
+// succession that throw the piece out over the top of the view: game over.
+constexpr const char* kRunScript =
+    "2.5 press PlayButton\n"
+    "3.0 press HowToPlayCloseButton\n"
+    "5.0 tap\n"
+    "7.0 tap\n"
+    "9.0 tap\n"
+    "# each tap throws the piece again, higher and higher\n"
+    "10.0 tap\n"
+    "10.25 tap\n"
+    "10.5 tap\n"
+    "10.75 tap\n";
+
+bool Has(const std::string& json, const std::string& text) {
+  return json.find(text) != std::string::npos;
+}
+
+// The integer after the first `"key": ` of the dump; -1 when there is none.
+int Int(const std::string& json, const std::string& key) {
+  const std::string field = "\"" + key + "\": ";
+  const size_t at = json.find(field);
+  return at == std::string::npos ? -1 : std::atoi(json.c_str() + at + field.size());
+}
+
+// The dump after a headless run of `script` for `seconds`, from a fresh data folder in `dir`.
+std::string DumpAfter(const TempDir& dir, const std::string& name, const std::string& script,
+                      const char* seconds) {
+  WriteText(dir / (name + ".txt"), script);
+  const fs::path dump = dir / (name + ".json");
+  const Outcome run = RunPlinkora({"--headless", "--seed", "1", "--seconds", seconds, "--data-dir",
+                                   dir / (name + "-data"), "--script", dir / (name + ".txt"),
+                                   "--dump-state", dump},
+                                  dir);
+  EXPECT_EQ(run.status, 0) << run.err;
+  return ReadText(dump);
+}
+
+// Every count of the run's hits agrees: the manager's, the store's, the read-out's, the hit
+// sounds and the vibrations (one per hit with vibration on).
+void ExpectHitsAgree(const std::string& json, int hits) {
+  EXPECT_EQ(Int(json, "hitsIn1Run"), hits) << json;
+  EXPECT_EQ(Int(json, "TotalHits"), hits) << json;
+  EXPECT_TRUE(Has(json, "\"HitsIn1RunText\": \"" + std::to_string(hits) + "\"")) << json;
+  EXPECT_EQ(Int(json, "hit"), hits) << json;
+  EXPECT_EQ(Int(json, "vibrations"), hits) << json;
+}
+
+TEST(GameRun, AScriptPlaysOneRunFromPlayToGameOverAndRestartsIntoTheMenu) {
+  TempDir dir;
+  const std::string flying = DumpAfter(dir, "flying", kRunScript, "9.9");
+  EXPECT_TRUE(Has(flying, "\"gameState\": \"Started\"")) << flying;
+  EXPECT_TRUE(Has(flying, "\"player\": {")) << flying;
+  // Every tap reached the live piece, and its strikes scored.
+  EXPECT_EQ(Int(flying, "tap"), 3) << flying;
+  const int hits = Int(flying, "hitsIn1Run");
+  EXPECT_GE(hits, 2) << flying;
+  ExpectHitsAgree(flying, hits);
+
+  const std::string over = DumpAfter(dir, "over", kRunScript, "13");
+  for (const char* field :
+       {"\"gameState\": \"Over\"", "\"player\": null", "\"GameOverTitle\": \"GAME OVER\"",
+        "\"activeControls\": [\n    \"RestartButton\"\n  ]", "\"death\": 1,",
+        "\"TotalTimesGamePlayed\": 1"})
+    EXPECT_TRUE(Has(over, field)) << field << "\n" << over;
+  ExpectHitsAgree(over, hits);
+
+  const std::string restarted =
+      DumpAfter(dir, "restarted", std::string(kRunScript) + "13.0 press RestartButton\n", "14");
+  for (const char* field : {"\"gameState\": \"NotStarted\"", "\"hitsIn1Run\": 0,",
+                            "\"player\": null", "\"TotalTimesGamePlayed\": 2",
+                            "\"Title\": \"PLINKORA\"", "    \"PlayButton\",\n"})
+    EXPECT_TRUE(Has(restarted, field)) << field << "\n" << restarted;
+  EXPECT_EQ(Int(restarted, "TotalHits"), hits);
+  EXPECT_FALSE(Has(restarted, "\"GameOverTitle\"")) << restarted;
+}
+
+TEST(GameRun, ListControlsNamesEveryControlOnceAndTheReadmeTablesThemAll) {
+  TempDir dir;
+  const Outcome run = RunPlinkora({"--list-controls", "--data-dir", dir / "data"}, dir);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(fs::exists(dir / "data")) << "listing touches no store";
+  std::vector<std::string> names;
+  std::istringstream lines(run.out);
+  for (std::string line; std::getline(lines, line);) names.push_back(line);
+  for (const char* name : {"PlayButton", "HowToPlayCloseButton", "RestartButton", "SettingsButton",
+                           "SoundButton", "VibrateButton", "ShopButton", "ShopBackButton"})
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+  const std::string readme = ReadText(fs::path(PLK_SOURCE_DIR) / "README.md");
+  for (const std::string& name : names) {
+    EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
+    EXPECT_TRUE(Has(readme, "| `" + name + "` |")) << name << " is missing from the README";
+  }
+}
+
+// --- In a window -------------------------------------------------------------------------------
+
+struct Rgb {
+  int r, g, b;
+};
+Rgb At(const RgbImage& image, int x, int y) {
+  const uint8_t* p = image.At(x, y);
+  return {p[0], p[1], p[2]};
+}
+int Count(const RgbImage& image, int x0, int y0, int x1, int y1,
+          const std::function<bool(Rgb)>& match) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) n += match(At(image, x, y)) ? 1 : 0;
+  return n;
+}
+bool White(Rgb c) { return c.r > 230 && c.g > 230 && c.b > 230; }
+// The piece's warm yellow, and the accent of the restart control.
+bool Yellow(Rgb c) { return c.r > 190 && c.g > 150 && c.b < 100; }
+// The walls' pale blocks (their caps take each level's colour).
+bool Pale(Rgb c) { return c.r > 150 && c.g > 150 && c.b > 170 && c.b > c.r && c.b - c.r < 60; }
+bool Same(Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+TEST(GameRun, InAWindowTheScreenshotsShowTheRunAndThenTheGameOverPanel) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no display (the test script runs under xvfb-run)";
+  TempDir dir;
+  const fs::path shot = dir / "run.png";
+  const fs::path over = dir / "over.png";
+  // The run's script with a screenshot between hops and one after the game is over.
+  WriteText(dir / "window.txt",
+            "2.5 press PlayButton\n3.0 press HowToPlayCloseButton\n5.0 tap\n7.0 tap\n"
+            "8.9 screenshot " + shot.string() + "\n"
+            "9.0 tap\n10.0 tap\n10.25 tap\n10.5 tap\n10.75 tap\n"
+            "13 screenshot " + over.string() + "\n");
+  // A fixed frame time plays the same run as headless.
+  const Outcome run =
+      RunPlinkora({"--size", "540x1170", "--dt", "0.016666666666666666", "--seed", "1",
+                   "--seconds", "13.5", "--data-dir", dir / "data", "--script", dir / "window.txt"},
+                  dir);
+  ASSERT_EQ(run.status, 0) << run.err;
+
+  RgbImage image;
+  std::string error;
+  ASSERT_TRUE(LoadPng(shot.string(), image, error)) << error;
+  ASSERT_EQ(image.width, 540);
+  ASSERT_EQ(image.height, 1170);
+  // The layout is the 1080 x 2340 reference at half scale: canvas (x, y) is pixel
+  // (270 + x / 2, 585 - y / 2). The sky, whatever the level's colour, is one plain colour.
+  const Rgb sky = At(image, 520, 300);
+  EXPECT_TRUE(Same(sky, At(image, 20, 560)) && Same(sky, At(image, 520, 560)));
+  EXPECT_FALSE(Pale(sky) || Yellow(sky));
+  // The course fills the lower part: the walls' blocks, and the piece clinging on one of them.
+  EXPECT_GT(Count(image, 0, 650, 540, 1170, Pale), 20000);
+  EXPECT_GT(Count(image, 0, 650, 540, 1170, Yellow), 1500);
+  EXPECT_EQ(Count(image, 0, 420, 540, 650, Pale), 0) << "no wall reaches the middle";
+  // The run's hits in big white type at canvas (0, 860).
+  EXPECT_GT(Count(image, 95, 100, 445, 210, White), 400);
+
+  ASSERT_TRUE(LoadPng(over.string(), image, error)) << error;
+  // The game-over panel at canvas (0, -150), 860 x 900, with "GAME OVER" 450 above its centre's
+  // foot and the restart plate at canvas (0, -190).
+  const Rgb panel = At(image, 80, 840);
+  EXPECT_LT(panel.r, 50);
+  EXPECT_LT(panel.r, panel.b);
+  EXPECT_TRUE(Yellow(At(image, 170, 680))) << "the restart control";
+  EXPECT_GT(Count(image, 100, 480, 440, 540, White), 1500) << "the title";
+  EXPECT_GT(Count(image, 95, 100, 445, 210, White), 400) << "the run's hits stay in view";
+}
+
+}  // namespace
+}  // namespace plk

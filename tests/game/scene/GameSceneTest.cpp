@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "game/course/Wall.h"
+#include "game/course/WallSpawner.h"
+#include "platform/engine/Object.h"
+#include "tests/game/GameSceneFixture.h"
+
+namespace plk {
+namespace {
+
+using test::GameSceneFixture;
+using Press = InputRouter::ControlPress;
+using State = GameManager::GameState;
+
+// The wall the piece clings to, or null.
+const Wall* ClungWall(const GameSceneFixture& s) {
+  return s.Clinging() ? s.Piece()->Node().Parent()->Parent()->Parent()->GetComponent<Wall>()
+                      : nullptr;
+}
+
+// Waits until the wall the piece clings to rides high (a hop from there clears the rows between
+// the walls), taps once and waits until the piece clings to another wall.
+bool HopToTheNextWall(GameSceneFixture& s) {
+  const Wall* from = ClungWall(s);
+  if (!from || !s.RunUntil([&] { return from->Node().Position().y > from->wallMaxHeight - 0.5f; },
+                           8.0f))
+    return false;
+  s.Tap();
+  return s.RunUntil([&] { return !s.Piece() || (s.Clinging() && ClungWall(s) != from); }, 4.0f) &&
+         s.Piece();
+}
+
+TEST(GameScene, AFreshInstallPlaysItsFirstRunThroughGameOverAndRestarts) {
+  GameSceneFixture s;
+  s.Load();
+  s.Frames(1);
+  EXPECT_EQ(s.store->GetInt("TotalTimesGamePlayed"), 1);
+  EXPECT_EQ(s.store->GetInt("TargetResolutionWidth"), 981);
+  EXPECT_EQ(s.store->GetInt("TargetResolutionHeight"), 2127);
+  EXPECT_TRUE(s.store->AllEntries().contains("Equip"));
+  EXPECT_EQ(s.store->GetInt("Equip"), 0);
+
+  // The launch delay refuses play; once it is over play starts the run.
+  EXPECT_EQ(s.Press("PlayButton"), Press::Pressed);
+  EXPECT_EQ(s.State(), State::NotStarted);
+  s.Seconds(2.1f);
+  ASSERT_EQ(s.Press("PlayButton"), Press::Pressed);
+  ASSERT_EQ(s.State(), State::Started);
+
+  // The first run after installing opens paused under the how-to-play panel.
+  s.Frames(2);
+  ASSERT_NE(s.Piece(), nullptr) << "spawned on the run's first frame";
+  EXPECT_TRUE(s.refs.run.howToPlayPanel->ActiveInScene());
+  EXPECT_EQ(s.scene.Clock().TimeScale(), 0.0f);
+  const float spawnY = s.Piece()->Node().Position().y;
+  s.Seconds(0.5f);
+  EXPECT_EQ(s.Piece()->Node().Position().y, spawnY);
+  EXPECT_EQ(s.Tap(), 1);  // the panel takes presses on its controls only; the course still hears
+  ASSERT_EQ(s.Press("HowToPlayCloseButton"), Press::Pressed);
+
+  // The piece falls onto the third wall from the rear, then each timed tap scores the next wall.
+  ASSERT_TRUE(s.RunUntil([&] { return s.Clinging(); }, 3.0f));
+  EXPECT_EQ(s.scene.Clock().TimeScale(), 1.0f);
+  EXPECT_EQ(ClungWall(s), WallSpawner::Instance->wallPool[2].Get());
+  const int landingHits = s.Gm().HitsIn1Run();
+  for (int hop = 1; hop <= 3; ++hop) {
+    ASSERT_TRUE(HopToTheNextWall(s)) << "hop " << hop;
+    EXPECT_EQ(s.Gm().HitsIn1Run(), landingHits + hop);
+  }
+  s.Frames(1);
+  const int hits = s.Gm().HitsIn1Run();
+  EXPECT_EQ(s.store->GetInt("TotalHits"), hits);
+  EXPECT_EQ(s.Label("HitsIn1RunText"), std::to_string(hits));
+  EXPECT_EQ(s.systems.audio->PlayCount("hit"), hits);
+
+  // Left standing, the piece is carried out of the view: game over, once.
+  ASSERT_TRUE(s.RunUntil([&] { return !s.Piece(); }, 40.0f));
+  s.Frames(1);
+  EXPECT_EQ(s.State(), State::Over);
+  EXPECT_TRUE(s.refs.run.gameOverPanel->ActiveInScene());
+  EXPECT_EQ(s.systems.audio->PlayCount("death"), 1);
+  EXPECT_EQ(s.Label("HitsIn1RunText"), std::to_string(hits)) << "the run's hits stay in view";
+
+  // Restart: a new load at the menu, counted, and play is taken at once.
+  ASSERT_EQ(s.Press("RestartButton"), Press::Pressed);
+  s.Frames(1);
+  EXPECT_EQ(s.State(), State::NotStarted);
+  EXPECT_EQ(s.store->GetInt("TotalTimesGamePlayed"), 2);
+  EXPECT_EQ(s.store->GetInt("TotalHits"), hits);
+  EXPECT_EQ(s.Gm().HitsIn1Run(), 0);
+  EXPECT_FALSE(s.refs.run.gameOverPanel->ActiveInScene());
+  ASSERT_EQ(s.Press("PlayButton"), Press::Pressed);
+  EXPECT_EQ(s.State(), State::Started);
+  s.Frames(2);
+  EXPECT_FALSE(s.refs.run.howToPlayPanel->ActiveInScene()) << "shown on the first load only";
+  EXPECT_EQ(s.scene.Clock().TimeScale(), 1.0f);
+}
+
+TEST(GameScene, TheBackKeyQuitsFromTheMenuAndInARunAndReloadsAfterGameOver) {
+  {
+    GameSceneFixture s;
+    s.MakeReturningPlayer();
+    s.Load();
+    s.Frames(1);
+    s.systems.input->Back();
+    s.Frames(1);
+    EXPECT_TRUE(s.systems.input->QuitRequested()) << "in the menu";
+  }
+  GameSceneFixture s;
+  ASSERT_TRUE(s.StartAndLand());
+  s.systems.input->Back();
+  s.Frames(1);
+  EXPECT_TRUE(s.systems.input->QuitRequested()) << "during a run";
+
+  GameSceneFixture over;
+  ASSERT_TRUE(over.StartAndLand());
+  ASSERT_TRUE(over.RunUntil([&] { return over.State() == State::Over; }, 40.0f));
+  const uint64_t loads = over.scene.LoadCount();
+  over.systems.input->Back();
+  over.Frames(1);
+  EXPECT_FALSE(over.systems.input->QuitRequested());
+  EXPECT_EQ(over.scene.LoadCount(), loads + 1);
+  EXPECT_EQ(over.State(), State::NotStarted);
+}
+
+TEST(GameScene, EachRestartRebuildsTheSameSceneAndLeavesNothingBehind) {
+  GameSceneFixture s;
+  ASSERT_TRUE(s.StartAndLand());
+  uint32_t objects = 0;
+  size_t nodes = 0;
+  for (int run = 0; run < 4; ++run) {
+    SCOPED_TRACE(run);
+    s.Tap();
+    ASSERT_TRUE(s.RunUntil([&] { return s.State() == State::Over; }, 40.0f));
+    // The game-over panel comes while the explosion still flies; restart takes both away.
+    ASSERT_EQ(s.Press("RestartButton"), Press::Pressed);
+    s.Frames(1);
+    ASSERT_EQ(s.State(), State::NotStarted);
+    if (run == 0) {
+      objects = Object::LiveCount();
+      nodes = s.scene.NodeCount();
+    }
+    EXPECT_EQ(Object::LiveCount(), objects);
+    EXPECT_EQ(s.scene.NodeCount(), nodes);
+    ASSERT_EQ(s.Press("PlayButton"), Press::Pressed);
+    ASSERT_TRUE(s.RunUntil([&] { return s.Clinging(); }, 3.0f));
+  }
+}
+
+}  // namespace
+}  // namespace plk
