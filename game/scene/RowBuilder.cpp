@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/MeshFactory.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Texture.h"
 
 namespace plk {
 namespace {
@@ -57,18 +59,16 @@ constexpr float kBoxClearance = 0.2f;
 // Turned 45 degrees, a box stands on a corner: a piece coming down on it slides off rather than
 // resting in the gap, from where every hop would land in the next gap and never on a wall.
 constexpr float kBoxTurnDegrees = 45.0f;
-// The upper box's top corner is 1.8 below the view's centre, inside the walls' top travel (-4
+// The box's top corner is 1.8 below the view's centre, inside the walls' top travel (-4
 // to -1): beside high walls it is a crate down in the gap, beside low ones it stands above them.
 // A hop from the far half of a wall low in its travel strikes it (from the right edge, any hop
 // from the lower half of the travel) and falls back: a lost hop, which the player sees coming
 // and avoids by waiting for the wall to rise. Bobbing from level 6, it sinks to 2.55 and back.
 constexpr float kBoxTopY = -1.8f;
-// A second box 1.6 lower fills the gap below; the two bob 0.75 each, so they never meet.
-constexpr float kBoxStackStep = 1.6f;
-constexpr int kBoxesPerRow = 2;
-// A dark frame behind each box keeps it readable on any sky, whatever colour the theme gives it.
-constexpr float kFrameBorder = 0.05f;
-constexpr float kFrameDepth = 0.3f;
+// A dark border round each face keeps a box readable on any sky, whatever colour the theme gives
+// it: a 32-pixel picture of the face, its border 5 pixels wide (0.045 of the 0.28 face).
+constexpr int kFacePixels = 32;
+constexpr int kFaceBorder = 5;
 
 // --- Spikes --------------------------------------------------------------------------------------
 
@@ -77,15 +77,15 @@ constexpr float kFrameDepth = 0.3f;
 constexpr float kSpikeOuter = 0.2f;
 constexpr float kSpikeInner = 0.07f;
 constexpr float kSpikeDepth = 0.5f;
-// The upper star's top point is 2.6 below the view's centre, lower than the boxes since a strike
+// The star's top point is 2.6 below the view's centre, lower than the boxes since a strike
 // kills: only a hop from the far edge of a wall in the lowest third of its travel meets it. The
 // danger is mostly riding a wall's edge down past it, which a player sees and leaves in time.
 // Bobbing from level 11, it sinks to 3.35 and back.
 constexpr float kSpikeTopY = -2.6f;
-constexpr float kSpikeStackStep = 1.6f;
-constexpr int kSpikesPerRow = 2;
-// The core, a small bright stud on the star's face, catches the eye on any sky.
-constexpr float kCoreSize = 0.12f;
+// The star's face is drawn from a 64-pixel picture: dark, with a pale stud 5 pixels round at its
+// heart (0.08 of the 0.4 star), which catches the eye on any sky and tells a spike from a box.
+constexpr int kStarPixels = 64;
+constexpr float kStudRadius = 5.0f;
 
 // --- Trampolines ---------------------------------------------------------------------------------
 
@@ -95,37 +95,40 @@ constexpr float kCoreSize = 0.12f;
 constexpr float kMatY = -4.5f;
 // 0.05 short of the walls on each side, so it never rubs a wall as the walls move.
 constexpr float kMatClearance = 0.05f;
-constexpr float kMatThickness = 0.12f;
+// 0.2 thick: the top 0.12 is the springy pad the themes colour, the 0.08 under it a dark base.
+constexpr float kMatThickness = 0.2f;
+constexpr float kPadShare = 0.6f;
 constexpr float kMatDepth = 0.9f;
 // The mat lies level, so its push throws the piece straight up: the gap is only 0.1 wider than
 // the piece on each side, and a sideways push would pin it to a wall's face. Three quarters of a
 // tap (whose impulses start the piece at about 12 units per second): each bounce lifts it about
 // 2.4, up among the walls' tops, where a tap can carry it on.
 constexpr float kBouncePush = 9.0f;
-// A dark base under the mat.
-constexpr glm::vec3 kBaseSize{0.5f, 0.5f, 0.7f};
 
 // --- Colours -------------------------------------------------------------------------------------
 
-// What the menu shows before the first run's theme: teal boxes, a magenta mat, dark steel spikes.
+// What the menu shows before the first run's theme: teal boxes, magenta mats.
 constexpr glm::vec4 kBoxColor{0.16f, 0.62f, 0.6f, 1.0f};
 constexpr glm::vec4 kMatColor{0.84f, 0.3f, 0.62f, 1.0f};
-// Spikes keep their own colour through every theme: near-black reads as danger on every sky of
-// the palette (all mid-tones), and a pale red stud marks them apart from the boxes' frames.
+// Spikes keep their own colours through every theme, which are in their picture (the material
+// stays white): near-black reads as danger on every sky of the palette (all mid-tones), and the
+// stud is a pale red.
 constexpr glm::vec4 kSpikeColor{0.14f, 0.15f, 0.2f, 1.0f};
-constexpr glm::vec4 kCoreColor{0.98f, 0.55f, 0.52f, 1.0f};
+constexpr glm::vec4 kStudColor{0.98f, 0.55f, 0.52f, 1.0f};
+// The boxes' borders and the mats' bases.
 constexpr glm::vec4 kFrameColor{0.07f, 0.08f, 0.12f, 1.0f};
 
 // The themes: thirty mid-tone colours round the colour wheel. None is yellow, the piece's colour,
 // so the piece stands out on every sky; none is as pale as the walls' blocks, so the blocks stand
-// out too; none is as dark as the spikes and the frames, which therefore read on every sky. The
-// camera never draws the walls' new colour, so walls and sky always differ; a row that draws the
-// sky's or the walls' colour still shows by its frame.
+// out too; none is a deep red like the walls' spikes, nor as dark as the rows' spikes and
+// borders, which therefore read on every sky. The camera never draws the walls' new colour, so
+// walls and sky always differ; a box or mat that draws the sky's or the walls' colour still shows
+// by its dark border or base.
 constexpr std::array<glm::vec4, LevelSettings::kDefaultThemeCount> kThemes{{
     {0.89f, 0.4f, 0.38f, 1.0f},   // coral
-    {0.8f, 0.24f, 0.42f, 1.0f},   // raspberry
+    {0.66f, 0.3f, 0.62f, 1.0f},   // berry
     {0.86f, 0.46f, 0.62f, 1.0f},  // rose
-    {0.72f, 0.32f, 0.26f, 1.0f},  // brick
+    {0.18f, 0.38f, 0.7f, 1.0f},   // marine
     {0.76f, 0.47f, 0.3f, 1.0f},   // copper
     {0.64f, 0.42f, 0.52f, 1.0f},  // mauve
     {0.58f, 0.3f, 0.57f, 1.0f},   // plum
@@ -170,8 +173,53 @@ Gaps GapsOf(const CourseRefs& course) {
   return {rear.Node().Position().x + spacing * 0.5f, spacing, spacing - 2.0f * rear.wallHalfSize.x};
 }
 
-MeshRenderer* AddBoxMesh(SceneNode& node, const glm::vec3& size, const glm::vec4& color) {
-  return node.AddComponent<MeshRenderer>(MeshFactory::Box(size), Material{.color = color});
+void Put(uint8_t* pixel, const glm::vec4& c) {
+  for (int i = 0; i < 4; ++i) pixel[i] = static_cast<uint8_t>(c[i] * 255.0f + 0.5f);
+}
+
+// A picture built once for the whole program by `paint(x, y)`, the colour of each pixel.
+template <class Paint>
+std::shared_ptr<const Texture> Painted(int width, int height, Paint paint) {
+  auto texture = std::make_shared<Texture>(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) Put(texture->Pixels() + 4 * (y * width + x), paint(x, y));
+  texture->MarkChanged();
+  return texture;
+}
+
+// White framed in dark: the material's colour tints the face, the border stays dark.
+const std::shared_ptr<const Texture>& FramedFace() {
+  static const std::shared_ptr<const Texture> face =
+      Painted(kFacePixels, kFacePixels, [](int x, int y) {
+        const int n = kFacePixels - 1 - kFaceBorder;
+        const bool border = x < kFaceBorder || y < kFaceBorder || x > n || y > n;
+        return border ? kFrameColor : glm::vec4(1.0f);
+      });
+  return face;
+}
+
+// The star's own colours, a pale stud at the middle of its face.
+const std::shared_ptr<const Texture>& StarFace() {
+  static const std::shared_ptr<const Texture> face =
+      Painted(kStarPixels, kStarPixels, [](int x, int y) {
+        const glm::vec2 d = glm::vec2(x, y) + 0.5f - 0.5f * static_cast<float>(kStarPixels);
+        return glm::length(d) <= kStudRadius ? kStudColor : kSpikeColor;
+      });
+  return face;
+}
+
+// A pad over a dark base: one column, read from the top.
+const std::shared_ptr<const Texture>& PadFace() {
+  static const std::shared_ptr<const Texture> face = Painted(1, 10, [](int, int y) {
+    return static_cast<float>(y) < kPadShare * 10.0f ? glm::vec4(1.0f) : kFrameColor;
+  });
+  return face;
+}
+
+MeshRenderer* AddBoxMesh(SceneNode& node, const glm::vec3& size, const glm::vec4& color,
+                         const std::shared_ptr<const Texture>& face) {
+  return node.AddComponent<MeshRenderer>(MeshFactory::Box(size),
+                                         Material{.color = color, .texture = face});
 }
 
 // The star's outline, counter-clockwise from its top point.
@@ -189,25 +237,17 @@ void AddBoxes(Scene& scene, SceneNode& parent, const Gaps& gaps) {
   const float across = gaps.width - 2.0f * kBoxClearance;
   const float side = across / std::sqrt(2.0f);
   const glm::vec3 cube(side);
-  const glm::vec3 frame(side + 2.0f * kFrameBorder, side + 2.0f * kFrameBorder, kFrameDepth);
   for (int r = 0; r < kBoxRows; ++r) {
     SceneNode* row = scene.CreateNode("Box Row " + std::to_string(r), &parent);
     row->SetPosition({gaps.X(r) - kPartsBehindOrigin, kBoxTopY, kRowZ});
     row->AddComponent<Box>()->boxHalfSize = glm::vec3(across, across, side) * 0.5f;
-    for (int b = 0; b < kBoxesPerRow; ++b) {
-      SceneNode* box = scene.CreateNode("Box", row);
-      box->SetLayer(kRowLayer);
-      box->SetLocalPosition(
-          {kPartsBehindOrigin, -across * 0.5f - kBoxStackStep * static_cast<float>(b), 0.0f});
-      box->SetLocalEulerAngles({0.0f, 0.0f, kBoxTurnDegrees});
-      AddBoxMesh(*box, cube, kBoxColor);
-      box->AddComponent<BoxCollider>(cube);
-      box->AddComponent<BoxChild>();
-      // Behind the box, so only its border shows.
-      SceneNode* back = scene.CreateNode("Frame", box);
-      back->SetLocalPosition({0.0f, 0.0f, side * 0.5f + kFrameDepth * 0.5f});
-      AddBoxMesh(*back, frame, kFrameColor);
-    }
+    SceneNode* box = scene.CreateNode("Box", row);
+    box->SetLayer(kRowLayer);
+    box->SetLocalPosition({kPartsBehindOrigin, -across * 0.5f, 0.0f});
+    box->SetLocalEulerAngles({0.0f, 0.0f, kBoxTurnDegrees});
+    AddBoxMesh(*box, cube, kBoxColor, FramedFace());
+    box->AddComponent<BoxCollider>(cube);
+    box->AddComponent<BoxChild>();
   }
 }
 
@@ -223,20 +263,13 @@ void AddSpikes(Scene& scene, SceneNode& parent, const Gaps& gaps) {
     SceneNode* row = scene.CreateNode("Spike Row " + std::to_string(r), &parent);
     row->SetPosition({gaps.X(r) - kPartsBehindOrigin, kSpikeTopY, kRowZ});
     row->AddComponent<Spike>()->spikeHalfSize = half;
-    for (int s = 0; s < kSpikesPerRow; ++s) {
-      SceneNode* spike = scene.CreateNode("Spike", row);
-      spike->SetLayer(kRowLayer);
-      spike->SetLocalPosition(
-          {kPartsBehindOrigin, -kSpikeOuter - kSpikeStackStep * static_cast<float>(s), 0.0f});
-      spike->AddComponent<MeshRenderer>(mesh, Material{.color = kSpikeColor});
-      spike->AddComponent<MeshCollider>(vertices, indices);
-      spike->AddComponent<SpikeChild>();
-      // On the star's face, toward the camera.
-      SceneNode* core = scene.CreateNode("Core", spike);
-      core->SetLocalPosition({0.0f, 0.0f, -kSpikeDepth * 0.5f});
-      AddBoxMesh(*core, glm::vec3(kCoreSize, kCoreSize, 0.04f), kCoreColor)->GetMaterial().lit =
-          false;
-    }
+    SceneNode* spike = scene.CreateNode("Spike", row);
+    spike->SetLayer(kRowLayer);
+    spike->SetLocalPosition({kPartsBehindOrigin, -kSpikeOuter, 0.0f});
+    spike->AddComponent<MeshRenderer>(mesh,
+                                      Material{.color = glm::vec4(1.0f), .texture = StarFace()});
+    spike->AddComponent<MeshCollider>(vertices, indices);
+    spike->AddComponent<SpikeChild>();
   }
 }
 
@@ -246,15 +279,12 @@ void AddTrampolines(Scene& scene, SceneNode& parent, const Gaps& gaps) {
     SceneNode* row = scene.CreateNode("Trampoline " + std::to_string(t), &parent);
     row->SetPosition({gaps.X(t), kMatY, kRowZ});
     row->AddComponent<Trampoline>()->trampolineHalfSize = matSize * 0.5f;
-    // The mat first: the colour themes recolour a trampoline's first child.
+    // The colour themes recolour a trampoline's first child: its mat.
     SceneNode* mat = scene.CreateNode("Mat", row);
     mat->SetLayer(kRowLayer);
-    AddBoxMesh(*mat, matSize, kMatColor);
+    AddBoxMesh(*mat, matSize, kMatColor, PadFace());
     mat->AddComponent<BoxCollider>(matSize);
     mat->AddComponent<TrampolineChild>()->forceToApply = kBouncePush;
-    SceneNode* base = scene.CreateNode("Base", row);
-    base->SetLocalPosition({0.0f, -kMatThickness * 0.5f - kBaseSize.y * 0.5f, 0.0f});
-    AddBoxMesh(*base, kBaseSize, kFrameColor);
   }
 }
 

@@ -15,54 +15,43 @@
 #include "game/course/WallSpawner.h"
 #include "game/levels/LevelSettings.h"
 #include "game/run/GameManager.h"
-#include "game/scene/CameraBuilder.h"
-#include "game/scene/CourseBuilder.h"
-#include "game/scene/RowBuilder.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/audio/RecordingAudio.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/store/PrefsStore.h"
+#include "tests/game/GameSceneFixture.h"
 
 namespace plk::test {
 namespace {
 
-// The course as the game builds it (camera rig, walls, rows, level settings) with a game manager,
-// headless, on an in-memory store holding the level under test.
+// The whole game scene headless (GameSceneFixture) for a returning player whose store holds the
+// level under test; without a trampoline group when asked.
 class CourseScene {
  public:
-  static constexpr float kDt = 1.0f / 60.0f;
-
-  explicit CourseScene(bool withTrampolineGroup = true) : scene(7) {
-    store = &scene.AddSystem(std::make_unique<PrefsStore>());
-    scene.AddSystem(std::make_unique<PhysicsWorld>(scene));
-    RenderSystem::Install(scene);
-    audio = &scene.AddSystem(
-        std::make_unique<AudioSystem>(std::make_unique<RecordingAudio>(scene.Clock())));
-    scene.RegisterScene(0, [this, withTrampolineGroup](Scene& s) {
-      const CameraRefs camera = BuildCamera(s);
-      const CourseRefs course = BuildCourse(s, *camera.mainCamera);
-      rows = BuildRows(s, audio->Sounds(), course);
-      if (!withTrampolineGroup) s.DestroyNow(rows.trampolineParent.Get());
-      gm = s.CreateNode("Game Manager")->AddComponent<GameManager>();
-    });
+  explicit CourseScene(bool withTrampolineGroup = true) : g(7) {
+    if (!withTrampolineGroup)
+      g.scene.RegisterScene(0, [this](Scene& s) {
+        g.refs = BuildGameScene(s, g.systems.audio->Sounds());
+        s.DestroyNow(g.refs.rows.trampolineParent.Get());
+      });
   }
 
   void Load(int level) {
-    store->SetInt("Level", level);
-    scene.LoadScene(0);
+    g.MakeReturningPlayer();
+    g.store->SetInt("Level", level);
+    g.Load();
   }
-  void StartRun() { gm->gameState = GameManager::GameState::Started; }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) scene.RunFrame(kDt);
+  // The menu's play control, as a player presses it once the menu has shown.
+  bool StartRun() {
+    g.Frames(1);
+    return g.Press("PlayButton") == InputRouter::ControlPress::Pressed;
   }
-  void Seconds(float s) { Frames(static_cast<int>(s / kDt + 0.5f)); }
+  void Frames(int n) { g.Frames(n); }
+  void Seconds(float s) { g.Seconds(s); }
+  void SetLevel(int level) { g.store->SetInt("Level", level); }
 
-  LevelSettings& Settings() const { return *rows.levelSettings; }
+  const RowRefs& Rows() const { return g.refs.rows; }
+  LevelSettings& Settings() const { return *g.refs.rows.levelSettings; }
   // Whether a kind's group parent and its pool are active.
   static bool On(const Handle<SceneNode>& parent) { return parent && parent->ActiveSelf(); }
   template <class Pool>
@@ -79,16 +68,13 @@ class CourseScene {
   void SetWallColor(const glm::vec4& c) const {
     WallSpawner::Instance->wallPool[0]->safeZone->GetComponent<MeshRenderer>()->SetColor(c);
   }
-  glm::vec4 BoxColor() const { return ColorOf(rows.boxesParent->Child(0)->Child(0)); }
-  glm::vec4 SpikeColor() const { return ColorOf(rows.spikesParent->Child(0)->Child(0)); }
-  glm::vec4 MatColor() const { return ColorOf(rows.trampolineParent->Child(0)->Child(0)); }
-  glm::vec4 SkyColor() { return Camera::Main(scene)->backgroundColor; }
+  glm::vec4 BoxColor() const { return ColorOf(Rows().boxesParent->Child(0)->Child(0)); }
+  glm::vec4 SpikeColor() const { return ColorOf(Rows().spikesParent->Child(0)->Child(0)); }
+  glm::vec4 MatColor() const { return ColorOf(Rows().trampolineParent->Child(0)->Child(0)); }
+  glm::vec4 SkyColor() const { return Camera::Main(g.scene)->backgroundColor; }
+  Random& Rand() { return g.scene.Rand(); }
 
-  Scene scene;
-  PrefsStore* store = nullptr;
-  AudioSystem* audio = nullptr;
-  RowRefs rows;
-  Handle<GameManager> gm;
+  GameSceneFixture g;
 };
 
 bool InPalette(const std::vector<glm::vec4>& themes, const glm::vec4& c) {
@@ -113,12 +99,12 @@ TEST_P(LevelBands, TheMenuShowsTheStoredLevelsKind) {
   CourseScene s;
   s.Load(c.level);
   s.Frames(1);
-  EXPECT_EQ(s.On(s.rows.boxesParent), c.boxes);
-  EXPECT_EQ(s.On(s.rows.boxSpawner), c.boxes);
-  EXPECT_EQ(s.On(s.rows.trampolineParent), c.trampolines);
-  EXPECT_EQ(s.On(s.rows.trampolineSpawner), c.trampolines);
-  EXPECT_EQ(s.On(s.rows.spikesParent), c.spikes);
-  EXPECT_EQ(s.On(s.rows.spikeSpawner), c.spikes);
+  EXPECT_EQ(s.On(s.Rows().boxesParent), c.boxes);
+  EXPECT_EQ(s.On(s.Rows().boxSpawner), c.boxes);
+  EXPECT_EQ(s.On(s.Rows().trampolineParent), c.trampolines);
+  EXPECT_EQ(s.On(s.Rows().trampolineSpawner), c.trampolines);
+  EXPECT_EQ(s.On(s.Rows().spikesParent), c.spikes);
+  EXPECT_EQ(s.On(s.Rows().spikeSpawner), c.spikes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -132,23 +118,23 @@ TEST(LevelSettings, WithoutATrampolineGroupItsPoolIsNeverSwitched) {
   CourseScene s(false);
   s.Load(8);
   s.Frames(1);
-  EXPECT_FALSE(s.On(s.rows.boxesParent));
-  EXPECT_FALSE(s.On(s.rows.spikesParent));
-  EXPECT_TRUE(s.On(s.rows.trampolineSpawner));
+  EXPECT_FALSE(s.On(s.Rows().boxesParent));
+  EXPECT_FALSE(s.On(s.Rows().spikesParent));
+  EXPECT_TRUE(s.On(s.Rows().trampolineSpawner));
 
-  s.store->SetInt("Level", 5);
-  s.StartRun();
+  s.SetLevel(5);
+  ASSERT_TRUE(s.StartRun());
   s.Frames(1);
-  EXPECT_TRUE(s.On(s.rows.boxesParent));
-  EXPECT_TRUE(s.On(s.rows.boxSpawner));
-  EXPECT_TRUE(s.On(s.rows.trampolineSpawner)) << "not switched off either";
+  EXPECT_TRUE(s.On(s.Rows().boxesParent));
+  EXPECT_TRUE(s.On(s.Rows().boxSpawner));
+  EXPECT_TRUE(s.On(s.Rows().trampolineSpawner)) << "not switched off either";
 
-  s.store->SetInt("Level", 10);
+  s.SetLevel(10);
   s.Frames(1);
-  EXPECT_FALSE(s.On(s.rows.boxesParent));
-  EXPECT_TRUE(s.On(s.rows.spikesParent));
-  EXPECT_TRUE(s.On(s.rows.spikeSpawner));
-  EXPECT_TRUE(s.On(s.rows.trampolineSpawner));
+  EXPECT_FALSE(s.On(s.Rows().boxesParent));
+  EXPECT_TRUE(s.On(s.Rows().spikesParent));
+  EXPECT_TRUE(s.On(s.Rows().spikeSpawner));
+  EXPECT_TRUE(s.On(s.Rows().trampolineSpawner));
 }
 
 // --- Colour themes -------------------------------------------------------------------------------
@@ -159,7 +145,7 @@ TEST(LevelSettings, ALevelUpIntoTheTrampolinesSwapsTheRowsAtOnceAndStartsATheme)
   CourseScene s;
   s.Load(7);
   const glm::vec4 menuMat = s.MatColor();
-  s.StartRun();
+  ASSERT_TRUE(s.StartRun());
   s.Seconds(1.2f);  // the first frame of the run starts a theme
   const glm::vec4 wall7 = s.WallColor();
   const glm::vec4 box7 = s.BoxColor();
@@ -168,12 +154,20 @@ TEST(LevelSettings, ALevelUpIntoTheTrampolinesSwapsTheRowsAtOnceAndStartsATheme)
   EXPECT_TRUE(InPalette(themes, box7));
   EXPECT_EQ(s.MatColor(), menuMat) << "inactive trampolines are not recoloured";
 
-  s.store->SetInt("Level", 8);
-  s.Frames(1);
-  EXPECT_FALSE(s.On(s.rows.boxesParent));
-  EXPECT_FALSE(s.On(s.rows.boxSpawner));
-  EXPECT_TRUE(s.On(s.rows.trampolineParent));
-  EXPECT_TRUE(s.On(s.rows.trampolineSpawner));
+  // The hit that completes level 7: the level manager raises the level on the next frame, and the
+  // rows follow on that frame (or, as the order of the frame's components is not fixed, the next).
+  while (s.g.Gm().Hits() < 7) s.g.Gm().IncreaseHits();
+  int frames = 0;
+  while (s.g.store->GetInt("Level") != 8 && frames < 3) {
+    s.Frames(1);
+    ++frames;
+  }
+  ASSERT_EQ(s.g.store->GetInt("Level"), 8);
+  if (s.On(s.Rows().boxesParent)) s.Frames(1);
+  EXPECT_FALSE(s.On(s.Rows().boxesParent));
+  EXPECT_FALSE(s.On(s.Rows().boxSpawner));
+  EXPECT_TRUE(s.On(s.Rows().trampolineParent));
+  EXPECT_TRUE(s.On(s.Rows().trampolineSpawner));
 
   s.Seconds(1.2f);
   const glm::vec4 wall8 = s.WallColor();
@@ -196,7 +190,7 @@ TEST(LevelSettings, AtLevelTenOnlyTheWallsAndTheSkyChange) {
   const glm::vec4 spike = s.SpikeColor();
   const glm::vec4 box = s.BoxColor();
   const glm::vec4 sky = s.SkyColor();
-  s.StartRun();
+  ASSERT_TRUE(s.StartRun());
   s.Seconds(1.2f);
   EXPECT_NE(s.WallColor(), wall);
   EXPECT_NE(s.SkyColor(), sky);
@@ -237,7 +231,7 @@ TEST(LevelSettings, TheWallColourIsProtectedThenSwappedWithTheDraw) {
 
   uint64_t seed = 1;
   while (Random(seed).Range(1, 29) != 12) ++seed;
-  s.scene.Rand().Seed(seed);
+  s.Rand().Seed(seed);
   s.Settings().UpdateWallColors();
 
   EXPECT_EQ(themes[7], before[0]);
