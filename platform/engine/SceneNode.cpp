@@ -102,9 +102,17 @@ glm::vec3 SceneNode::LocalEulerAngles() const { return QuatToEuler(localRotation
 void SceneNode::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(EulerToQuat(d)); }
 
 glm::mat4 SceneNode::LocalToWorld() const {
-  glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                glm::scale(glm::mat4(1.0f), localScale_);
-  return parent_ ? parent_->LocalToWorld() * m : m;
+  const uint64_t stamp = TransformStamp();
+  if (stamp != worldMatrixStamp_) {
+    glm::mat4 m = glm::mat4_cast(localRotation_);
+    m[0] *= localScale_.x;
+    m[1] *= localScale_.y;
+    m[2] *= localScale_.z;
+    m[3] = glm::vec4(localPosition_, 1.0f);
+    worldMatrix_ = parent_ ? parent_->LocalToWorld() * m : m;
+    worldMatrixStamp_ = stamp;
+  }
+  return worldMatrix_;
 }
 
 glm::vec3 SceneNode::Position() const {
@@ -121,7 +129,13 @@ void SceneNode::SetPosition(const glm::vec3& world) {
 }
 
 glm::quat SceneNode::Rotation() const {
-  return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+  if (!parent_) return localRotation_;
+  const uint64_t stamp = TransformStamp();
+  if (stamp != worldRotationStamp_) {
+    worldRotation_ = parent_->Rotation() * localRotation_;
+    worldRotationStamp_ = stamp;
+  }
+  return worldRotation_;
 }
 
 void SceneNode::SetRotation(const glm::quat& world) {

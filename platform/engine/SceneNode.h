@@ -116,6 +116,12 @@ class SceneNode final : public Object {
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
   uint64_t stamp_ = 0;
+  // World placement cached under the transform stamp it was computed for: most nodes sit still
+  // or move once a frame while renderers, physics and the game read them many times.
+  mutable glm::mat4 worldMatrix_{1.0f};
+  mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable uint64_t worldMatrixStamp_ = 0;
+  mutable uint64_t worldRotationStamp_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
 };
 
