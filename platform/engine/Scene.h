@@ -3,7 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -49,14 +49,19 @@ class Scene {
   template <class T>
   T& AddSystem(std::unique_ptr<T> system) {
     T& ref = *system;
-    systemIndex_[typeid(T)] = system.get();
+    systemIndex_.push_back({&typeid(T), system.get()});
     systems_.push_back(std::move(system));
     return ref;
   }
+  // Components ask for systems every frame: a short list searched by type_info address first
+  // (one comparison each) beats a map keyed on type names, which compares strings.
   template <class T>
   T* GetSystem() const {
-    auto it = systemIndex_.find(typeid(T));
-    return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+    for (const SystemEntry& e : systemIndex_)
+      if (e.type == &typeid(T)) return static_cast<T*>(e.system);
+    for (const SystemEntry& e : systemIndex_)
+      if (*e.type == typeid(T)) return static_cast<T*>(e.system);
+    return nullptr;
   }
 
   // --- Nodes ----------------------------------------------------------------------------------
@@ -152,7 +157,11 @@ class Scene {
   Random random_;
   TweenRunner tweens_;
   std::vector<std::unique_ptr<SceneSystem>> systems_;
-  std::map<std::type_index, SceneSystem*> systemIndex_;
+  struct SystemEntry {
+    const std::type_info* type;
+    SceneSystem* system;
+  };
+  std::vector<SystemEntry> systemIndex_;
 
   std::vector<SceneNode*> roots_;
   size_t nodeCount_ = 0;
