@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/ScriptedInput.h"
 #include "game/course/BoxChild.h"
@@ -33,6 +34,9 @@ constexpr double kSettle = 0.3;
 constexpr float kGoodMargin = 0.05f;
 // A hop coming within this of a wall may have touched it: its rest is not learned.
 constexpr float kTouch = 0.06f;
+// A piece this far from where its hop should have taken it was deflected: the hop no longer
+// tells where it goes (hops differ a little with how the last one ended, so not less).
+constexpr float kOffCourse = 0.3f;
 // The bot taps at the earliest moment whose hop is worth this little less than the best one
 // foreseen: from a wall it can afford to be choosy, in the air a late save is a risky one.
 constexpr float kRestSlack = 0.5f;
@@ -42,9 +46,10 @@ constexpr float kRethrowGain = 0.5f;
 // Plans of two taps put the second between these frames of the first hop, every few frames, and
 // count a little less for the second hop's start in mid-air being less well known.
 constexpr int kRethrowFrom = 12;
-constexpr int kRethrowUntil = 54;
 constexpr int kRethrowStride = 3;
 constexpr float kRethrowRisk = 1.0f;
+// What a landing beside a spike is worth: better than a fall, worse than a side strike.
+constexpr float kBesideSpike = -40.0f;
 // Hops worth less than this end in a fall, a spike or the side of a wall.
 constexpr float kBadHop = -15.0f;
 // Frames of waiting left below which even a bad hop beats being left behind.
@@ -59,8 +64,24 @@ constexpr float kFastRise = 2.5f;
 // stay (a hop thrown again in mid-air rises a little higher than the bot foresees).
 constexpr float kEdge = 0.1f;
 constexpr float kTopRoom = 0.5f;
+// Walls and parts farther than this behind or ahead of the piece play no part in its next hops.
+constexpr float kBehind = 1.5f;
+constexpr float kAhead = 7.0f;
+// A piece knocked off its hop falls as everything does.
+constexpr float kGravity = -9.81f;
 
-float ValueOfDeath() { return -100.0f; }
+// What the end of a hop is worth. A landing scores and is better the farther it is from the top's
+// edges (up to the half width of a wall, where the next hop has the most room); a wall passed over
+// is a hit lost. A side strike scores too but leaves the piece hanging; a landing with the piece's
+// centre off the top, a hop that never comes down and a death are worse, in that order.
+constexpr float kDeath = -100.0f;
+constexpr float kFlyingOn = -60.0f;
+constexpr float kOffTheEdge = -30.0f;
+constexpr float kSideStrike = -20.0f;
+constexpr float kLanding = 10.0f;
+constexpr float kPerMargin = 8.0f;
+constexpr float kMarginCounted = 0.5f;
+constexpr float kWallPassed = 5.0f;
 
 }  // namespace
 
@@ -83,31 +104,27 @@ void Bot::Refresh() {
   // The walls' blocks (the solid parts tagged "Wall") and the rows' parts, each with what draws it.
   wallCount_ = 0;
   partCount_ = 0;
-  std::array<SceneNode*, 64> stack{};
-  int depth = 0;
-  for (SceneNode* root : scene_.Roots()) {
-    stack[depth++] = root;
-    while (depth > 0) {
-      SceneNode* node = stack[--depth];
-      if (node->CompareTag("Wall") && wallCount_ < kMaxWalls)
-        if (Renderer* look = node->GetComponent<Renderer>()) {
-          WallEye& eye = walls_[wallCount_++];
-          eye = WallEye();
-          eye.block = node;
-          eye.look = look;
-        }
-      const bool deadly = node->GetComponent<SpikeChild>() != nullptr;
-      if ((deadly || node->GetComponent<BoxChild>() || node->GetComponent<TrampolineChild>()) &&
-          partCount_ < kMaxParts)
-        if (Renderer* look = node->GetComponent<Renderer>()) {
-          PartEye& part = parts_[partCount_++];
-          part = PartEye();
-          part.node = node;
-          part.look = look;
-          part.deadly = deadly;
-        }
-      for (SceneNode* child : node->Children())
-        if (depth < static_cast<int>(stack.size())) stack[depth++] = child;
+  std::vector<SceneNode*> stack(scene_.Roots().begin(), scene_.Roots().end());
+  while (!stack.empty()) {
+    SceneNode* node = stack.back();
+    stack.pop_back();
+    stack.insert(stack.end(), node->Children().begin(), node->Children().end());
+    Renderer* look = node->GetComponent<Renderer>();
+    if (!look) continue;
+    if (node->CompareTag("Wall") && wallCount_ < kMaxWalls) {
+      WallEye& eye = walls_[wallCount_++];
+      eye = WallEye();
+      eye.block = node;
+      eye.look = look;
+    }
+    const bool deadly = node->GetComponent<SpikeChild>() != nullptr;
+    if ((deadly || node->GetComponent<BoxChild>() || node->GetComponent<TrampolineChild>()) &&
+        partCount_ < kMaxParts) {
+      PartEye& part = parts_[partCount_++];
+      part = PartEye();
+      part.node = node;
+      part.look = look;
+      part.deadly = deadly;
     }
   }
   pieceSeen_ = false;
@@ -199,9 +216,12 @@ void Bot::LookAtPiece(double now) {
   const glm::vec2 half(b.Extents());
   const bool fresh = pieceSeen_ && now > pieceT_;
   const glm::vec2 moved = fresh ? centre - piece_ : glm::vec2(0.0f);
+  // The piece's size, for foreseeing its hops: its box grows as it turns, the shape does not,
+  // so the smallest box seen since it appeared is the one to go by.
+  if (!pieceSeen_) half_ = half;
+  half_ = glm::min(half_, half);
   pieceSeen_ = true;
   piece_ = centre;
-  half_ = half;
   pieceT_ = now;
 
   // Velocity over the last few sightings: the piece moves in physics steps, not frames.
@@ -254,8 +274,13 @@ void Bot::LookAtPiece(double now) {
                 centre.y + half.y + kTouch > part.low;
   }
   if (!hop_.Watching()) return;
-  if (touching_ || restWall_ >= 0 || still_)
+  // The hop is followed until something stops or deflects the piece; it is learned from only
+  // while nothing is near enough to have touched it.
+  if (restWall_ >= 0 || still_ ||
+      (hop_.Known() && glm::length(centre - hop_.Expected(now)) > kOffCourse))
     hop_.EndFlight();
+  else if (touching_)
+    hop_.Skip(centre, now);
   else
     hop_.Observe(centre, now);
 }
@@ -266,7 +291,8 @@ void Bot::Play(double now) {
     if ((restWall_ >= 0 || still_) && now - restSince_ >= kSettle) Tap(now);
     return;
   }
-  const float dt = scene_.Clock().DeltaTime();
+  // Foreseen in steps of at least a 60 Hz frame, so a fast display does not shorten the foresight.
+  const float dt = std::max(scene_.Clock().DeltaTime(), HopModel::kBin);
   Foresee(now, dt);
   for (int m = 0; m <= kHorizon; ++m) hopPath_[m] = hop_.At(static_cast<float>(m) * dt);
   if (restWall_ >= 0 || still_)
@@ -280,12 +306,13 @@ void Bot::Foresee(double now, float dt) {
   nearCount_ = 0;
   for (int i = 0; i < wallCount_ && nearCount_ < kNearWalls; ++i) {
     const WallEye& eye = walls_[i];
-    if (eye.seen && eye.right > piece_.x - 1.5f && eye.left < piece_.x + 7.0f) near_[nearCount_++] = i;
+    if (eye.seen && eye.right > piece_.x - kBehind && eye.left < piece_.x + kAhead)
+      near_[nearCount_++] = i;
   }
   nearPartCount_ = 0;
   for (int i = 0; i < partCount_ && nearPartCount_ < kNearParts; ++i) {
     const PartEye& part = parts_[i];
-    if (part.seen && part.right > piece_.x - 1.5f && part.left < piece_.x + 7.0f)
+    if (part.seen && part.right > piece_.x - kBehind && part.left < piece_.x + kAhead)
       nearParts_[nearPartCount_++] = i;
   }
   for (int n = 0; n < nearCount_; ++n) {
@@ -304,8 +331,8 @@ void Bot::PlanFromRest(double now, float dt) {
   const auto meetsPart = [this](glm::vec2 p) {
     for (int n = 0; n < nearPartCount_; ++n) {
       const PartEye& part = parts_[nearParts_[n]];
-      if (p.x + half_.x > part.left && p.x - half_.x < part.right &&
-          p.y - half_.y < part.high && p.y + half_.y > part.low)
+      if (p.x + half_.x > part.left && p.x - half_.x < part.right && p.y - half_.y < part.high &&
+          p.y + half_.y > part.low)
         return true;
     }
     return false;
@@ -316,7 +343,7 @@ void Bot::PlanFromRest(double now, float dt) {
     const glm::vec2 start = piece_ + glm::vec2(0.0f, lift);
     // Waiting longer would leave the piece behind the view, or ride it into a row's part.
     if (start.x + half_.x < viewLeft_ + viewSpeed_ * static_cast<float>(k) * dt + kEdge) break;
-    if (riding >= 0 && meetsPart(start)) break;
+    if (riding >= 0 && k > 0 && meetsPart(start)) break;
     values_[k] = HopValue(k, start, riding, dt);
     // A wall rising fast when the piece leaves it may go on rising into it and fling it high.
     if (riding >= 0 && k + 1 < kGrid && (tops_[riding][k + 1] - tops_[riding][k]) > kFastRise * dt)
@@ -342,15 +369,15 @@ int Bot::Choose(int count, float slack) {
 }
 
 float Bot::HopValue(int k, glm::vec2 start, int skip, float dt) const {
-  const Outcome o = Follow(k, start, hopPath_, skip, dt);
+  const Outcome o = Follow(k, start, hopPath_, skip, dt, kClearance);
   float value = Value(o, start);
   if (o.kind == Kind::Land) return value;
   // A hop that ends badly may be saved by a second tap on the way: the way over a spiked wall.
   // Such a plan counts only as much as its worse neighbour, so the second tap has some leeway.
-  float previous = ValueOfDeath();
-  for (int m = kRethrowFrom; m < o.step && m <= kRethrowUntil; m += kRethrowStride) {
+  float previous = kDeath;
+  for (int m = kRethrowFrom; m < o.step && m <= kMaxRethrow; m += kRethrowStride) {
     const glm::vec2 again = start + hopPath_[m];
-    const float v = Value(Follow(k + m, again, hopPath_, -1, dt), again) - kRethrowRisk;
+    const float v = Value(Follow(k + m, again, hopPath_, -1, dt, kClearance), again) - kRethrowRisk;
     value = std::max(value, std::min(v, previous));
     previous = v;
   }
@@ -367,19 +394,21 @@ void Bot::PlanInFlight(double now, float dt) {
   } else {
     for (int m = 0; m <= kHorizon; ++m) {
       const float t = static_cast<float>(m) * dt;
-      onPath_[m] = velocity_ * t + glm::vec2(0.0f, -4.905f * t * t);
+      onPath_[m] = velocity_ * t + glm::vec2(0.0f, 0.5f * kGravity * t * t);
     }
   }
   int launch = -1;
   for (int n = 0; n < nearCount_; ++n)
     if (near_[n] == launchWall_ && hop_.Watching()) launch = n;
-  const Outcome course = Follow(0, piece_, onPath_, launch, dt);
+  // The hop under way is judged as foreseen, without the room left when choosing a tap: a new
+  // tap in the air is riskier than a close pass.
+  const Outcome course = Follow(0, piece_, onPath_, launch, dt, 0.0f);
   if (Good(course)) return;
   const float stay = Value(course, piece_);
   int count = 0;
-  for (int k = 0; k <= kMaxWait && k < course.step; ++k, ++count) {
+  for (int k = 0; k <= kMaxRethrow && k < course.step; ++k, ++count) {
     const glm::vec2 start = piece_ + onPath_[k];
-    values_[k] = Value(Follow(k, start, hopPath_, -1, dt), start);
+    values_[k] = Value(Follow(k, start, hopPath_, -1, dt, kClearance), start);
   }
   if (count == 0) return;
   const int k = Choose(count, kFlightSlack);
@@ -388,21 +417,22 @@ void Bot::PlanInFlight(double now, float dt) {
 }
 
 Bot::Outcome Bot::Follow(int k, glm::vec2 start, const std::array<glm::vec2, kHorizon + 1>& path,
-                         int skip, float dt) const {
+                         int skip, float dt, float clearance) const {
   Outcome out;
   for (int m = 1; m <= kHorizon && k + m < kGrid; ++m) {
     const int i = k + m;
     const glm::vec2 p = start + path[m];
     const float left = viewLeft_ + viewSpeed_ * static_cast<float>(i) * dt;
-    if (p.y + half_.y < viewBottom_ || p.y - half_.y > viewTop_ - kTopRoom || p.x + half_.x < left) {
+    if (p.y + half_.y < viewBottom_ || p.y - half_.y > viewTop_ - kTopRoom ||
+        p.x + half_.x < left) {
       out.kind = Kind::Dead;
       out.step = m;
       return out;
     }
     for (int n = 0; n < nearPartCount_; ++n) {
       const PartEye& part = parts_[nearParts_[n]];
-      if (p.x + half_.x <= part.left - kClearance || p.x - half_.x >= part.right + kClearance ||
-          p.y - half_.y >= part.high + kClearance || p.y + half_.y <= part.low - kClearance)
+      if (p.x + half_.x <= part.left - clearance || p.x - half_.x >= part.right + clearance ||
+          p.y - half_.y >= part.high + clearance || p.y + half_.y <= part.low - clearance)
         continue;
       out.kind = part.deadly ? Kind::Dead : Kind::Side;
       out.step = m;
@@ -425,6 +455,7 @@ Bot::Outcome Bot::Follow(int k, glm::vec2 start, const std::array<glm::vec2, kHo
       const bool fromAbove = before.y - half_.y >= tops_[n][i - 1] + restOffset_ - 0.03f;
       out.kind = fromAbove ? Kind::Land : Kind::Side;
       out.margin = std::min(p.x - eye.left, eye.right - p.x);
+      out.x = p.x;
       return out;
     }
   }
@@ -434,16 +465,23 @@ Bot::Outcome Bot::Follow(int k, glm::vec2 start, const std::array<glm::vec2, kHo
 float Bot::Value(const Outcome& o, glm::vec2 from) const {
   switch (o.kind) {
     case Kind::Dead:
-      return ValueOfDeath();
+      return kDeath;
     case Kind::Flying:
-      return -60.0f;
+      return kFlyingOn;
     case Kind::Side:
-      // It scores, but the piece hangs on the wall's side and must be thrown again.
-      return -20.0f;
+      return kSideStrike;
     case Kind::Land:
       break;
   }
-  if (o.margin < -0.1f) return -30.0f;
+  if (o.margin < -0.1f) return kOffTheEdge;
+  // A piece landing by a wall's edge with a spike beside it in the gap is carried into the spike
+  // as the wall moves.
+  for (int n = 0; n < nearPartCount_; ++n) {
+    const PartEye& part = parts_[nearParts_[n]];
+    if (part.deadly && o.x + half_.x + kClearance > part.left &&
+        o.x - half_.x - kClearance < part.right)
+      return kBesideSpike;
+  }
   // Walls passed over without a strike are hits lost.
   const WallEye& target = walls_[near_[o.wall]];
   const float centre = 0.5f * (target.left + target.right);
@@ -453,7 +491,8 @@ float Bot::Value(const Outcome& o, glm::vec2 from) const {
     const float c = 0.5f * (eye.left + eye.right);
     if (n != o.wall && eye.hazard <= 0.0f && c > from.x + 0.7f && c < centre - 0.1f) ++passed;
   }
-  return 10.0f + 8.0f * std::min(o.margin, 0.4f) - 5.0f * static_cast<float>(passed);
+  return kLanding + kPerMargin * std::min(o.margin, kMarginCounted) -
+         kWallPassed * static_cast<float>(passed);
 }
 
 bool Bot::Good(const Outcome& o) { return o.kind == Kind::Land && o.margin >= kGoodMargin; }

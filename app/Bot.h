@@ -1,7 +1,6 @@
 #pragma once
 #include <array>
 #include <cstdint>
-
 #include <glm/vec2.hpp>
 
 #include "app/HopModel.h"
@@ -41,12 +40,13 @@ class Bot {
 
  private:
   static constexpr int kMaxWalls = 16;
-  static constexpr int kNearWalls = 6;   // walls near enough to matter for one hop
-  static constexpr int kMaxParts = 64;   // parts of the rows between the walls
+  static constexpr int kNearWalls = 6;  // walls near enough to matter for one hop
+  static constexpr int kMaxParts = 64;  // parts of the rows between the walls
   static constexpr int kNearParts = 16;
-  static constexpr int kMaxWait = 72;    // frames ahead a tap may be put off to (1.2 s at 60 Hz)
-  static constexpr int kHorizon = 200;   // frames of a hop followed (3.3 s at 60 Hz)
-  static constexpr int kGrid = kMaxWait + kHorizon + 1;
+  static constexpr int kMaxWait = 72;      // frames ahead a tap may be put off to (1.2 s at 60 Hz)
+  static constexpr int kMaxRethrow = 100;  // frames into a hop a second tap may come (1.7 s)
+  static constexpr int kHorizon = 200;     // frames of a hop followed (3.3 s at 60 Hz)
+  static constexpr int kGrid = kMaxRethrow + kHorizon + 1;
 
   struct Control {
     const char* name;
@@ -76,8 +76,9 @@ class Bot {
   enum class Kind : uint8_t { Land, Side, Dead, Flying };
   struct Outcome {
     Kind kind = Kind::Flying;
-    int wall = -1;  // index among the near walls
-    float margin = 0.0f;
+    int wall = -1;        // index among the near walls
+    float margin = 0.0f;  // of a landing: how far inside the top's nearer edge it lands
+    float x = 0.0f;       // ... and where
     int step = kHorizon;
   };
 
@@ -94,9 +95,10 @@ class Bot {
   void Foresee(double now, float dt);
   // What a tap at grid step `k` from `start` is worth, with a second tap on the way if that helps.
   float HopValue(int k, glm::vec2 start, int skip, float dt) const;
-  // The hop starting at grid step `k` from `start` along `path` (displacements per step).
+  // The hop starting at grid step `k` from `start` along `path` (displacements per step), passing
+  // the rows' parts no closer than `clearance`.
   Outcome Follow(int k, glm::vec2 start, const std::array<glm::vec2, kHorizon + 1>& path, int skip,
-                 float dt) const;
+                 float dt, float clearance) const;
   float Value(const Outcome& o, glm::vec2 from) const;
   // The grid step to tap at among the first `count` of values_.
   int Choose(int count, float slack);
@@ -107,8 +109,8 @@ class Bot {
   uint64_t load_ = 0;
   bool loaded_ = false;
   std::array<Control, 3> controls_{{{"PlayButton", 0.0f, false, {}},
-                                   {"HowToPlayCloseButton", 0.5f, false, {}},
-                                   {"RestartButton", 0.8f, true, {}}}};
+                                    {"HowToPlayCloseButton", 0.5f, false, {}},
+                                    {"RestartButton", 0.8f, true, {}}}};
   double lastPress_ = -1.0;
 
   std::array<WallEye, kMaxWalls> walls_{};
@@ -146,7 +148,7 @@ class Bot {
   std::array<std::array<float, kGrid>, kNearWalls> tops_{};
   std::array<glm::vec2, kHorizon + 1> hopPath_{};
   std::array<glm::vec2, kHorizon + 1> onPath_{};
-  std::array<float, kMaxWait + 1> values_{};
+  std::array<float, kMaxRethrow + 1> values_{};
 
   int taps_ = 0;
   int restarts_ = 0;

@@ -46,7 +46,8 @@ void AddGameFields(StateDump& dump, Scene& scene, const GameSystems& systems) {
   dump.Add("gameState", ManagerField([](const GameManager& gm, JsonWriter& json) {
              json.String(StateName(gm.gameState));
            }));
-  dump.Add("hits", ManagerField([](const GameManager& gm, JsonWriter& json) { json.Int(gm.Hits()); }));
+  dump.Add("hits",
+           ManagerField([](const GameManager& gm, JsonWriter& json) { json.Int(gm.Hits()); }));
   dump.Add("hitsIn1Run", ManagerField([](const GameManager& gm, JsonWriter& json) {
              json.Int(gm.HitsIn1Run());
            }));

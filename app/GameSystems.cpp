@@ -25,8 +25,8 @@ GameSystems InstallGameSystems(Scene& scene, GameBackends backends, glm::ivec2 s
   if (!audio) audio = std::make_unique<RecordingAudio>(scene.Clock());
   systems.audio = &scene.AddSystem(std::make_unique<AudioSystem>(std::move(audio)));
   // Registered as the Vibration service the game asks for; the recorder passes requests on.
-  systems.vibration = static_cast<VibrationRecorder*>(&scene.AddSystem<Vibration>(
-      std::make_unique<VibrationRecorder>(backends.vibrationDevice)));
+  systems.vibration = static_cast<VibrationRecorder*>(
+      &scene.AddSystem<Vibration>(std::make_unique<VibrationRecorder>(backends.vibrationDevice)));
   return systems;
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 #include <functional>
-#include <memory>
-
 #include <glm/vec2.hpp>
+#include <memory>
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/render/RenderBackend.h"

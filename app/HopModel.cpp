@@ -21,6 +21,13 @@ void HopModel::BeginFlight(glm::vec2 origin, double time) {
   lastValue_ = glm::vec2(0.0f);
 }
 
+void HopModel::Skip(glm::vec2 position, double time) {
+  const int bin = static_cast<int>(std::lround(Elapsed(time) / kBin));
+  if (!flying_ || bin <= lastBin_) return;
+  lastBin_ = bin;
+  lastValue_ = position - origin_;
+}
+
 void HopModel::Observe(glm::vec2 position, double time) {
   if (!flying_) return;
   const int bin = static_cast<int>(std::lround(Elapsed(time) / kBin));

@@ -1,6 +1,5 @@
 #pragma once
 #include <array>
-
 #include <glm/vec2.hpp>
 
 namespace plk {
@@ -18,9 +17,11 @@ class HopModel {
 
   // A tap at `time` (scaled seconds) from `origin`.
   void BeginFlight(glm::vec2 origin, double time);
-  // The piece seen at `position`; only while the flight is undisturbed.
+  // The piece seen at `position` while nothing can have touched it: learned from.
   void Observe(glm::vec2 position, double time);
-  // Something touched the piece, or the bot tapped again: stop learning from this flight.
+  // The piece seen while something may have touched it: not learned from, nor the gap up to it.
+  void Skip(glm::vec2 position, double time);
+  // Something stopped or deflected the piece: stop following this flight.
   void EndFlight() { flying_ = false; }
 
   bool Watching() const { return flying_; }
@@ -30,6 +31,8 @@ class HopModel {
 
   // The displacement `elapsed` seconds after a tap.
   glm::vec2 At(float elapsed) const;
+  // Where the hop being watched should have taken the piece by `now`.
+  glm::vec2 Expected(double now) const { return origin_ + At(Elapsed(now)); }
 
  private:
   void Learn(int bin, glm::vec2 value);

@@ -133,10 +133,10 @@ int RunHeadless(const Options& options, Script script, std::ostream& err) {
   if (WantsScreenshots(options, script)) {
     std::string error;
     backends.render = GlesBackend::CreateOffscreen(error);
-    if (!backends.render) err << "plinkora: no offscreen drawing for screenshots: " << error << '\n';
+    if (!backends.render)
+      err << "plinkora: no offscreen drawing for screenshots: " << error << '\n';
   }
-  GameRun run(options, std::move(script), err, std::move(backends),
-              ToVec(options.EffectiveSize()));
+  GameRun run(options, std::move(script), err, std::move(backends), ToVec(options.EffectiveSize()));
   const StopSignals signals;
   run.GetRuntime().Start(std::make_unique<PrefsStore>(options.dataDir));
   const double dt = options.frameTime.value_or(Options::kHeadlessFrameTime);

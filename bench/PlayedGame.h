@@ -19,8 +19,10 @@ class PlayedGame {
   static constexpr float kDt = 1.0f / 60.0f;
 
   explicit PlayedGame(uint64_t seed, std::unique_ptr<RenderBackend> backend = nullptr)
-      : scene(seed), systems(MakeSystems(scene, std::move(backend))),
-        hands(*systems.input, systems.render->GetScreen()), bot(scene, hands) {
+      : scene(seed),
+        systems(MakeSystems(scene, std::move(backend))),
+        hands(*systems.input, systems.render->GetScreen()),
+        bot(scene, hands) {
     store = &scene.AddSystem(std::make_unique<PrefsStore>());
     // A returning player: no launch delay, no how-to-play pause.
     store->SetInt("TotalTimesGamePlayed", 1);

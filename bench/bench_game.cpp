@@ -197,7 +197,7 @@ DrawList FloorFrame() {
   const glm::vec4 c(0.3f, 0.5f, 0.7f, 1.0f);
   DrawList list;
   list.vertices = {{{-1, -1, 0}, {0, 1}, c}, {{1, -1, 0}, {1, 1}, c}, {{1, 1, 0}, {1, 0}, c},
-                   {{-1, -1, 0}, {0, 1}, c}, {{1, 1, 0}, {1, 0}, c}, {{-1, 1, 0}, {0, 0}, c}};
+                   {{-1, -1, 0}, {0, 1}, c}, {{1, 1, 0}, {1, 0}, c},  {{-1, 1, 0}, {0, 0}, c}};
   list.quadBatches = {{nullptr, 0, 6, BlendMode::Opaque, true}};
   list.items = {{DrawItem::Kind::Quads, 0}};
   list.passes = {{.clearColor = {0.1f, 0.1f, 0.1f, 1.0f}, .firstItem = 0, .itemCount = 1}};

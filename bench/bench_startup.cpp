@@ -9,8 +9,8 @@
 // The window ones need a display (the benchmarks run under xvfb-run on a machine without one).
 #include <GLES3/gl3.h>
 #include <SDL.h>
-#include <fcntl.h>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>

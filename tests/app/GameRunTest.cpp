@@ -53,10 +53,10 @@ std::string DumpAfter(const TempDir& dir, const std::string& name, const std::st
                       const char* seconds) {
   WriteText(dir / (name + ".txt"), script);
   const fs::path dump = dir / (name + ".json");
-  const Outcome run = RunPlinkora({"--headless", "--seed", "1", "--seconds", seconds, "--data-dir",
-                                   dir / (name + "-data"), "--script", dir / (name + ".txt"),
-                                   "--dump-state", dump},
-                                  dir);
+  const Outcome run =
+      RunPlinkora({"--headless", "--seed", "1", "--seconds", seconds, "--data-dir",
+                   dir / (name + "-data"), "--script", dir / (name + ".txt"), "--dump-state", dump},
+                  dir);
   EXPECT_EQ(run.status, 0) << run.err;
   return ReadText(dump);
 }
@@ -92,9 +92,9 @@ TEST(GameRun, AScriptPlaysOneRunFromPlayToGameOverAndRestartsIntoTheMenu) {
 
   const std::string restarted =
       DumpAfter(dir, "restarted", std::string(kRunScript) + "13.0 press RestartButton\n", "14");
-  for (const char* field : {"\"gameState\": \"NotStarted\"", "\"hitsIn1Run\": 0,",
-                            "\"player\": null", "\"TotalTimesGamePlayed\": 2",
-                            "\"Title\": \"PLINKORA\"", "    \"PlayButton\",\n"})
+  for (const char* field :
+       {"\"gameState\": \"NotStarted\"", "\"hitsIn1Run\": 0,", "\"player\": null",
+        "\"TotalTimesGamePlayed\": 2", "\"Title\": \"PLINKORA\"", "    \"PlayButton\",\n"})
     EXPECT_TRUE(Has(restarted, field)) << field << "\n" << restarted;
   EXPECT_EQ(Int(restarted, "TotalHits"), hits);
   EXPECT_FALSE(Has(restarted, "\"GameOverTitle\"")) << restarted;
@@ -150,13 +150,16 @@ TEST(GameRun, InAWindowTheScreenshotsShowTheRunAndThenTheGameOverPanel) {
   // The run's script with a screenshot between hops and one after the game is over.
   WriteText(dir / "window.txt",
             "2.5 press PlayButton\n3.0 press HowToPlayCloseButton\n5.0 tap\n7.0 tap\n"
-            "8.9 screenshot " + shot.string() + "\n"
-            "9.0 tap\n10.0 tap\n10.25 tap\n10.5 tap\n10.75 tap\n"
-            "13 screenshot " + over.string() + "\n");
+            "8.9 screenshot " +
+                shot.string() +
+                "\n"
+                "9.0 tap\n10.0 tap\n10.25 tap\n10.5 tap\n10.75 tap\n"
+                "13 screenshot " +
+                over.string() + "\n");
   // A fixed frame time plays the same run as headless.
   const Outcome run =
-      RunPlinkora({"--size", "540x1170", "--dt", "0.016666666666666666", "--seed", "1",
-                   "--seconds", "13.5", "--data-dir", dir / "data", "--script", dir / "window.txt"},
+      RunPlinkora({"--size", "540x1170", "--dt", "0.016666666666666666", "--seed", "1", "--seconds",
+                   "13.5", "--data-dir", dir / "data", "--script", dir / "window.txt"},
                   dir);
   ASSERT_EQ(run.status, 0) << run.err;
 

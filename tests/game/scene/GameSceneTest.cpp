@@ -22,8 +22,8 @@ const Wall* ClungWall(const GameSceneFixture& s) {
 // the walls), taps once and waits until the piece clings to another wall.
 bool HopToTheNextWall(GameSceneFixture& s) {
   const Wall* from = ClungWall(s);
-  if (!from || !s.RunUntil([&] { return from->Node().Position().y > from->wallMaxHeight - 0.5f; },
-                           8.0f))
+  if (!from ||
+      !s.RunUntil([&] { return from->Node().Position().y > from->wallMaxHeight - 0.5f; }, 8.0f))
     return false;
   s.Tap();
   return s.RunUntil([&] { return !s.Piece() || (s.Clinging() && ClungWall(s) != from); }, 4.0f) &&
