@@ -1,4 +1,5 @@
 #pragma once
+#include "tests/game/FrameSteps.h"
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,7 +21,7 @@ namespace plk::test {
 // renderer on a 1080 x 2340 screen, the UI and input router, recording audio, a vibration
 // recorder), a fresh in-memory store, and the scene from BuildGameScene. Frames are 1/60 s, the
 // random source seeded; presses and taps go through the input router as a script's would.
-class GameSceneFixture {
+class GameSceneFixture : public FrameSteps<GameSceneFixture> {
  public:
   static constexpr float kDt = 1.0f / 60.0f;
 
@@ -39,20 +40,6 @@ class GameSceneFixture {
 
   // Builds the scene at once (the first load; later ones come from the game itself).
   void Load() { scene.LoadScene(0); }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) scene.RunFrame(kDt);
-  }
-  void Seconds(float s) { Frames(static_cast<int>(s / kDt + 0.5f)); }
-  // Runs frames until `done` holds (true) or `maxSeconds` pass (false).
-  template <class Done>
-  bool RunUntil(Done done, float maxSeconds) {
-    const int frames = static_cast<int>(maxSeconds / kDt);
-    for (int i = 0; i < frames; ++i) {
-      if (done()) return true;
-      scene.RunFrame(kDt);
-    }
-    return done();
-  }
 
   InputRouter::ControlPress Press(std::string_view name) {
     return systems.input->PressControl(name);

@@ -1,4 +1,5 @@
 #pragma once
+#include "tests/game/FrameSteps.h"
 #include <functional>
 #include <glm/vec3.hpp>
 #include <memory>
@@ -17,7 +18,7 @@ namespace plk::test {
 // A small headless scene for the course's rows: an in-memory store, real physics, recording audio,
 // a game manager and a bare rear marker that the test moves by hand. `build` adds the objects
 // under test when the scene loads. Fixed 50 Hz frames, one physics step each.
-class RowScene {
+class RowScene : public FrameSteps<RowScene> {
  public:
   static constexpr float kDt = Scene::kFixedStep;
 
@@ -43,10 +44,6 @@ class RowScene {
   }
 
   void StartRun() { gm->gameState = GameManager::GameState::Started; }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) scene.RunFrame(kDt);
-  }
-  void Seconds(float s) { Frames(static_cast<int>(s / kDt + 0.5f)); }
   void SetLevel(int level) { store->SetInt("Level", level); }
   void MoveRearTo(float x) { rear->SetPosition(glm::vec3(x, 0.0f, 0.0f)); }
 

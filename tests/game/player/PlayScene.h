@@ -1,4 +1,5 @@
 #pragma once
+#include "tests/game/FrameSteps.h"
 #include <glm/vec3.hpp>
 #include <memory>
 
@@ -28,7 +29,7 @@ namespace plk::test {
 // The course part of the game scene, headless: the real camera rig, walls, pieces and touch input
 // from the game's builders, a game manager and a vibration switch, over the real physics, a null
 // renderer, recording audio and an in-memory store. Fixed 60 Hz frames, seeded random.
-class PlayScene {
+class PlayScene : public FrameSteps<PlayScene> {
  public:
   static constexpr float kDt = 1.0f / 60.0f;
 
@@ -58,20 +59,6 @@ class PlayScene {
 
   // What the menu's play control does.
   void StartRun() { gm->gameState = GameManager::GameState::Started; }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) scene.RunFrame(kDt);
-  }
-  void Seconds(float s) { Frames(static_cast<int>(s / kDt + 0.5f)); }
-  // Runs frames until `done` holds (true) or `maxSeconds` pass (false).
-  template <class Done>
-  bool RunUntil(Done done, float maxSeconds) {
-    const int frames = static_cast<int>(maxSeconds / kDt);
-    for (int i = 0; i < frames; ++i) {
-      if (done()) return true;
-      scene.RunFrame(kDt);
-    }
-    return done();
-  }
   // A finger press on the course, as the window or a script delivers it before a frame.
   int Tap() { return input->PressCourse({540.0f, 1170.0f}); }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "tests/game/FrameSteps.h"
 #include <memory>
 #include <string_view>
 
@@ -21,7 +22,7 @@ namespace plk::test {
 // The menu and run interface headless: the null renderer on a 1080 x 2340 screen, the UI and input
 // router, a fresh in-memory store, recording audio, and the scene built by the camera, run and
 // menu builders. Presses go through the input router as a script's would; frames are 1/60 s.
-class RunUiScene {
+class RunUiScene : public FrameSteps<RunUiScene> {
  public:
   static constexpr float kDt = 1.0f / 60.0f;
 
@@ -44,10 +45,6 @@ class RunUiScene {
   }
 
   void Load() { scene.LoadScene(0); }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) scene.RunFrame(kDt);
-  }
-  void Seconds(float s) { Frames(static_cast<int>(s / kDt + 0.5f)); }
   InputRouter::ControlPress Press(std::string_view name) { return io.input.PressControl(name); }
 
   // Loads, lets the menu run a frame and presses play.
