@@ -1,5 +1,9 @@
 #include "game/scene/CameraBuilder.h"
 
+#include <cmath>
+
+#include <glm/trigonometric.hpp>
+
 #include "game/camera/CameraEnd.h"
 #include "game/camera/CameraFarEnd.h"
 #include "game/camera/CameraMover.h"
@@ -19,6 +23,10 @@ constexpr float kOrthographicSize = 5.0f;
 // The camera stands back along -z looking at the course plane z = 0; orthographic, so the distance
 // only has to clear the near plane and the walls' depth.
 constexpr float kCameraDistance = 10.0f;
+// The camera looks down on the course by a few degrees so the walls' tops and the rows read as
+// blocks rather than flat cut-outs; raised by distance x tan(pitch) so the view's centre stays on
+// the camera's own height in the course plane, as the markers expect.
+constexpr float kPitchDegrees = 7.0f;
 // A dusky blue behind the course: the light walls and the bright piece read against it.
 constexpr glm::vec4 kBackground{0.13f, 0.16f, 0.27f, 1.0f};
 // The markers track the camera closely: a lagging near marker would let the catch-up run on too
@@ -51,7 +59,9 @@ CameraRefs BuildCamera(Scene& scene) {
 
   SceneNode* camNode = scene.CreateNode("Main Camera", rig);
   camNode->SetTag("MainCamera");
-  camNode->SetLocalPosition(glm::vec3(0.0f, 0.0f, -kCameraDistance));
+  camNode->SetLocalPosition(
+      glm::vec3(0.0f, kCameraDistance * std::tan(glm::radians(kPitchDegrees)), -kCameraDistance));
+  camNode->SetLocalEulerAngles(glm::vec3(kPitchDegrees, 0.0f, 0.0f));
   Camera* camera = camNode->AddComponent<Camera>();
   camera->orthographicSize = kOrthographicSize;
   camera->backgroundColor = kBackground;

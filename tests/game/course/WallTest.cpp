@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include <glm/trigonometric.hpp>
+
 #include "game/course/WallSpike.h"
 #include "game/player/PerfectionTester.h"
 #include "platform/physics/BoxCollider.h"
@@ -24,24 +28,30 @@ TEST(Wall, RisesAndSinksBetweenItsHeightsAndSinksAtOnceWhenAskedFromOutside) {
   wall->minTime = 1.0f;
   wall->maxTime = 1.0f;
   s.Frames(1);
-  // 0.7 and 0.4 screen heights below the bottom edge of a 10-unit view centred on y = 0.
-  EXPECT_FLOAT_EQ(wall->wallMinHeight, -12.0f);
-  EXPECT_FLOAT_EQ(wall->wallMaxHeight, -9.0f);
+  // 0.7 and 0.4 screen heights below the bottom edge of a 10-unit view centred on y = 0, that is
+  // 12 and 9 units below the centre along the camera's up axis, taken 7.4 units in front of a
+  // camera pitched down 7 degrees and raised 10 tan 7 degrees.
+  const float pitch = glm::radians(7.0f);
+  const float lift = 10.0f * std::tan(pitch) - 7.4f * std::sin(pitch);
+  const float low = lift - 12.0f * std::cos(pitch);
+  const float high = lift - 9.0f * std::cos(pitch);
+  EXPECT_NEAR(wall->wallMinHeight, low, 1e-4f);
+  EXPECT_NEAR(wall->wallMaxHeight, high, 1e-4f);
 
   // Before the run too: legs of the full second each way, whatever the distance.
-  EXPECT_NEAR(SecondsUntilAt(s, *wall, -9.0f, 1.5f), 1.0f, 0.04f);
-  EXPECT_NEAR(SecondsUntilAt(s, *wall, -12.0f, 1.5f), 1.0f, 0.04f);
+  EXPECT_NEAR(SecondsUntilAt(s, *wall, high, 1.5f), 1.0f, 0.04f);
+  EXPECT_NEAR(SecondsUntilAt(s, *wall, low, 1.5f), 1.0f, 0.04f);
 
   // Part-way up, a sink from outside starts at once and takes the full leg; then it rises.
   s.Seconds(0.4f);
   const float partWay = wall->Node().Position().y;
-  ASSERT_GT(partWay, -11.0f);
+  ASSERT_GT(partWay, low + 1.0f);
   wall->MinimizeY(true);
   s.Frames(2);
   EXPECT_LT(wall->Node().Position().y, partWay);
-  EXPECT_NEAR(SecondsUntilAt(s, *wall, -12.0f, 1.5f), 1.0f - 2.0f / 60.0f, 0.04f);
+  EXPECT_NEAR(SecondsUntilAt(s, *wall, low, 1.5f), 1.0f - 2.0f / 60.0f, 0.04f);
   s.Seconds(0.2f);
-  EXPECT_GT(wall->Node().Position().y, -12.0f);
+  EXPECT_GT(wall->Node().Position().y, low);
 }
 
 TEST(WallSpikes, AnAllowedWallGetsItsSpikeFromLevelThirteen) {

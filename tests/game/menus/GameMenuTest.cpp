@@ -65,8 +65,11 @@ TEST(GameMenuScene, TheShopSlidesInAndPlayWaitsUntilItSlidesBack) {
 
   ASSERT_EQ(s.Press("ShopBackButton"), Press::Pressed);
   s.Seconds(0.6f);
-  EXPECT_EQ(menu.Position(), menuHome);
-  EXPECT_EQ(shop.Position(), shopHome);
+  // Back home, within rounding: the panels live in the view plane of a slightly pitched camera.
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(menu.Position()[i], menuHome[i], 1e-4f);
+    EXPECT_NEAR(shop.Position()[i], shopHome[i], 1e-4f);
+  }
   s.Press("PlayButton");
   EXPECT_EQ(s.Gm().gameState, State::Started);
 }
