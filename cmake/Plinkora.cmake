@@ -32,6 +32,6 @@ function(plk_test name dir)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main plk_warnings)
   target_compile_definitions(${name} PRIVATE PLK_BINARY_DIR="${PROJECT_BINARY_DIR}"
-    PLK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    PLK_SOURCE_DIR="${PROJECT_SOURCE_DIR}" PLK_CMAKE_COMMAND="${CMAKE_COMMAND}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
 endfunction()

@@ -1,12 +1,11 @@
 #include "game/course/Wall.h"
 
 #include "game/camera/CameraStart.h"
+#include "game/course/CourseEvents.h"
 #include "game/course/WallChild.h"
 #include "game/course/WallSafeZone.h"
 #include "game/course/WallSpawner.h"
 #include "game/course/WallSpike.h"
-#include "game/player/PerfectionTester.h"
-#include "game/player/Player.h"
 #include "game/run/GameManager.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
@@ -41,15 +40,17 @@ void Wall::Started() {
   if (wallSpikeAllowed) {
     if (CurrentLevel() > kLastLevelWithoutSpikes) {
       InstantiateWallSpike();
-      if (PerfectionTester* zone = Tester()) zone->DisablePerfectionTester();
-    } else if (PerfectionTester* zone = Tester()) {
-      zone->ResetPerfectionTester();
+      SwitchPerfectZone(false);
+    } else {
+      SwitchPerfectZone(true);
     }
   }
   MaximizeY();
 }
 
-PerfectionTester* Wall::Tester() const { return Node().GetComponentInChildren<PerfectionTester>(); }
+void Wall::SwitchPerfectZone(bool on) {
+  GetScene().Events().Raise(PerfectZoneSwitched{.wall = this, .on = on});
+}
 
 void Wall::ComputeTravel() {
   const Camera* cam = Camera::Main(GetScene());
@@ -65,15 +66,15 @@ void Wall::EveryFrame() {
 
   if (wallSpikeAllowed) {
     const int level = gm->GetLevel();
-    if (level > kLastLevelWithoutSpikes && !exec) {
+    if (level > kLastLevelWithoutSpikes && !spikeMade) {
       InstantiateWallSpike();
-      exec = true;
-      if (PerfectionTester* zone = Tester()) zone->DisablePerfectionTester();
-    } else if (level <= kLastLevelWithoutSpikes && !exec2) {
-      if (PerfectionTester* zone = Tester()) zone->ResetPerfectionTester();
-      exec2 = true;
+      spikeMade = true;
+      SwitchPerfectZone(false);
+    } else if (level <= kLastLevelWithoutSpikes && !zoneRestored) {
+      SwitchPerfectZone(true);
+      zoneRestored = true;
     }
-  } else if (wsG) {
+  } else if (spikeInstance) {
     DestroyWallSpike();
   }
 
@@ -88,20 +89,22 @@ void Wall::EveryFrame() {
 }
 
 void Wall::MaximizeY() {
-  if (Player* player = Player::Instance.Get()) player->temp = 0;
+  GetScene().Events().Raise(WallRose{.wall = this});
   // One tween is the whole leg: a sequence of one step, without a sequence's bookkeeping.
   Handle<Wall> self(this);
-  sq = Tweens().MoveY(Node(), wallMaxHeight, {.duration = timeToMoveWall, .onComplete = [self] {
-                                                if (Wall* w = self.Get()) w->MinimizeY(false);
-                                              }});
+  legTween =
+      Tweens().MoveY(Node(), wallMaxHeight, {.duration = timeToMoveWall, .onComplete = [self] {
+                                               if (Wall* w = self.Get()) w->MinimizeY(false);
+                                             }});
 }
 
 void Wall::MinimizeY(bool calledFromOutside) {
-  if (calledFromOutside) Tweens().Kill(sq);
+  if (calledFromOutside) Tweens().Kill(legTween);
   Handle<Wall> self(this);
-  sq = Tweens().MoveY(Node(), wallMinHeight, {.duration = timeToMoveWall, .onComplete = [self] {
-                                                if (Wall* w = self.Get()) w->MaximizeY();
-                                              }});
+  legTween =
+      Tweens().MoveY(Node(), wallMinHeight, {.duration = timeToMoveWall, .onComplete = [self] {
+                                               if (Wall* w = self.Get()) w->MaximizeY();
+                                             }});
 }
 
 void Wall::RandomizeWallParameters() { timeToMoveWall = Rand().Range(minTime, maxTime); }
@@ -122,33 +125,28 @@ void Wall::ResetWall() {
       part->SetDestroyed(false);
     }
   }
-  if (PerfectionTester* zone = Tester()) {
-    if (wallSpikeAllowed && CurrentLevel() > kLastLevelWithoutSpikes)
-      zone->DisablePerfectionTester();
-    else
-      zone->ResetPerfectionTester();
-  }
+  SwitchPerfectZone(!(wallSpikeAllowed && CurrentLevel() > kLastLevelWithoutSpikes));
   playerCollided = false;
 }
 
 void Wall::InstantiateWallSpike() {
-  if (!wallSpike || wsG) return;
+  if (!wallSpike || spikeInstance) return;
   SceneNode* spike = GetScene().Spawn(wallSpike, Node().Position() + wallSpikeInstantiateOffset,
                                       glm::quat(1, 0, 0, 0), &Node());
-  wsG = spike;
+  spikeInstance = spike;
   _wS = spike->GetComponent<WallSpike>();
   if (WallSpike* ws = _wS.Get()) ws->ResetWallSpike();
 }
 
 void Wall::DisableWallSpike() {
-  SceneNode* spike = wsG.Get();
+  SceneNode* spike = spikeInstance.Get();
   if (!spike) return;
   _wS.Reset();
   spike->SetActive(false);
 }
 
 void Wall::DestroyWallSpike() {
-  SceneNode* spike = wsG.Get();
+  SceneNode* spike = spikeInstance.Get();
   if (!spike) return;
   _wS.Reset();
   GetScene().DestroyNow(spike);

@@ -11,7 +11,6 @@
 namespace plk {
 
 class CameraStart;
-class PerfectionTester;
 class WallSpike;
 
 // A wall of the course, on its root object: rises and sinks on an endless cycle between two
@@ -27,17 +26,17 @@ class Wall final : public Component {
   bool wallSpikeAllowed = false;       // may carry a spike from level 13 on
   glm::vec3 wallSpikeInstantiateOffset{0.0f};  // from the wall's position to its spike's
   Template wallSpike;                          // template of the spike (carries WallSpike)
-  Handle<WallSpike> _wS;          // the live spike; emptied when it is hidden or destroyed
-  float timeToMoveWall = 1.0f;    // duration of each rise and each sink, seconds
-  glm::vec2 wallHalfSize{0.0f};   // half extents; x decides when the wall is recycled
-  bool playerCollided = false;    // struck by the piece in this pass
-  Handle<CameraStart> _camStart;  // the view's rear marker
-  float wallMinHeight = 0.0f;     // world y of the bottom of the travel
-  float wallMaxHeight = 0.0f;     // world y of the top of the travel
-  TweenHandle sq;                 // the movement under way
-  bool exec = false;              // spike made by EveryFrame
-  bool exec2 = false;             // perfect zone restored by EveryFrame
-  Handle<SceneNode> wsG;          // the live spike instance, a child of this wall
+  Handle<WallSpike> _wS;            // the live spike; emptied when it is hidden or destroyed
+  float timeToMoveWall = 1.0f;      // duration of each rise and each sink, seconds
+  glm::vec2 wallHalfSize{0.0f};     // half extents; x decides when the wall is recycled
+  bool playerCollided = false;      // struck by the piece in this pass
+  Handle<CameraStart> _camStart;    // the view's rear marker
+  float wallMinHeight = 0.0f;       // world y of the bottom of the travel
+  float wallMaxHeight = 0.0f;       // world y of the top of the travel
+  TweenHandle legTween;             // the movement under way
+  bool spikeMade = false;           // spike made by EveryFrame
+  bool zoneRestored = false;        // perfect zone restored by EveryFrame
+  Handle<SceneNode> spikeInstance;  // the live spike instance, a child of this wall
 
   // Once: finds the rear marker, computes the travel from the camera, draws a duration, applies the
   // spike rule and starts the first rise.
@@ -60,8 +59,8 @@ class Wall final : public Component {
 
  private:
   void ComputeTravel();
-  // The perfect zone: on this object or among its active descendants.
-  PerfectionTester* Tester() const;
+  // Tells the wall's perfect zone to switch on or off (it listens for its own wall).
+  void SwitchPerfectZone(bool on);
 };
 
 }  // namespace plk

@@ -1,6 +1,6 @@
 #include "game/course/WallSpike.h"
 
-#include "game/player/Player.h"
+#include "game/course/CourseEvents.h"
 #include "game/run/GameManager.h"
 #include "platform/engine/Scene.h"
 #include "platform/physics/MeshCollider.h"
@@ -19,7 +19,7 @@ void WallSpike::TriggerEnter(const Contact& other) {
   const GameManager* gm = GameManager::Instance.Get();
   if (gm && gm->BurstModeEnabled()) return;
   if (!other.node) return;
-  if (Player* player = other.node->GetComponent<Player>()) player->Kill();
+  GetScene().Events().Raise(HazardTouched{.node = other.node});
 }
 
 void WallSpike::ResetWallSpike() {

@@ -4,8 +4,11 @@
 
 namespace plk {
 
-// Holds the vibration switch that the piece's wall strike consults. The menu writes it from the
-// stored setting; the first manager of a scene load claims the class-wide instance.
+struct WallStruck;
+
+// Holds the vibration switch and vibrates the device on the piece's wall strikes while it is on.
+// The menu writes it from the stored setting; the first manager of a scene load claims the
+// class-wide instance.
 class VibrationManager final : public Component {
  public:
   // The live switch; reads absent once its object is destroyed (a reload brings a new one).
@@ -13,8 +16,11 @@ class VibrationManager final : public Component {
 
   bool vibrationEnabled = true;  // wall strikes vibrate the device only while true
 
-  // Once, at load: claims Instance when no live manager holds it.
+  // Once, at load: claims Instance when no live manager holds it, and listens for strikes.
   void Created() override;
+
+ private:
+  void OnWallStruck(const WallStruck& event);
 };
 
 }  // namespace plk

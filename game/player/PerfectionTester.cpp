@@ -1,8 +1,10 @@
 #include "game/player/PerfectionTester.h"
 
+#include "game/course/CourseEvents.h"
 #include "game/course/Wall.h"
 #include "game/player/Player.h"
 #include "game/run/GameManager.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/Tween.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshRenderer.h"
@@ -32,6 +34,17 @@ void SetAlpha(TextLabel& label, float alpha) {
 void PerfectionTester::Created() {
   if (const MeshRenderer* marker = Node().GetComponent<MeshRenderer>())
     initColor = marker->GetColor();
+  GetScene().Events().Subscribe(*this, &PerfectionTester::OnPerfectZoneSwitched);
+}
+
+// Each wall speaks to the zone among its active children.
+void PerfectionTester::OnPerfectZoneSwitched(const PerfectZoneSwitched& event) {
+  const SceneNode* wallRoot = Node().Parent();
+  if (!Node().ActiveInScene() || !wallRoot || wallRoot->GetComponent<Wall>() != event.wall) return;
+  if (event.on)
+    ResetPerfectionTester();
+  else
+    DisablePerfectionTester();
 }
 
 void PerfectionTester::Started() {

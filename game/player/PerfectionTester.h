@@ -9,6 +9,7 @@
 namespace plk {
 
 class TextLabel;
+struct PerfectZoneSwitched;
 
 // A wall's perfect zone: a trigger above the wall's top with a visible marker. The piece coming
 // down squarely into it, before touching the wall and not on its first strike, pays one diamond
@@ -38,6 +39,7 @@ class PerfectionTester final : public Component {
   void DisablePerfectionTester();
 
  private:
+  void OnPerfectZoneSwitched(const PerfectZoneSwitched& event);
   void ShowReadouts();
   void HidePerfectText();
   void HideDiamondReadout();

@@ -2,14 +2,17 @@
 
 #include "game/camera/CameraEnd.h"
 #include "game/camera/CameraFarEnd.h"
+#include "game/course/CourseEvents.h"
 #include "game/course/SpikeChild.h"
 #include "game/course/Wall.h"
 #include "game/course/WallSpawner.h"
 #include "game/course/WallSpike.h"
-#include "game/menus/VibrationManager.h"
 #include "game/player/PerfectionTester.h"
+#include "game/player/PlayerEvents.h"
 #include "game/player/PlayerParent.h"
 #include "game/run/GameManager.h"
+#include "game/run/PieceTag.h"
+#include "game/run/RunEvents.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/DampToward.h"
 #include "platform/engine/Scene.h"
@@ -18,7 +21,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/services/Vibration.h"
 
 namespace plk {
 namespace {
@@ -28,7 +30,6 @@ constexpr float kLeftwardMaxSpeed = 2.0f;  // speed limit of the leftward dampin
 constexpr float kCatchUpTime = 1.0f;       // the camera's jump to the far marker, seconds
 constexpr float kBurstDecayTime = 1.0f;    // smoothing time of the burst-speed decay
 constexpr float kTapVolume = 0.9f;
-constexpr int kStrikeVibrationMs = 80;
 constexpr int kFirstSpikedLevel = 13;
 
 const glm::vec3 kDown(0.0f, -1.0f, 0.0f);
@@ -40,14 +41,27 @@ bool RunUnderWay(const GameManager* gm) {
 
 }  // namespace
 
-void Player::Created() { Instance = this; }
+void Player::Created() {
+  Instance = this;
+  Node().SetTag(kPieceTag);
+  SceneEvents& events = GetScene().Events();
+  events.Subscribe(*this, &Player::OnWallRose);
+  events.Subscribe(*this, &Player::OnHazardTouched);
+  events.Raise(PieceSpawned{.piece = &Node()});
+}
+
+void Player::OnWallRose(const WallRose&) { sankWallSinceRise = 0; }
+
+void Player::OnHazardTouched(const HazardTouched& event) {
+  if (event.node == &Node()) Kill();
+}
 
 void Player::Started() {
   Scene& scene = GetScene();
   _cam = Camera::Main(scene);
   _camEnd = scene.FindObjectOfType<CameraEnd>();
   _camFarEnd = scene.FindObjectOfType<CameraFarEnd>();
-  _rgbd = Node().GetComponent<Body>();
+  pieceBody = Node().GetComponent<Body>();
   MakePlayerParent();
   SceneNode* pp = playerParent.Get();
   initScale = pp->LocalScale();
@@ -59,7 +73,7 @@ void Player::Started() {
     source->SetLoop(false);
     source->SetClip(nullptr);
   }
-  _aS = source;
+  tapSource = source;
 }
 
 void Player::MakePlayerParent() {
@@ -88,7 +102,7 @@ void Player::FreePlayerParent() {
 
 void Player::Move() {
   const GameManager* gm = GameManager::Instance.Get();
-  Body* body = _rgbd.Get();
+  Body* body = pieceBody.Get();
   if (!RunUnderWay(gm) || !body) return;
 
   body->Sleep();
@@ -99,8 +113,8 @@ void Player::Move() {
   if (pp && pp->Parent()) {
     FreePlayerParent();
     Wall* wall = currentWall.Get();
-    if (wall && playerColliding && temp == 0) {
-      temp = 1;
+    if (wall && playerColliding && sankWallSinceRise == 0) {
+      sankWallSinceRise = 1;
       Tweens().KillTarget(wall->Node());
       wall->MinimizeY(true);
     }
@@ -136,7 +150,7 @@ void Player::Move() {
     body->AddTorque(axis * torqueMagnitude, Body::ForceMode::Impulse);
   }
 
-  AudioSource* source = _aS.Get();
+  AudioSource* source = tapSource.Get();
   if (source && playerTapSound) {
     source->SetPitch(1.0f);
     source->SetPriority(AudioSource::kHighestPriority);
@@ -151,21 +165,22 @@ void Player::EveryFrame() {
   const int level = gm ? gm->GetLevel() : 0;
 
   if (RunUnderWay(gm)) {
-    if (Body* body = _rgbd.Get()) {
+    if (Body* body = pieceBody.Get()) {
       const float dt = Clock().DeltaTime();
       const glm::vec3 zero(0.0f);
       glm::vec3 v = body->Velocity();
       if (v.y > 0.0f)
-        body->SetVelocity(DampToward(v, zero, vel, timeToStopPlayer, dt, kRiseMaxSpeed));
+        body->SetVelocity(DampToward(v, zero, riseVelocity, timeToStopPlayer, dt, kRiseMaxSpeed));
       v = body->Velocity();
       if (v.x < 0.0f)
-        body->SetVelocity(DampToward(v, zero, vel2, timeToStopPlayer, dt, kLeftwardMaxSpeed));
+        body->SetVelocity(
+            DampToward(v, zero, leftwardVelocity, timeToStopPlayer, dt, kLeftwardMaxSpeed));
       body->SetCollisionDetection(burst ? Body::Detection::Discrete
                                         : Body::Detection::ContinuousDynamic);
       const glm::vec3 p = Node().Position();
-      _targetPos = glm::vec3(p.x, p.y, 0.0f);
+      pinnedPosition = glm::vec3(p.x, p.y, 0.0f);
       // Written only when off the plane: an unchanged pose must not count as a move by code.
-      if (p.z != 0.0f) Node().SetPosition(_targetPos);
+      if (p.z != 0.0f) Node().SetPosition(pinnedPosition);
       if (forceResetRotation) {
         const glm::vec3 e = Node().LocalEulerAngles();
         if (e.x != 0.0f || e.y != 0.0f) Node().SetLocalEulerAngles(glm::vec3(0.0f, 0.0f, e.z));
@@ -214,13 +229,14 @@ void Player::CatchUpCamera() {
 
 void Player::PhysicsStep() {
   const GameManager* gm = GameManager::Instance.Get();
-  Body* body = _rgbd.Get();
+  Body* body = pieceBody.Get();
   if (!gm || !gm->BurstModeEnabled() || !body) return;
   const glm::vec3 v = body->Velocity();
   if (v.x * v.x + v.y * v.y + v.z * v.z < burstModeSpeed * burstModeSpeed)
     body->AddForce(glm::vec3(burstModeSpeed, 0.0f, 0.0f), Body::ForceMode::VelocityChange);
   if (decreaseBurstModeSpeed)
-    burstModeSpeed = DampToward(burstModeSpeed, 0.0f, vel3, kBurstDecayTime, Scene::kFixedStep);
+    burstModeSpeed =
+        DampToward(burstModeSpeed, 0.0f, burstSpeedVelocity, kBurstDecayTime, Scene::kFixedStep);
 }
 
 bool Player::RayHits(const glm::vec3& offset, uint32_t mask, bool includeTriggers) const {
@@ -230,7 +246,7 @@ bool Player::RayHits(const glm::vec3& offset, uint32_t mask, bool includeTrigger
              .has_value();
 }
 
-bool Player::MakeChild() const {
+bool Player::LandingRayHits() const {
   return RayHits(offsetLeft, layer, false) || RayHits(offsetMid, layer, false) ||
          RayHits(offsetRight, layer, false);
 }
@@ -243,9 +259,7 @@ bool Player::RaycastDownWards() const {
 void Player::HitWall(Wall& wall) {
   if (wall.playerCollided) return;
   wall.playerCollided = true;
-  const VibrationManager* vibration = VibrationManager::Instance.Get();
-  if (vibration && vibration->vibrationEnabled)
-    if (Vibration* device = GetScene().GetSystem<Vibration>()) device->Vibrate(kStrikeVibrationMs);
+  GetScene().Events().Raise(WallStruck{.wall = &wall});
   if (PerfectionTester* zone = wall.Node().GetComponentInChildren<PerfectionTester>()) {
     SceneNode& marker = zone->Node();
     const TweenDesc fade{.duration = zone->timeToFade};
@@ -281,7 +295,7 @@ bool Player::StrikeWall(SceneNode& struck, bool burst) {
     if (!currentWall) currentWall = struckWall;
     if (!struckWall) return false;
     HitWall(*struckWall);
-    if (Body* body = _rgbd.Get()) {
+    if (Body* body = pieceBody.Get()) {
       body->Sleep();
       body->SetVelocity(glm::vec3(0.0f));
     }
@@ -291,12 +305,12 @@ bool Player::StrikeWall(SceneNode& struck, bool burst) {
   }
 
   Body* body = Node().GetComponent<Body>();
-  _rgbd = body;
+  pieceBody = body;
   if (!body) return true;
   body->Sleep();
   body->SetVelocity(glm::vec3(0.0f));
   currentWall = struckWall;
-  if (MakeChild()) {
+  if (LandingRayHits()) {
     if (!Node().Parent()) MakePlayerParent();
     if (SceneNode* pp = playerParent.Get()) {
       pp->SetParent(&struck, true);
@@ -324,14 +338,14 @@ void Player::LeftView() {
 
 void Player::Kill() {
   GameManager* gm = GameManager::Instance.Get();
-  if (!RunUnderWay(gm) || gm->BurstModeEnabled() || executed) return;
-  if (Body* body = _rgbd.Get()) body->SetVelocity(glm::vec3(0.0f));
+  if (!RunUnderWay(gm) || gm->BurstModeEnabled() || killed) return;
+  if (Body* body = pieceBody.Get()) body->SetVelocity(glm::vec3(0.0f));
   Scene& scene = GetScene();
-  if (explosionEffect) exp = scene.Spawn(explosionEffect, Node().Position());
+  if (explosionEffect) explosion = scene.Spawn(explosionEffect, Node().Position());
   gm->GameOver();
   gm->PlayerDeathSound();
-  if (SceneNode* e = exp.Get()) scene.Destroy(e, 1.0f);
-  executed = true;
+  if (SceneNode* e = explosion.Get()) scene.Destroy(e, 1.0f);
+  killed = true;
   scene.Destroy(&Node());
 }
 

@@ -17,6 +17,8 @@ class Camera;
 class CameraEnd;
 class CameraFarEnd;
 class Wall;
+struct HazardTouched;
+struct WallRose;
 
 // The piece the player throws. A tap stops it, releases it from the wall it clings to (sinking that
 // wall) and throws it up and right; a rise is damped so the hop stays short. Striking a wall
@@ -51,29 +53,29 @@ class Player final : public Component {
   glm::vec3 offsetRight{0.0f};
   glm::vec3 offsetPerfectLeft{0.0f};  // outer perfect ray origins
   glm::vec3 offsetPerfectRight{0.0f};
-  Template explosionEffect;  // spawned where the piece dies
-  glm::vec3 vel{0.0f};       // smoothing state of the rise damping
-  glm::vec3 vel2{0.0f};      // smoothing state of the leftward damping
-  float vel3 = 0.0f;         // smoothing state of the burst-speed decay
-  Handle<Body> _rgbd;
+  Template explosionEffect;          // spawned where the piece dies
+  glm::vec3 riseVelocity{0.0f};      // smoothing state of the rise damping
+  glm::vec3 leftwardVelocity{0.0f};  // smoothing state of the leftward damping
+  float burstSpeedVelocity = 0.0f;   // smoothing state of the burst-speed decay
+  Handle<Body> pieceBody;
   bool playerColliding = false;  // from a wall strike until the next contact end
   Handle<CameraEnd> _camEnd;
   Handle<Camera> _cam;
   Handle<CameraFarEnd> _camFarEnd;
-  Handle<AudioSource> _aS;   // on the Player Parent; plays the tap sound
-  int temp = 0;              // 1 once a tap sank a wall, until a wall rises again
-  Handle<Wall> currentWall;  // the wall last struck
+  Handle<AudioSource> tapSource;  // on the Player Parent; plays the tap sound
+  int sankWallSinceRise = 0;      // 1 once a tap sank a wall, until a wall rises again
+  Handle<Wall> currentWall;       // the wall last struck
   Handle<SceneNode> playerParent;
   TorqueDirection torqueDirection = TorqueDirection::Right;
-  int prevLevel = 0;             // the level seen on the previous frame
-  bool collidedNthTime = false;  // this piece has struck a wall
-  std::string _tag = "Wall";     // tag of a wall's solid block
-  bool executed = false;         // killed already
-  Handle<SceneNode> exp;         // the spawned explosion
-  glm::vec3 _targetPos{0.0f};    // the pinned position written back each frame
+  int prevLevel = 0;               // the level seen on the previous frame
+  bool collidedNthTime = false;    // this piece has struck a wall
+  std::string _tag = "Wall";       // tag of a wall's solid block
+  bool killed = false;             // killed already
+  Handle<SceneNode> explosion;     // the spawned explosion
+  glm::vec3 pinnedPosition{0.0f};  // the pinned position written back each frame
 
   // --- Hooks ------------------------------------------------------------------------------------
-  // At spawn: claims Instance.
+  // At spawn: claims Instance, listens to the course and announces itself.
   void Created() override;
   // Before the first frame: finds the camera markers, the body, takes over the Player Parent and
   // gives it an audio source.
@@ -98,9 +100,12 @@ class Player final : public Component {
   bool RaycastDownWards() const;
 
  private:
+  void OnWallRose(const WallRose& event);
+  // A wall's spike touched something: this piece dies if it was this piece.
+  void OnHazardTouched(const HazardTouched& event);
   void MakePlayerParent();
   // Any of the three landing rays hits a solid collider.
-  bool MakeChild() const;
+  bool LandingRayHits() const;
   // A strike of a wall's solid block; false when the handling stops there (no spike test).
   bool StrikeWall(SceneNode& struck, bool burst);
   void HitWall(Wall& wall);

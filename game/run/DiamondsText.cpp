@@ -2,17 +2,25 @@
 
 #include "game/run/DecimalText.h"
 #include "game/run/GameManager.h"
-#include "platform/engine/SceneNode.h"
+#include "game/run/RunEvents.h"
+#include "platform/engine/Scene.h"
 #include "platform/ui/TextLabel.h"
 
 namespace plk {
 
-void DiamondsText::Started() { _text = Node().GetComponent<TextLabel>(); }
+void DiamondsText::Created() {
+  GetScene().Events().Subscribe(*this, &DiamondsText::OnDiamondsChanged);
+}
 
-void DiamondsText::EveryFrame() {
-  const GameManager* gm = GameManager::Instance.Get();
-  if (!_text || !gm) return;
-  _text->SetText(DecimalText(gm->GetDiamonds()).View());
+void DiamondsText::Started() {
+  _text = Node().GetComponent<TextLabel>();
+  if (const GameManager* gm = GameManager::Instance.Get()) Show(gm->GetDiamonds());
+}
+
+void DiamondsText::OnDiamondsChanged(const DiamondsChanged& event) { Show(event.balance); }
+
+void DiamondsText::Show(int balance) {
+  if (_text) _text->SetText(DecimalText(balance).View());
 }
 
 }  // namespace plk

@@ -5,16 +5,21 @@
 namespace plk {
 
 class TextLabel;
+struct DiamondsChanged;
 
 // The diamond balance read-out, on the label's own object.
 class DiamondsText final : public Component {
  public:
   Handle<TextLabel> _text;  // the label of its own object, taken at Started
 
-  // Before the first frame: takes its object's label.
+  // Once at load: listens for changes of the balance.
+  void Created() override;
+  // Before the first frame: takes its object's label and shows the stored balance.
   void Started() override;
-  // Every frame: shows the stored balance.
-  void EveryFrame() override;
+
+ private:
+  void OnDiamondsChanged(const DiamondsChanged& event);
+  void Show(int balance);
 };
 
 }  // namespace plk

@@ -2,11 +2,10 @@
 
 #include <cassert>
 
-#include "game/levels/LevelManager.h"
-#include "game/player/Player.h"
 #include "game/run/DecimalText.h"
 #include "game/run/LevelChangeFade.h"
 #include "game/run/OneShotSource.h"
+#include "game/run/RunEvents.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
@@ -44,7 +43,10 @@ void GameManager::Created() {
   // A bought burst that already got under way is not replayed.
   if (store.GetInt(burstModePlayed) == 1) store.SetInt(burstModeKey, 0);
   burstModeEnabled = store.GetInt(burstModeKey) == 1;
+  GetScene().Events().Subscribe(*this, &GameManager::OnPieceSpawned);
 }
+
+void GameManager::OnPieceSpawned(const PieceSpawned& event) { piece = event.piece; }
 
 void GameManager::Started() {
   PrefsStore& store = Store();
@@ -62,7 +64,6 @@ void GameManager::Started() {
   targetHeight = store.GetInt(targetResHeight);
   targetWidth = store.GetInt(targetResWidth);
 
-  lM = GetScene().FindObjectOfType<LevelManager>();
   if (hitsText) {
     SceneNode& node = hitsText->Node();
     hitTextStartingPos = node.Position();
@@ -70,7 +71,6 @@ void GameManager::Started() {
     node.SetActive(false);
   }
   if (gameState == GameState::Started) diamondsAtTheStartOfGame = GetDiamonds();
-  _player = Player::Instance;
   SetActive(gameOverPanel, false);
   SetActive(ratePanel, false);
   if (store.GetInt(timesToShowGameRated) == 0)
@@ -84,6 +84,8 @@ void GameManager::Started() {
   SetActive(burstModePurchasePanel, GetDiamonds() >= kBurstModePrice);
   store.SetInt(actualTimesGamePlayed, SaturatingAdd(store.GetInt(actualTimesGamePlayed), 1));
   SetActive(howToPlayPanel, false);
+  ShowRunDiamonds();
+  ShowRunHits();
 }
 
 void GameManager::EveryFrame() {
@@ -91,28 +93,28 @@ void GameManager::EveryFrame() {
   PrefsStore& store = Store();
   if (RenderSystem* render = GetScene().GetSystem<RenderSystem>())
     render->GetScreen().RequestResolution(targetWidth, targetHeight, true);
-  if (!_player) _player = Player::Instance;
   burstModeEnabled = store.GetInt(burstModeKey) == 1;
 
-  if (gameState == GameState::Started && !executed) {
+  if (gameState == GameState::Started && !runStartRecorded) {
     diamondsAtTheStartOfGame = GetDiamonds();
-    executed = true;
+    runStartRecorded = true;
+    ShowRunDiamonds();
   }
   if (Clock().FrameCount() % interval == 0) PlusSignsEnabler();
 
   if (gameState == GameState::Started) {
     if (howToPlayPanel) {
       const bool firstLoad = store.GetInt(actualTimesGamePlayed) == 1;
-      if (firstLoad && !exec2) {
+      if (firstLoad && !howToPlayShown) {
         howToPlayPanel->SetActive(true);
-        exec2 = true;
+        howToPlayShown = true;
       }
       // Re-imposed on every frame: other components ease the time scale back toward 1.
       if (howToPlayPanel->ActiveInScene()) {
         Clock().SetTimeScale(0.0f);
-      } else if (firstLoad && !exec4) {
+      } else if (firstLoad && !howToPlayTimeScaleRestored) {
         Clock().SetTimeScale(1.0f);
-        exec4 = true;
+        howToPlayTimeScaleRestored = true;
       }
     }
     if (ratePanel && ratePanel->ActiveInScene()) ratePanel->SetActive(false);
@@ -123,14 +125,28 @@ void GameManager::EveryFrame() {
     if (ratePanel && ratePanel->ActiveInScene()) ratePanel->SetActive(false);
   }
   TickingSound();
-  if (gameState != GameState::Over) {
-    diamondsCollectedInOneRun = SaturatingSub(GetDiamonds(), diamondsAtTheStartOfGame);
-    if (diamondsIn1RunText)
-      diamondsIn1RunText->SetText(DecimalText(diamondsCollectedInOneRun).View());
-  }
-  if (hitsIn1RunText) hitsIn1RunText->SetText(DecimalText(hitsIn1Run).View());
-  if (hitsIn1RunShareText) hitsIn1RunShareText->SetText(DecimalText(hitsIn1Run).View());
 }
+
+// The run's gain follows the balance until game over freezes it.
+void GameManager::ShowRunDiamonds() {
+  if (gameState == GameState::Over) return;
+  diamondsCollectedInOneRun = SaturatingSub(GetDiamonds(), diamondsAtTheStartOfGame);
+  if (diamondsIn1RunText)
+    diamondsIn1RunText->SetText(DecimalText(diamondsCollectedInOneRun).View());
+}
+
+void GameManager::ShowRunHits() {
+  const DecimalText text(hitsIn1Run);
+  if (hitsIn1RunText) hitsIn1RunText->SetText(text.View());
+  if (hitsIn1RunShareText) hitsIn1RunShareText->SetText(text.View());
+}
+
+void GameManager::DiamondsWritten() {
+  GetScene().Events().Raise(DiamondsChanged{.balance = GetDiamonds()});
+  ShowRunDiamonds();
+}
+
+void GameManager::LevelWritten() { GetScene().Events().Raise(LevelChanged{.level = GetLevel()}); }
 
 // With no video service in the scene, nothing but the balance decides the offer.
 void GameManager::RefreshBurstModeOffer() {
@@ -144,10 +160,10 @@ void GameManager::RefreshBurstModeOffer() {
 // Started at most once per load, when the earn-double offer first shows.
 void GameManager::TickingSound() {
   if (!earn2xTickingSound || !earn2xDisplay) return;
-  if (earn2xDisplay->ActiveInScene() && !exec) {
+  if (earn2xDisplay->ActiveInScene() && !earn2xTickingStarted) {
     earn2xTickingSound->Play();
     earn2xTickingSound->SetVolume(1.0f);
-    exec = true;
+    earn2xTickingStarted = true;
   }
 }
 
@@ -156,19 +172,24 @@ void GameManager::TickingSound() {
 void GameManager::IncreaseDiamonds(int incrementation) {
   PrefsStore& store = Store();
   store.SetInt(diamondKey, SaturatingAdd(store.GetInt(diamondKey), incrementation));
+  DiamondsWritten();
   if (diamondIncreaseEffect) diamondIncreaseEffect->Play();
 }
 
 void GameManager::DecreaseDiamonds(int decrementation) {
   PrefsStore& store = Store();
   const int left = SaturatingSub(store.GetInt(diamondKey), decrementation);
-  if (left >= 0) store.SetInt(diamondKey, left);
+  if (left < 0) return;
+  store.SetInt(diamondKey, left);
+  DiamondsWritten();
 }
 
 int GameManager::GetDiamonds() const { return Store().GetInt(diamondKey); }
 
 void GameManager::SetDiamonds(int diamonds) {
-  if (diamonds >= 0) Store().SetInt(diamondKey, diamonds);
+  if (diamonds < 0) return;
+  Store().SetInt(diamondKey, diamonds);
+  DiamondsWritten();
 }
 
 void GameManager::IncreaseLevel(int incrementation) {
@@ -177,15 +198,26 @@ void GameManager::IncreaseLevel(int incrementation) {
   diamondsToIncreaseOnLevelUp = SaturatingSub(level, 1);
   IncreaseDiamonds(diamondsToIncreaseOnLevelUp);
   Store().SetInt(levelKey, SaturatingAdd(level, incrementation));
+  LevelWritten();
 }
 
-void GameManager::SetLevel(int _level) { Store().SetInt(levelKey, _level); }
+void GameManager::SetLevel(int _level) {
+  Store().SetInt(levelKey, _level);
+  LevelWritten();
+}
 
 int GameManager::GetLevel() const { return Store().GetInt(levelKey); }
 
-void GameManager::ClearLevelData() { Store().DeleteKey(levelKey); }
+void GameManager::ClearLevelData() {
+  Store().DeleteKey(levelKey);
+  LevelWritten();
+}
 
-void GameManager::ClearAllPlayerData() { Store().DeleteAll(); }
+void GameManager::ClearAllPlayerData() {
+  Store().DeleteAll();
+  LevelWritten();
+  DiamondsWritten();
+}
 
 void GameManager::IncreaseTotalHits(int incrementation) {
   PrefsStore& store = Store();
@@ -195,14 +227,15 @@ void GameManager::IncreaseTotalHits(int incrementation) {
 // --- The run -------------------------------------------------------------------------------------
 
 AudioSource* GameManager::PlayerAudio() {
-  Player* player = _player.Get();
-  return player ? &OneShotSource(player->Node()) : nullptr;
+  SceneNode* node = piece.Get();
+  return node ? &OneShotSource(*node) : nullptr;
 }
 
 void GameManager::IncreaseHits() {
   hits = SaturatingAdd(hits, 1);
   IncreaseTotalHits(1);
   hitsIn1Run = SaturatingAdd(hitsIn1Run, 1);
+  ShowRunHits();
   DisplayRemainingHitsText();
   AudioSource* source = PlayerAudio();
   if (!source) return;
@@ -221,7 +254,7 @@ void GameManager::PlayerDeathSound() {
 }
 
 void GameManager::DisplayRemainingHitsText() {
-  if (!lM || !hitsText) return;
+  if (!hitsText) return;
   SceneNode& node = hitsText->Node();
   node.SetActive(true);
   hitsText->SetText(DecimalText(SaturatingSub(GetLevel(), hits)).View());

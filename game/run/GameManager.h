@@ -11,11 +11,10 @@ namespace plk {
 
 class AudioClip;
 class AudioSource;
-class LevelManager;
 class ParticleSystem;
-class Player;
 class PrefsStore;
 class TextLabel;
+struct PieceSpawned;
 
 // The hub of a run: its state, the run's counters and read-outs, the hit, perfect-hit and death
 // sounds, the first-launch how-to-play pause, the requested screen resolution, game over, and the
@@ -33,7 +32,6 @@ class GameManager final : public Component {
   Handle<SceneNode> giftReceivedPanel;         // notice that the free gift was paid
   Handle<AudioSource> earn2xTickingSound;      // ticks while the earn-double offer shows
   std::array<Handle<SceneNode>, 3> plusSigns;  // the controls offering a diamond video
-  bool exec = false;                           // the ticking was started in this load
   glm::vec3 initScale{1.0f};                   // resting scale of the earn-double offer
   bool rated = false;                          // the player gave a rating
   Handle<TextLabel> highScoreText;             // best-score read-out of the game-over panel
@@ -46,24 +44,19 @@ class GameManager final : public Component {
   Handle<ParticleSystem> diamondIncreaseEffect;  // played whenever diamonds are added
   int diamondsToIncreaseOnLevelUp = 4;           // diamonds paid by the last level-up
   glm::vec3 hitTextStartingPos{0.0f};            // world position of the pop-up at Started
-  Handle<Player> _player;                        // the live piece
   const AudioClip* hitSound = nullptr;
   const AudioClip* perfectHitSound = nullptr;
   const AudioClip* playerDie = nullptr;
   Handle<TextLabel> diamondsIn1RunText;   // the run's diamonds
   Handle<TextLabel> hitsIn1RunShareText;  // the run's hits on the share picture
   Handle<SceneNode> gameOverPanel;
-  Handle<LevelManager> lM;              // looked up at Started
   glm::vec3 hitsTextInitialSize{1.0f};  // local scale of the pop-up at Started
-  bool executed = false;                // the run-start work was done
   Handle<SceneNode> howToPlayPanel;     // the first run's opening pause
   int targetHeight = 0;                 // requested screen height, pixels
   int targetWidth = 0;                  // requested screen width, pixels
-  bool exec2 = false;                   // the how-to-play panel was shown in this load
-  bool exec4 = false;                   // the time scale was restored after it
 
   // --- Lifecycle ---------------------------------------------------------------------------------
-  // Once at load: claims Instance and settles the burst flag from the store.
+  // Once at load: claims Instance, settles the burst flag from the store and listens for pieces.
   void Created() override;
   // Before the first frame: resolution, look-ups, panels hidden, the load counted.
   void Started() override;
@@ -121,11 +114,23 @@ class GameManager final : public Component {
   AudioSource* PlayerAudio();
   void RefreshBurstModeOffer();
   void TickingSound();
+  void OnPieceSpawned(const PieceSpawned& event);
+  // The run's read-outs, written when their values change.
+  void ShowRunHits();
+  void ShowRunDiamonds();
+  // Every write of the balance or the level announces it.
+  void DiamondsWritten();
+  void LevelWritten();
 
   static constexpr int interval = 30;     // frames between refreshes of the plus signs
   int timesAfterWhichToShowRateGame = 8;  // the rate prompt's first threshold
 
   bool burstModeEnabled = false;
+  bool earn2xTickingStarted = false;        // the earn-double ticking was started in this load
+  bool runStartRecorded = false;            // the balance at the run's start was taken
+  bool howToPlayShown = false;              // the how-to-play panel was opened in this load
+  bool howToPlayTimeScaleRestored = false;  // the time scale went back to 1 after it closed
+  Handle<SceneNode> piece;                  // the live piece's node: its one-shots play there
   int diamondsCollectedInOneRun = 0;
   int diamondsAtTheStartOfGame = 0;
   int hits = 0;

@@ -2,16 +2,23 @@
 
 #include "game/run/DecimalText.h"
 #include "game/run/GameManager.h"
-#include "platform/engine/SceneNode.h"
+#include "game/run/RunEvents.h"
+#include "platform/engine/Scene.h"
 #include "platform/ui/TextLabel.h"
 
 namespace plk {
 
-void leveltext::EveryFrame() {
-  const GameManager* gm = GameManager::Instance.Get();
-  if (!gm) return;
+void leveltext::Created() { GetScene().Events().Subscribe(*this, &leveltext::OnLevelChanged); }
+
+void leveltext::Started() {
+  if (const GameManager* gm = GameManager::Instance.Get()) Show(gm->GetLevel());
+}
+
+void leveltext::OnLevelChanged(const LevelChanged& event) { Show(event.level); }
+
+void leveltext::Show(int level) {
   if (TextLabel* label = Node().GetComponent<TextLabel>())
-    label->SetText(DecimalText(gm->GetLevel()).View());
+    label->SetText(DecimalText(level).View());
 }
 
 }  // namespace plk

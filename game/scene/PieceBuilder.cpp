@@ -4,7 +4,6 @@
 
 #include "game/player/InitTouch.h"
 #include "game/player/Player.h"
-#include "game/run/PieceTag.h"
 #include "game/player/PlayerParent.h"
 #include "game/player/PlayerSkins.h"
 #include "game/player/Player_Trail.h"
@@ -123,7 +122,6 @@ Template PieceTemplate(PieceShape shape, const SoundBank& sounds) {
         // A flat shape stays face-on to the camera and in the course plane.
         body->SetConstraints(Body::FreezePositionZ | Body::FreezeRotationX | Body::FreezeRotationY);
 
-        root.SetTag(kPieceTag);
         auto* player = root.AddComponent<Player>();
         player->playerTapSound = tap;
         player->layer = LayerBit(kCourseLayer);

@@ -1,17 +1,18 @@
 #pragma once
 #include <functional>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
 #include <map>
 #include <memory>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
-#include <glm/gtc/quaternion.hpp>
-#include <glm/vec3.hpp>
-
 #include "platform/engine/Component.h"
 #include "platform/engine/FrameClock.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/SceneEvents.h"
+#include "platform/engine/SceneInstances.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/engine/SceneSystem.h"
 #include "platform/engine/SteppedRoutine.h"
@@ -44,6 +45,11 @@ class Scene {
   FrameClock& Clock() { return clock_; }
   Random& Rand() { return random_; }
   TweenRunner& Tweens() { return tweens_; }
+  // Signals between components; subscriptions end with their owners, not with a load.
+  SceneEvents& Events() { return events_; }
+  // The single instances of the game's classes.
+  SceneInstances& Instances() { return instances_; }
+  const SceneInstances& Instances() const { return instances_; }
 
   // --- Systems --------------------------------------------------------------------------------
   template <class T>
@@ -83,7 +89,8 @@ class Scene {
   size_t NodeCount() const { return nodeCount_; }
   // First active node with this name, depth-first from the roots.
   SceneNode* FindNode(const std::string& name) const;
-  // First component of type T on an active node and enabled (active objects only, as the game expects).
+  // First component of type T on an active node and enabled (active objects only, as the game
+  // expects).
   template <class T>
   T* FindObjectOfType() const {
     for (Component* c : components_)
@@ -156,6 +163,8 @@ class Scene {
   FrameClock clock_;
   Random random_;
   TweenRunner tweens_;
+  SceneEvents events_;
+  SceneInstances instances_;
   std::vector<std::unique_ptr<SceneSystem>> systems_;
   struct SystemEntry {
     const std::type_info* type;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
 #include <glm/trigonometric.hpp>
 
 #include "game/course/WallSpike.h"
@@ -64,20 +63,20 @@ TEST(WallSpikes, AnAllowedWallGetsItsSpikeFromLevelThirteen) {
   ASSERT_FALSE(plain->wallSpikeAllowed);
   s.StartRun();
   s.Frames(2);
-  EXPECT_FALSE(allowed->wsG);
+  EXPECT_FALSE(allowed->spikeInstance);
 
   s.store->SetInt("Level", 13);
   s.Frames(1);
-  ASSERT_TRUE(allowed->wsG);
+  ASSERT_TRUE(allowed->spikeInstance);
   ASSERT_TRUE(allowed->_wS);
-  EXPECT_FALSE(plain->wsG);
-  SceneNode* spike = allowed->wsG.Get();
+  EXPECT_FALSE(plain->spikeInstance);
+  SceneNode* spike = allowed->spikeInstance.Get();
   EXPECT_EQ(spike->Parent(), &allowed->Node());
   EXPECT_NEAR(glm::distance(spike->Position(),
                             allowed->Node().Position() + allowed->wallSpikeInstantiateOffset),
               0.0f, 1e-4f);
   allowed->InstantiateWallSpike();
-  EXPECT_EQ(allowed->wsG.Get(), spike);
+  EXPECT_EQ(allowed->spikeInstance.Get(), spike);
 
   // Hidden and faded (collider off), it comes back with the wall when it is recycled.
   allowed->_wS->DisableWallSpike();
@@ -91,11 +90,11 @@ TEST(WallSpikes, AnAllowedWallGetsItsSpikeFromLevelThirteen) {
   // No longer allowed: destroyed at once, and never made again by the level rule.
   allowed->wallSpikeAllowed = false;
   s.Frames(1);
-  EXPECT_FALSE(allowed->wsG);
+  EXPECT_FALSE(allowed->spikeInstance);
   allowed->DestroyWallSpike();
   allowed->wallSpikeAllowed = true;
   s.Frames(2);
-  EXPECT_FALSE(allowed->wsG);
+  EXPECT_FALSE(allowed->spikeInstance);
 }
 
 TEST(WallSpikes, APieceComingDownOnASpikedWallDies) {
@@ -105,9 +104,9 @@ TEST(WallSpikes, APieceComingDownOnASpikedWallDies) {
   ASSERT_TRUE(s.StartAndLand());
   ASSERT_EQ(s.ClungWall(), s.course.walls[2].Get());  // the start wall carries no spike
   Wall* spiked = s.course.walls[3].Get();
-  ASSERT_TRUE(spiked->wsG);
+  ASSERT_TRUE(spiked->spikeInstance);
   const WallSpike* spike = spiked->_wS.Get();
-  EXPECT_EQ(spike->initColor, spiked->wsG->GetComponent<MeshRenderer>()->GetColor());
+  EXPECT_EQ(spike->initColor, spiked->spikeInstance->GetComponent<MeshRenderer>()->GetColor());
   s.Tap();
   ASSERT_TRUE(s.RunUntil([&] { return !Player::Instance; }, 3.0f));
   EXPECT_EQ(s.gm->gameState, GameManager::GameState::Over);

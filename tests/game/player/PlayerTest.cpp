@@ -35,7 +35,7 @@ TEST(PlayerTap, ThrowsWithTheImpulsesAndSinksTheWallItLeaves) {
   EXPECT_NEAR(v.z, 0.0f, 1e-6f);
   EXPECT_FALSE(s.Clinging());
   EXPECT_EQ(s.pieces.playerParent->Parent(), nullptr);
-  EXPECT_EQ(s.Piece()->temp, 1);
+  EXPECT_EQ(s.Piece()->sankWallSinceRise, 1);
   EXPECT_EQ(s.audio->PlayCount("tap"), tapsBefore + 1);
 
   // The wall it left sinks at once, over a full leg, whatever it was doing.
@@ -96,16 +96,16 @@ TEST(PlayerTap, SinksNoSecondWallUntilSomeWallRises) {
   ASSERT_TRUE(s.RunUntil([&] { return s.Clinging() && s.ClungWall() != first; }, 3.0f));
   Wall* second = s.ClungWall();
   ASSERT_LT(s.scene.Clock().Time(), 2.9);  // still rising: nothing rose since the first sink
-  const TweenHandle secondLeg = second->sq;
+  const TweenHandle secondLeg = second->legTween;
 
   s.Tap();
   EXPECT_FALSE(s.Clinging());
-  EXPECT_EQ(second->sq.id, secondLeg.id);  // not sunk: its rise goes on
+  EXPECT_EQ(second->legTween.id, secondLeg.id);  // not sunk: its rise goes on
   EXPECT_TRUE(s.scene.Tweens().IsPlaying(secondLeg));
-  EXPECT_EQ(s.Piece()->temp, 1);
+  EXPECT_EQ(s.Piece()->sankWallSinceRise, 1);
 
   // The first wall's sink ends 3 s after the tap and it rises again: the guard opens.
-  ASSERT_TRUE(s.RunUntil([&] { return s.Piece() && s.Piece()->temp == 0; }, 4.0f));
+  ASSERT_TRUE(s.RunUntil([&] { return s.Piece() && s.Piece()->sankWallSinceRise == 0; }, 4.0f));
   EXPECT_NEAR(s.scene.Clock().Time(), sunkAt + 3.0, 0.05);
 }
 

@@ -1,0 +1,73 @@
+# Checks the include order of a source tree: cmake -DROOT=<tree> -P CheckLayering.cmake
+# Every include of game/ or app/ that runs the wrong way is reported with its file and line, and
+# the script fails. The build runs it before the game's libraries; a test runs it on fixtures.
+cmake_minimum_required(VERSION 3.20)
+include(${CMAKE_CURRENT_LIST_DIR}/GameLayers.cmake)
+
+if(NOT ROOT)
+  message(FATAL_ERROR "CheckLayering: pass -DROOT=<source tree>")
+endif()
+
+function(layer_rank folder out)
+  list(FIND PLK_GAME_LAYERS "${folder}" rank)
+  set(${out} ${rank} PARENT_SCOPE)
+endfunction()
+
+file(GLOB_RECURSE sources RELATIVE ${ROOT}
+  ${ROOT}/game/*.h ${ROOT}/game/*.cpp ${ROOT}/platform/*.h ${ROOT}/platform/*.cpp)
+list(SORT sources)
+
+set(violations 0)
+foreach(source IN LISTS sources)
+  string(REGEX MATCH "^([a-z]+)/([^/]+)/" _ "${source}")
+  set(side "${CMAKE_MATCH_1}")
+  set(folder "${CMAKE_MATCH_2}")
+  if(side STREQUAL "game")
+    layer_rank("${folder}" own)
+    if(own EQUAL -1)
+      message(SEND_ERROR "${source}: folder game/${folder}/ has no place in PLK_GAME_LAYERS "
+                         "(cmake/GameLayers.cmake)")
+      math(EXPR violations "${violations} + 1")
+      continue()
+    endif()
+  endif()
+
+  file(STRINGS ${ROOT}/${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  file(READ ${ROOT}/${source} text)
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "\"([^\"]+)\"" _ "${line}")
+    set(included "${CMAKE_MATCH_1}")
+    set(problem "")
+    if(included MATCHES "^app/")
+      set(problem "includes ${included}: nothing below app/ may use it")
+    elseif(included MATCHES "^game/([^/]+)/")
+      set(target "${CMAKE_MATCH_1}")
+      if(side STREQUAL "platform")
+        set(problem "includes ${included}: platform/ may not use game/")
+      else()
+        layer_rank("${target}" theirs)
+        if(theirs GREATER own)
+          list(SUBLIST PLK_GAME_LAYERS 0 ${own} below)
+          list(JOIN below " " below)
+          set(problem "includes ${included}, which is above game/${folder}/ "
+                      "(game/${folder}/ may use: ${below} platform)")
+        endif()
+      endif()
+    endif()
+    if(problem)
+      # file(STRINGS) drops blank lines, so the line number is counted in the text itself.
+      string(FIND "${text}" "${line}" offset)
+      string(SUBSTRING "${text}" 0 ${offset} before)
+      string(REGEX REPLACE "[^\n]" "" newlines "${before}")
+      string(LENGTH "${newlines}" lineNo)
+      math(EXPR lineNo "${lineNo} + 1")
+      string(JOIN "" problem ${problem})
+      message(SEND_ERROR "${source}:${lineNo}: ${problem}")
+      math(EXPR violations "${violations} + 1")
+    endif()
+  endforeach()
+endforeach()
+
+if(violations GREATER 0)
+  message(FATAL_ERROR "${violations} include(s) run against the folder order")
+endif()
