@@ -45,6 +45,10 @@ struct RaycastHit {
 // at least one Body touch: colliders without bodies never meet each other.
 //
 // Queries see the poses of the last step and of colliders added since.
+//
+// This class owns the Bullet world and the registration of colliders and bodies, and carries out
+// what Body asks of it; shapes, pose sync, queries and contact collection each have their own
+// file pair in this folder, none of them seen from outside it.
 class PhysicsWorld final : public SceneSystem {
  public:
   explicit PhysicsWorld(Scene& scene);
