@@ -19,7 +19,8 @@ struct PhysicsObject;
 // Sleep: bodies never fall asleep by themselves. Sleep() stops a body where it is, with zero
 // velocity; a sleeping body is carried by its node like a kinematic collider and stays at rest
 // until a force, a torque, a non-zero velocity, WakeUp(), a solid contact beginning with an awake
-// body, or the end of one of its solid contacts wakes it.
+// body, or the end of one of its solid contacts wakes it (a contact with the collider carrying it
+// does not end while it sleeps: see KeepsCarriedContacts).
 //
 // Settings may be changed at any time; forces and velocities only act while the body is active.
 class Body final : public Component {
@@ -76,6 +77,12 @@ class Body final : public Component {
   void Sleep();
   void WakeUp();
   bool IsSleeping() const { return sleeping_; }
+  // A sleeping body whose node hangs below a collider it touches is carried by that collider and
+  // cannot part from it, so with this on (the default) that contact is kept until the body wakes,
+  // its ContactStay carrying no points on steps where Bullet, having measured before the carrier
+  // moved, found none. Off, the contact ends (and wakes the body) as soon as its points are lost.
+  bool KeepsCarriedContacts() const { return keepsCarriedContacts_; }
+  void SetKeepsCarriedContacts(bool keep) { keepsCarriedContacts_ = keep; }
 
   // World rotation of the body; setting it turns the node, and the body follows at the next step.
   glm::quat Rotation() const;
@@ -93,7 +100,8 @@ class Body final : public Component {
   uint8_t constraints_ = 0;
   bool kinematic_ = false;
   bool sleeping_ = false;
-  PhysicsWorld* world_ = nullptr;  // set while registered
+  bool keepsCarriedContacts_ = true;  // see KeepsCarriedContacts()
+  PhysicsWorld* world_ = nullptr;     // set while registered
   PhysicsObject* object_ = nullptr;
 };
 

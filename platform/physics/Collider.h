@@ -52,12 +52,12 @@ class Collider : public Component {
 
  private:
   friend class PhysicsWorld;
+  friend void BuildShape(PhysicsObject& obj);  // reads Shape()
   glm::vec3 center_;
   bool trigger_ = false;
   PhysicsWorld* world_ = nullptr;    // set while registered
   PhysicsObject* object_ = nullptr;  // the physics object it shapes, while registered
   Body* body_ = nullptr;
-  uint32_t serial_ = 0;  // registration order; orders contact events
 };
 
 }  // namespace plk

@@ -21,12 +21,14 @@ bool Involves(uint64_t key, uint32_t serial) {
 
 bool AwakeDynamic(const Body* body) { return body && !body->IsSleeping() && !body->IsKinematic(); }
 
-// `rider` sleeps on a body whose node hangs below `support`'s, so the two move as one.
+// `rider` sleeps on a body whose node hangs below `support`'s, so the two move as one, and the
+// body keeps such contacts.
 bool Carried(const Collider* rider, const Collider* support) {
   if (!rider || !support || !rider->IsActiveAndEnabled() || !support->IsActiveAndEnabled())
     return false;
   const Body* body = rider->AttachedBody();
-  return body && body->IsSleeping() && rider->Node().IsDescendantOf(&support->Node());
+  return body && body->IsSleeping() && body->KeepsCarriedContacts() &&
+         rider->Node().IsDescendantOf(&support->Node());
 }
 
 }  // namespace

@@ -16,8 +16,8 @@ class Component;
 // registration serials, so events go out in the same order on every run. Stay and End reach only
 // a side that was given the Begin, so every side sees Begin ... End balanced. A sleeping body
 // carried by the collider it touches (its node hangs below that collider's) keeps that contact
-// until it wakes: the two cannot part, though Bullet may have measured their points before the
-// solver moved the body and let them go.
+// until it wakes, unless the body opts out (Body::KeepsCarriedContacts): the two cannot part,
+// though Bullet may have measured their points before the solver moved the body and let them go.
 class ContactTracker {
  public:
   ContactTracker();

@@ -37,14 +37,18 @@ struct RaycastHit {
 // registration order of the colliders involved, to the components of both nodes, each seeing the
 // other side: ContactBegin / ContactStay / ContactEnd for solid pairs, TriggerEnter / TriggerStay
 // when either collider is a trigger. A pair that touches counts as one contact however many points
-// it has. A sleeping body hanging below the collider it touches (a piece clinging to a wall) keeps
-// that contact until it wakes, its ContactStay then carrying no points. Handlers may destroy or
+// it has. A sleeping body hanging below the collider it touches keeps that contact until it wakes
+// (Body::KeepsCarriedContacts), its ContactStay then carrying no points. Handlers may destroy or
 // deactivate anything: a collider that leaves the world ends its contacts (the surviving side gets
 // ContactEnd in the delivery under way, or else the next one, with a null collider and node when
 // the other side was destroyed), and later events of a pair that ended are dropped. Only pairs with
 // at least one Body touch: colliders without bodies never meet each other.
 //
 // Queries see the poses of the last step and of colliders added since.
+//
+// This class owns the Bullet world and the registration of colliders and bodies, and carries out
+// what Body asks of it; shapes, pose sync, queries and contact collection each have their own
+// file pair in this folder, none of them seen from outside it.
 class PhysicsWorld final : public SceneSystem {
  public:
   explicit PhysicsWorld(Scene& scene);

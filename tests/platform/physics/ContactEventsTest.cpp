@@ -233,11 +233,13 @@ struct Clinger : Component {
   SceneNode* holder = nullptr;
   int begins = 0;
   int ends = 0;
+  int pointlessStays = 0;  // kept going though Bullet found no points
   void ContactBegin(const Contact& c) override {
     ++begins;
     Node().GetComponent<Body>()->Sleep();
     holder->SetParent(c.node);
   }
+  void ContactStay(const Contact& c) override { pointlessStays += c.points.empty(); }
   void ContactEnd(const Contact&) override { ++ends; }
 };
 
@@ -279,6 +281,38 @@ TEST(ContactEvents, ABodyStoppedInItsContactBeginAndCarriedOnKeepsTheContact) {
     }
   }
   EXPECT_GT(landings, 60);
+}
+
+TEST(ContactEvents, ASleeperCarriedByWhatItTouchesKeepsTheContactUnlessItsBodyOptsOut) {
+  // A block rising fast pushes the crate off a little as it lands, so Bullet soon loses the
+  // points of a pair that, carried together, never parts.
+  for (bool keep : {true, false}) {
+    SCOPED_TRACE(keep);
+    PhysicsTestScene t;
+    SceneNode* block = t.Box("block", {0, 0, 0}, {2, 1, 2});
+    t.scene.Tweens().MoveY(*block, 4.0f,
+                           {.duration = 1.0f, .loops = -1, .loopType = LoopType::Yoyo});
+    SceneNode* holder = t.Node("holder", {0, 3, 0});
+    SceneNode* crate = t.Node("crate", holder->Position(), 0, holder);
+    crate->AddComponent<BoxCollider>(glm::vec3(0.8f, 0.5f, 0.3f));
+    Body* body = crate->AddComponent<Body>();
+    EXPECT_TRUE(body->KeepsCarriedContacts());
+    body->SetKeepsCarriedContacts(keep);
+    auto* clinger = crate->AddComponent<Clinger>();
+    clinger->holder = holder;
+    t.Run(200);
+    EXPECT_TRUE(body->IsSleeping());
+    if (keep) {
+      EXPECT_EQ(clinger->begins, 1);
+      EXPECT_EQ(clinger->ends, 0);
+      EXPECT_GT(clinger->pointlessStays, 100);
+    } else {
+      // Each lost contact wakes the crate, which falls back onto the block and lands again.
+      EXPECT_GT(clinger->ends, 1);
+      EXPECT_EQ(clinger->begins, clinger->ends + 1);
+      EXPECT_EQ(clinger->pointlessStays, 0);
+    }
+  }
 }
 
 }  // namespace

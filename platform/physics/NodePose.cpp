@@ -1,0 +1,66 @@
+#include "platform/physics/NodePose.h"
+
+#include <LinearMath/btMatrix3x3.h>
+
+#include <glm/common.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/engine/SceneNode.h"
+#include "platform/physics/BulletMath.h"
+
+namespace plk {
+namespace {
+
+// A parent chain's placement, with the linear part kept whole to place the children's offsets.
+struct ParentPose : Pose {
+  btMatrix3x3 linear = btMatrix3x3::getIdentity();  // the chain's rotation and scale
+  bool plain = true;                                // linear is the identity
+};
+
+// Most nodes have the identity rotation and unit scale: those skip the arithmetic.
+bool IsIdentity(const glm::quat& q) { return q.w == 1.0f && q.x == 0 && q.y == 0 && q.z == 0; }
+bool IsUnit(const glm::vec3& s) { return s.x == 1.0f && s.y == 1.0f && s.z == 1.0f; }
+
+void Compose(Pose& p, const ParentPose& parent, const SceneNode& node) {
+  const btVector3 local = Bt(node.LocalPosition());
+  p.position += parent.plain ? local : parent.linear * local;
+  if (!IsIdentity(node.LocalRotation())) {
+    p.rotation *= Bt(node.LocalRotation());
+    p.rotated = true;
+  }
+  if (!IsUnit(node.LocalScale())) p.scale *= Bt(node.LocalScale());
+}
+
+ParentPose ChainPose(const SceneNode& node) {
+  ParentPose p;
+  if (const SceneNode* parent = node.Parent()) p = ChainPose(*parent);
+  Compose(p, p, node);
+  const bool rotated = !IsIdentity(node.LocalRotation());
+  const bool scaled = !IsUnit(node.LocalScale());
+  if (rotated || scaled) {
+    btMatrix3x3 local =
+        rotated ? btMatrix3x3(Bt(node.LocalRotation())) : btMatrix3x3::getIdentity();
+    if (scaled) local = local.scaled(Bt(node.LocalScale()));
+    p.linear = p.plain ? local : p.linear * local;
+    p.plain = false;
+  }
+  return p;
+}
+
+}  // namespace
+
+Pose PoseOf(const SceneNode& node) {
+  Pose p;
+  if (const SceneNode* parent = node.Parent()) {
+    const ParentPose chain = ChainPose(*parent);
+    p = chain;
+    Compose(p, chain, node);
+  } else {
+    Compose(p, ParentPose(), node);
+  }
+  return p;
+}
+
+glm::vec3 AbsScale(const Pose& pose) { return glm::abs(Glm(pose.scale)); }
+
+}  // namespace plk

@@ -1,0 +1,63 @@
+#pragma once
+// The world's Bullet objects, one per collider without a Body or per Body, in registration order:
+// creating them from their collider and body, and keeping them and their nodes in step around
+// each Bullet step. Poses go both ways here so that the rules of who moves whom (code moves
+// kinematic things and teleports dynamic ones, the solver moves the awake dynamic bodies) stay
+// in one file.
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/physics/PhysicsObject.h"
+
+namespace plk {
+
+class SceneNode;
+
+class ObjectTable {
+ public:
+  explicit ObjectTable(btDiscreteDynamicsWorld& world);
+  ~ObjectTable();
+  ObjectTable(const ObjectTable&) = delete;
+  ObjectTable& operator=(const ObjectTable&) = delete;
+
+  // A new object on `node`, last in registration order; Build puts it in the world.
+  PhysicsObject& Create(SceneNode& node);
+  void Delete(PhysicsObject& obj);
+  // (Re)creates the Bullet object from the collider and body it stands for, keeping a body's
+  // velocities.
+  void Build(PhysicsObject& obj);
+  // The object's Body joined or left: only objects with a Body are written back to their nodes.
+  void AddBody(PhysicsObject& obj);
+  void RemoveBody(PhysicsObject& obj);
+  const std::vector<PhysicsObject*>& Bodies() const { return bodies_; }
+  // The object takes its node's pose again at the next step, moved or not.
+  void Resync(PhysicsObject& obj);
+
+  // Before the step: nodes moved by code since the last step carry their objects along.
+  void SyncFromNodes();
+  // After the step: awake dynamic bodies write their poses to their nodes.
+  void SyncToNodes();
+
+ private:
+  // The node transform stamp each object was last synced with (0 forces a sync), packed apart
+  // from the objects so that the per-step scan for moved nodes reads little memory.
+  struct Tracked {
+    const SceneNode* node = nullptr;
+    uint64_t stamp = 0;
+    PhysicsObject* object = nullptr;
+  };
+
+  void Rescale(PhysicsObject& obj, const glm::vec3& scale);
+
+  btDiscreteDynamicsWorld& world_;
+  btEmptyShape emptyShape_;                              // the shape of objects that touch nothing
+  std::vector<std::unique_ptr<PhysicsObject>> objects_;  // registration order
+  std::vector<Tracked> tracked_;                         // the same order
+  std::vector<PhysicsObject*> bodies_;                   // those of them with a Body
+};
+
+}  // namespace plk
