@@ -20,16 +20,16 @@ bool LevelManager::NotStarted() const {
 }
 
 void LevelManager::Started() {
-  gM = GameManager::Instance ? GameManager::Instance.Get()
-                             : GetScene().FindObjectOfType<GameManager>();
-  if (GameManager* gm = gM.Get()) {
+  gameManager = GameManager::Instance ? GameManager::Instance.Get()
+                                      : GetScene().FindObjectOfType<GameManager>();
+  if (GameManager* gm = gameManager.Get()) {
     if (gm->GetLevel() == 0) gm->SetLevel(hitsRequiredToStartLevelingUp);
     hitsRequiredToStartLevelingUp = gm->GetLevel();
   }
   if (SceneNode* notice = levelUpText.Get()) {
     levelUpTextStartSize = notice->LocalScale();
     levelUpStartPos = notice->LocalPosition();
-    _anim = notice->GetComponent<Animator>();
+    noticeAnimator = notice->GetComponent<Animator>();
     notice->SetActive(false);
   }
   if (SceneNode* display = diamondDisplay.Get()) {
@@ -39,7 +39,7 @@ void LevelManager::Started() {
 }
 
 void LevelManager::EveryFrame() {
-  GameManager* gm = gM.Get();
+  GameManager* gm = gameManager.Get();
   if (!gm || gm->gameState == GameManager::GameState::NotStarted) return;
   // Equality: hits grow by one per scored hit, and ClearHits below re-arms the check.
   if (gm->Hits() != hitsRequiredToStartLevelingUp) {
@@ -57,12 +57,12 @@ void LevelManager::LevelUp() {
   if (NotStarted()) return;
   if (SceneNode* notice = levelUpText.Get()) {
     notice->SetActive(true);
-    if (_anim) _anim->SetTrigger("LevelUpgrade");
+    if (noticeAnimator) noticeAnimator->SetTrigger("LevelUpgrade");
     // The recorded local height plus 2, applied as a world height.
     Tweens().MoveY(*notice, levelUpStartPos.y + 2.0f, {.duration = 1.0f});
     TweenDesc shrink{.duration = 1.0f};
     // With an animator the notice is hidden by the end of its clip instead.
-    if (!_anim) {
+    if (!noticeAnimator) {
       Handle<LevelManager> self = this;
       shrink.onComplete = [self] {
         if (self) self->DisableLevelText();
@@ -74,11 +74,11 @@ void LevelManager::LevelUp() {
   if (levelUpSound) OneShotSource(Node()).PlayOneShot(levelUpSound, kLevelUpVolume);
   if (diamondDisplay) diamondDisplay->SetActive(true);
   if (!diamondIncrementText) return;
-  if (gM && GameManager::Instance) {
+  if (gameManager && GameManager::Instance) {
     const DecimalText amount(GameManager::Instance->diamondsToIncreaseOnLevelUp);
-    _text.assign(1, '+');
-    _text.append(amount.View());
-    diamondIncrementText->SetText(_text);
+    rewardText.assign(1, '+');
+    rewardText.append(amount.View());
+    diamondIncrementText->SetText(rewardText);
   }
   if (SceneNode* display = diamondDisplay.Get()) {
     Handle<LevelManager> self = this;

@@ -25,15 +25,15 @@ class LevelManager final : public Component {
   Handle<TextLabel> diamondIncrementText;  // the display's text
   int incrementFactor = 1;                 // levels added by one level-up
   Handle<SceneNode> levelUpText;           // the level-up notice
-  Handle<Animator> _anim;                  // the notice's animator, taken at Started
+  Handle<Animator> noticeAnimator;         // the notice's animator, taken at Started
   const AudioClip* levelUpSound = nullptr;
   Handle<ParticleSystem> levelUpEffect;
-  Handle<GameManager> gM;  // looked up at Started
+  Handle<GameManager> gameManager;  // looked up at Started
   glm::vec3 levelUpTextStartSize{1.0f};
   glm::vec3 diamondIncrementTextStartSize{1.0f};
   glm::vec3 levelUpStartPos{0.0f};  // the notice's local position
   bool executed = false;            // the level-up for the current hit count was done
-  std::string _text;                // the last text written to diamondIncrementText
+  std::string rewardText;           // the last text written to diamondIncrementText
 
   // Before the first frame: fixes a fresh player's level, records and hides the notice and display.
   void Started() override;

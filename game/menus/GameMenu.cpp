@@ -145,7 +145,7 @@ void GameMenu::Settings() {
   if (Image* button = settings.Get()) {
     SceneNode& pivot = button->Node();
     const float time = settingsAnimationsTransitionTime;
-    if (!k) {
+    if (!fanOpen) {
       Tweens().Rotate(pivot, {0.0f, 0.0f, -90.0f}, {.duration = time});
       for (size_t i = 0; i < settingChilds.size() && i < initialPositions.size(); ++i) {
         SceneNode* member = settingChilds[i].Get();
@@ -175,7 +175,7 @@ void GameMenu::Settings() {
       }
     }
   }
-  k = !k;
+  fanOpen = !fanOpen;
 }
 
 void GameMenu::ShopButton() {
@@ -257,8 +257,8 @@ void GameMenu::DisableSettingsChilds() {
 }
 
 void GameMenu::HideSkinPanels() {
-  if (!_pS) _pS = GetScene().FindObjectOfType<PlayerSkins>();
-  PlayerSkins* skins = _pS.Get();
+  if (!playerSkins) playerSkins = GetScene().FindObjectOfType<PlayerSkins>();
+  PlayerSkins* skins = playerSkins.Get();
   if (!skins) return;
   SetActive(skins->notEnoughDiamondPanel, false);
   SetActive(skins->notEnoughLevelPanel, false);

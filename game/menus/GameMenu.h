@@ -48,7 +48,7 @@ class GameMenu final : public Component {
   std::vector<Handle<SceneNode>> settingChilds;    // the fan's members (at most three), with images
   float settingsAnimationsTransitionTime = 0.35f;  // the fan's moves and turn, seconds
   std::array<glm::vec3, 3> initialPositions{};     // each member's unfolded world position
-  bool k = false;                                  // the fan is open
+  bool fanOpen = false;                            // the fan is open
   float playTextFadeTime = 0.5f;                   // each half of the play text's blink, seconds
   float playTextAlpha = 80.0f;  // alpha the play text fades to (above 1 shows opaque)
   Handle<TextLabel> playText;   // the blinking play text
@@ -57,7 +57,7 @@ class GameMenu final : public Component {
   float panelMoveTime = 0.5f;        // the slide, seconds
   glm::vec3 shopPanelInitPos{0.0f};  // world positions at Started
   glm::vec3 gMPanelInitPos{0.0f};
-  Handle<PlayerSkins> _pS;  // the shop's skin panels, looked up on first need
+  Handle<PlayerSkins> playerSkins;  // the shop's skin panels, looked up on first need
 
   // --- Lifecycle ---------------------------------------------------------------------------------
   // Once at load: applies the stored sound and vibration switches.

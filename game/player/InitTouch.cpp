@@ -16,9 +16,9 @@ void InitTouch::Unwire(TouchInput& listener) {
 }
 
 void InitTouch::Started() {
-  _fD = Node().GetComponent<TouchInput>();
+  touchInput = Node().GetComponent<TouchInput>();
   const GameManager* gm = GameManager::Instance.Get();
-  TouchInput* listener = _fD.Get();
+  TouchInput* listener = touchInput.Get();
   if (gm && gm->gameState != GameManager::GameState::NotStarted && Player::Instance && listener)
     handlerId_ = listener->AddFingerDownListener(&InitTouch::Tap);
 }
@@ -26,7 +26,7 @@ void InitTouch::Started() {
 void InitTouch::EveryFrame() {
   const GameManager* gm = GameManager::Instance.Get();
   if (!gm || gm->gameState == GameManager::GameState::NotStarted) return;
-  TouchInput* listener = _fD.Get();
+  TouchInput* listener = touchInput.Get();
   if (!listener) return;
   // Only the handler added here is run-time; handlers wired in the scene stay.
   Unwire(*listener);

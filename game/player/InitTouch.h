@@ -9,7 +9,7 @@ namespace plk {
 // every press throws the piece exactly once; while no piece lives presses do nothing.
 class InitTouch final : public Component {
  public:
-  Handle<TouchInput> _fD;  // the listener on this object
+  Handle<TouchInput> touchInput;  // the listener on this object
 
   // Before the first frame: finds the listener; wires it at once if a run and a piece exist.
   void Started() override;

@@ -12,9 +12,9 @@ namespace plk {
 // leaves copies of the shape turned as the piece was.
 class Player_Trail final : public Component {
  public:
-  Handle<ParticleSystem> _ps;        // the trail's particle system, on this object
-  std::vector<Particle> _particles;  // reused; grows only with the system's maximum count
-  glm::vec3 targetRot{0.0f};         // Euler degrees given to the newest particle
+  Handle<ParticleSystem> trailParticles;  // the trail's particle system, on this object
+  std::vector<Particle> particleBuffer;   // reused; grows only with the system's maximum count
+  glm::vec3 targetRot{0.0f};              // Euler degrees given to the newest particle
 
   // After every frame's updates: turns the newest particle.
   void AfterFrame() override;

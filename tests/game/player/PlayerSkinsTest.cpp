@@ -80,7 +80,7 @@ TEST(PlayerTrail, TheNewestParticleTakesThePiecesRoll) {
     }
   }
   EXPECT_EQ(turned, 1);
-  EXPECT_EQ(piece.Child(0)->GetComponent<Player_Trail>()->_particles.size(), live.size());
+  EXPECT_EQ(piece.Child(0)->GetComponent<Player_Trail>()->particleBuffer.size(), live.size());
 }
 
 }  // namespace
