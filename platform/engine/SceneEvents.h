@@ -16,6 +16,7 @@ namespace plk {
 //
 // Raise delivers at once, on the caller's stack, to every subscriber in subscription order, so an
 // order of operations the caller relies on holds exactly as with a direct call. A subscription
+// made while an event is being delivered hears the events raised after it. A subscription
 // belongs to a component and ends when that component is destroyed; subscribers that are inactive
 // still hear their events (a hidden read-out stays current). Subscribing allocates (do it at
 // Created or Started); raising allocates nothing.
@@ -40,11 +41,12 @@ class SceneEvents {
     const size_t slot = TypeSlot::Of<E>();
     if (slot >= channels_.size()) return;
     ++raising_;
-    Channel& channel = channels_[slot];
-    // Indexed, not iterated: a handler may subscribe more (the list may grow under us).
+    // A handler may subscribe more, growing this list or the table of lists: index afresh each
+    // time, and stop at the subscribers there were when the event was raised.
+    const size_t count = channels_[slot].size();
     bool sawDead = false;
-    for (size_t i = 0; i < channel.size(); ++i) {
-      Subscriber& s = *channel[i];
+    for (size_t i = 0; i < count; ++i) {
+      Subscriber& s = *channels_[slot][i];
       if (s.owner) {
         s.deliver(&event);
       } else {
@@ -52,7 +54,7 @@ class SceneEvents {
       }
     }
     --raising_;
-    if (sawDead && raising_ == 0) Prune(channel);
+    if (sawDead && raising_ == 0) Prune(channels_[slot]);
   }
 
   // Subscribers of one event type, live or not yet pruned; tests read it.
