@@ -132,6 +132,25 @@ TEST(GameManagerScene, GameOverShowsThePanelAtOnceAndFreezesTheRunsDiamonds) {
   EXPECT_EQ(s.Gm().gameState, State::Over);
 }
 
+// Read-outs follow their values when they change, in the same call, not on the next frame.
+TEST(GameManagerScene, ReadOutsChangeWithTheirValuesAtOnce) {
+  RunUiScene s;
+  s.MakeReturningPlayer();
+  s.store->SetInt("Diamond", 4);
+  s.StartRun();
+  ASSERT_EQ(s.Label("DiamondsText"), "4");
+  s.Gm().IncreaseDiamonds(2);
+  EXPECT_EQ(s.Label("DiamondsText"), "6");
+  EXPECT_EQ(s.Label("DiamondsIn1RunText"), "2");
+  s.Gm().DecreaseDiamonds(1);
+  EXPECT_EQ(s.Label("DiamondsText"), "5");
+  s.Gm().IncreaseHits();
+  EXPECT_EQ(s.Label("HitsIn1RunText"), "1");
+  const std::string before = s.Label("LevelText");
+  s.Gm().IncreaseLevel(1);
+  EXPECT_EQ(s.Label("LevelText"), std::to_string(std::stoi(before) + 1));
+}
+
 TEST(GameManagerScene, RestartReloadsIntoANewRunAtTheMenu) {
   RunUiScene s;
   s.MakeReturningPlayer();
