@@ -10,6 +10,7 @@
 #include "game/run/GameManager.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Scene.h"
+#include "platform/services/SimulatedVideo.h"
 #include "platform/services/VibrationRecorder.h"
 #include "platform/ui/InputRouter.h"
 #include "platform/ui/TextLabel.h"
@@ -105,6 +106,21 @@ void AddGameFields(StateDump& dump, Scene& scene, const GameSystems& systems) {
   });
   const VibrationRecorder* vibration = systems.vibration;
   dump.Add("vibrations", [vibration](JsonWriter& json) { json.Int(vibration->Count()); });
+  const SimulatedVideo* video = systems.adVideo;
+  dump.Add("ads", [video](JsonWriter& json) {
+    json.BeginArray();
+    for (const SimulatedVideo::Record& shown : video->Shown()) {
+      json.BeginObject();
+      json.Key("kind");
+      json.String(shown.kind);
+      json.Key("network");
+      json.String(shown.network);
+      json.Key("result");
+      json.String(shown.result ? AdResultName(*shown.result) : "Playing");
+      json.EndObject();
+    }
+    json.EndArray();
+  });
   // The platform services that schedule notifications, share and open links come with their own
   // parts of the game; until then nothing is ever scheduled, shared or opened.
   for (const char* none : {"notifications", "shares", "openedLinks"})

@@ -9,7 +9,8 @@ struct GameSystems;
 // Adds the game's fields to the state dump: gameState, hits, hitsIn1Run,
 // diamondsCollectedInOneRun, player (null, or its x, y and whether it clings to a wall),
 // activeControls, labels (name -> text of every active label), soundsPlayed (clip -> plays),
-// vibrations, and the services' notifications, shares and openedLinks. Each reads the scene as
+// vibrations, ads (each video shown: kind, network, result; "Playing" while it still
+// plays), and the services' notifications, shares and openedLinks. Each reads the scene as
 // it is when the dump is written.
 void AddGameFields(StateDump& dump, Scene& scene, const GameSystems& systems);
 

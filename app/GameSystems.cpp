@@ -7,12 +7,44 @@
 #include "platform/engine/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/services/AdSettings.h"
+#include "platform/services/FallbackAdDesktop.h"
+#include "platform/services/PrimaryAdDesktop.h"
+#include "platform/services/SimulatedVideo.h"
 #include "platform/services/VibrationRecorder.h"
 #include "platform/ui/Presentation.h"
 
 namespace plk {
 
-GameSystems InstallGameSystems(Scene& scene, GameBackends backends, glm::ivec2 screenSize) {
+namespace {
+// Seed mixers, so the two networks' flaky loads are not the same sequence.
+constexpr uint64_t kPrimarySalt = 0x5052494D41525931ull;
+constexpr uint64_t kFallbackSalt = 0x46414C4C4241434Bull;
+}  // namespace
+
+AdSimulation AdSimulationFor(const Options& options, uint64_t seed) {
+  AdSimulation ads{.seed = seed, .sdkKey = options.adSdkKey, .storeId = options.adStoreId};
+  switch (options.ads) {
+    case AdsMode::Ready:
+      break;
+    case AdsMode::Primary:
+      ads.fallback = AdFill::Never;
+      break;
+    case AdsMode::Fallback:
+      ads.primary = AdFill::Never;
+      break;
+    case AdsMode::None:
+      ads.primary = ads.fallback = AdFill::Never;
+      break;
+    case AdsMode::Flaky:
+      ads.primary = ads.fallback = AdFill::Random;
+      break;
+  }
+  return ads;
+}
+
+GameSystems InstallGameSystems(Scene& scene, GameBackends backends, glm::ivec2 screenSize,
+                               const AdSimulation& ads) {
   GameSystems systems;
   systems.physics = &scene.AddSystem(std::make_unique<PhysicsWorld>(scene));
   const Presentation p = InstallPresentation(scene, std::move(backends.render), screenSize);
@@ -27,7 +59,19 @@ GameSystems InstallGameSystems(Scene& scene, GameBackends backends, glm::ivec2 s
   // Registered as the Vibration service the game asks for; the recorder passes requests on.
   systems.vibration = static_cast<VibrationRecorder*>(
       &scene.AddSystem<Vibration>(std::make_unique<VibrationRecorder>(backends.vibrationDevice)));
+  scene.AddSystem(std::make_unique<AdSettings>(ads.sdkKey, ads.storeId));
+  systems.adVideo = &scene.AddSystem(std::make_unique<SimulatedVideo>(scene, systems.audio));
+  systems.primaryAds = &scene.AddSystem<PrimaryAdNetwork>(std::make_unique<PrimaryAdDesktop>(
+      scene, *systems.adVideo, ads.primary, ads.seed ^ kPrimarySalt));
+  systems.fallbackAds = &scene.AddSystem<FallbackAdNetwork>(std::make_unique<FallbackAdDesktop>(
+      scene.Clock(), *systems.adVideo, ads.fallback, ads.seed ^ kFallbackSalt));
   return systems;
+}
+
+void DeliverServiceAnswers(const GameSystems& systems) {
+  systems.adVideo->Advance();
+  systems.primaryAds->DeliverEvents();
+  systems.fallbackAds->DeliverCompletions();
 }
 
 }  // namespace plk

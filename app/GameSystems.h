@@ -2,18 +2,24 @@
 #include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
+#include <string>
 
+#include "app/Options.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/services/AdLoader.h"
 
 namespace plk {
 
 class AudioSystem;
+class FallbackAdNetwork;
 class FrameClock;
 class InputRouter;
 class PhysicsWorld;
+class PrimaryAdNetwork;
 class RenderSystem;
 class Scene;
+class SimulatedVideo;
 class UiSystem;
 class Vibration;
 class VibrationRecorder;
@@ -26,7 +32,22 @@ struct GameSystems {
   InputRouter* input = nullptr;
   AudioSystem* audio = nullptr;
   VibrationRecorder* vibration = nullptr;  // counts requests for the state dump
+  PrimaryAdNetwork* primaryAds = nullptr;
+  FallbackAdNetwork* fallbackAds = nullptr;
+  SimulatedVideo* adVideo = nullptr;  // the video both networks show; records each one
 };
+
+// How the simulated ad networks behave (--ads) and how they are configured.
+struct AdSimulation {
+  AdFill primary = AdFill::Always;
+  AdFill fallback = AdFill::Always;
+  uint64_t seed = 1;  // of the networks' own random source (flaky loads)
+  std::string sdkKey = Options::kDefaultAdSdkKey;
+  std::string storeId = Options::kDefaultAdStoreId;
+};
+
+// The simulation the command line asks for.
+AdSimulation AdSimulationFor(const Options& options, uint64_t seed);
 
 // The back ends a run uses; what is left null gets the headless one (the null renderer, recording
 // audio, no vibration motor).
@@ -37,9 +58,16 @@ struct GameBackends {
   Vibration* vibrationDevice = nullptr;  // outlives the scene
 };
 
-// Installs physics, rendering with the UI and the input router, audio and vibration on `scene`
-// before anything is built in it, on a screen of `screenSize` pixels whose display resolution is
-// the same (a window sets its own as it opens). The progress store is the runner's to add.
-GameSystems InstallGameSystems(Scene& scene, GameBackends backends, glm::ivec2 screenSize);
+// Installs physics, rendering with the UI and the input router, audio, vibration and the two ad
+// networks (as PrimaryAdNetwork, FallbackAdNetwork, with AdSettings and the SimulatedVideo) on
+// `scene` before anything is built in it, on a screen of `screenSize` pixels whose display
+// resolution is the same (a window sets its own as it opens). The progress store is the runner's
+// to add.
+GameSystems InstallGameSystems(Scene& scene, GameBackends backends, glm::ivec2 screenSize,
+                               const AdSimulation& ads = {});
+
+// Step 1 of a frame, after the input: the ad video moves on, then the networks hand the game
+// their events and completions.
+void DeliverServiceAnswers(const GameSystems& systems);
 
 }  // namespace plk

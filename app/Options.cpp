@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/services/FallbackAdNetwork.h"
+#include "platform/services/PrimaryAdNetwork.h"
+
 namespace plk {
 namespace {
 
@@ -152,6 +155,18 @@ std::filesystem::path DefaultFolder(const Options::Environment& env, const char*
   return {};
 }
 
+// The environment's value of `variable`, else `fallback`; false with `error` set when the value
+// is not well formed (it is never passed on to a network).
+bool ReadAdSetting(const Options::Environment& env, const char* variable, const char* fallback,
+                   bool (*wellFormed)(std::string_view), const char* expected, std::string& out,
+                   std::string& error) {
+  const char* given = env(variable);
+  out = given ? given : fallback;
+  if (wellFormed(out)) return true;
+  error = "bad value " + Quoted(out) + " for " + variable + ": expected " + expected;
+  return false;
+}
+
 }  // namespace
 
 const char* Options::SystemEnvironment(const char* name) { return std::getenv(name); }
@@ -201,6 +216,12 @@ Options::Parsed Options::Parse(std::span<const char* const> args, const Environm
     result.error = "options '--frames' and '--seconds' cannot be used together";
     return result;
   }
+  if (!ReadAdSetting(env, kAdSdkKeyVariable, kDefaultAdSdkKey, PrimaryAdNetwork::IsWellFormedSdkKey,
+                     "86 letters, digits, '_' or '-'", o.adSdkKey, result.error) ||
+      !ReadAdSetting(env, kAdStoreIdVariable, kDefaultAdStoreId,
+                     FallbackAdNetwork::IsWellFormedGameId, "7 decimal digits", o.adStoreId,
+                     result.error))
+    return result;
   if (o.dataDir.empty()) o.dataDir = DefaultFolder(env, "XDG_DATA_HOME", ".local/share");
   if (o.cacheDir.empty()) o.cacheDir = DefaultFolder(env, "XDG_CACHE_HOME", ".cache");
   if (o.dataDir.empty() || o.cacheDir.empty())
@@ -224,13 +245,16 @@ const char* Options::Usage() {
                      verbs: tap, press NAME, back, focus lost, focus gained, quit, kill,
                      screenshot FILE, ad finish, ad skip, ad fail
   --autoplay         the built-in bot plays
-  --ads MODE         ready | primary | fallback | none | flaky
+  --ads MODE         which simulated ad networks have rewarded videos: ready (both), primary,
+                     fallback, none, or flaky (loads fail at random, from the seed)
   --offline          game-services sign-in fails
   --dump-state FILE  write the state as JSON when the program ends
   --screenshot FILE  save the last frame as PNG
   --list-controls    print the name of every pressable control of the scene, one a line, and exit
   --help             print this text and exit
   --version          print the version and exit
+Environment: PLINKORA_AD_SDK_KEY (86 letters, digits, '_' or '-') and PLINKORA_AD_STORE_ID
+(7 digits) configure the ad networks.
 Exit status: 0 on a normal end, 1 when the run could not be carried out, 2 for a bad option or
 script (nothing is written to the progress store then).
 )";

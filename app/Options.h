@@ -28,6 +28,12 @@ struct Options {
   static constexpr ScreenSize kWindowSize{540, 1170};
   static constexpr ScreenSize kHeadlessSize{1080, 2340};
   static constexpr double kHeadlessFrameTime = 1.0 / 60.0;
+  static constexpr const char* kAdSdkKeyVariable = "PLINKORA_AD_SDK_KEY";
+  static constexpr const char* kAdStoreIdVariable = "PLINKORA_AD_STORE_ID";
+  // The desktop build's own: the simulated networks accept any well-formed value.
+  static constexpr const char* kDefaultAdSdkKey =
+      "PtYgjmUhBel31iEl2hpChYgCfrL1spNxnyVmihA-2O76UMFxFkM-R5Kjp1vRt_1fjORS-6ilI8ihN5KXSc7Tvo";
+  static constexpr const char* kDefaultAdStoreId = "4021987";
 
   std::optional<ScreenSize> size;
   bool fullscreen = false;
@@ -41,6 +47,10 @@ struct Options {
   std::filesystem::path scriptFile;  // empty: no script
   bool autoplay = false;
   AdsMode ads = AdsMode::Ready;
+  // The ad networks' configuration, from the environment (PLINKORA_AD_SDK_KEY,
+  // PLINKORA_AD_STORE_ID) or the desktop build's defaults; always well formed.
+  std::string adSdkKey;   // the primary network's SDK key: 86 of A-Z a-z 0-9 _ -
+  std::string adStoreId;  // the fallback network's game identifier: 7 digits
   bool offline = false;
   std::filesystem::path dumpStateFile;
   std::filesystem::path screenshotFile;

@@ -73,8 +73,10 @@ class GameRun {
   GameRun(const Options& options, Script script, std::ostream& err, GameBackends backends,
           glm::ivec2 screenSize)
       : runtime_(options, std::move(script), err),
-        systems_(InstallGameSystems(runtime_.GetScene(), std::move(backends), screenSize)),
-        hands_(*systems_.input, systems_.render->GetScreen()) {
+        systems_(InstallGameSystems(
+            runtime_.GetScene(), std::move(backends), screenSize,
+            AdSimulationFor(options, options.seed.value_or(Runtime::kDefaultSeed)))),
+        hands_(*systems_.input, systems_.render->GetScreen(), systems_.adVideo) {
     const AudioSystem* audio = systems_.audio;
     runtime_.SetSceneBuilder([audio](Scene& scene) { BuildGameScene(scene, audio->Sounds()); });
     runtime_.SetInput(&hands_);
@@ -83,10 +85,11 @@ class GameRun {
       return render->CaptureToPng(file.string(), error);
     });
     AddGameFields(runtime_.Dump(), runtime_.GetScene(), systems_);
-    if (options.autoplay) {
-      bot_.emplace(runtime_.GetScene(), hands_);
-      runtime_.SetBeforeFrame([this] { bot_->Act(); });
-    }
+    if (options.autoplay) bot_.emplace(runtime_.GetScene(), hands_);
+    runtime_.SetBeforeFrame([this] {
+      DeliverServiceAnswers(systems_);
+      if (bot_) bot_->Act();
+    });
   }
 
   Runtime& GetRuntime() { return runtime_; }

@@ -3,6 +3,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/render/Screen.h"
+#include "platform/services/SimulatedVideo.h"
 #include "platform/ui/InputRouter.h"
 
 namespace plk {
@@ -22,6 +23,21 @@ ScriptedInput::PressResult RouterInput::Press(std::string_view control) {
 }
 
 void RouterInput::Back() { input_.Back(); }
+
+void RouterInput::EndAd(AdEnding ending) {
+  if (!video_) return;
+  switch (ending) {
+    case AdEnding::Finish:
+      video_->End(AdResult::Finished);
+      break;
+    case AdEnding::Skip:
+      video_->End(AdResult::Skipped);
+      break;
+    case AdEnding::Fail:
+      video_->End(AdResult::Failed);
+      break;
+  }
+}
 
 void RouterInput::ControlNames(std::vector<std::string>& out) const {
   input_.ListControls(out, true);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameSystems.h"
 #include "app/Options.h"
 
 namespace plk {
@@ -105,6 +106,70 @@ TEST(Options, SizeAndFoldersDefaultByModeAndEnvironment) {
 
   EXPECT_FALSE(Parse({}, Env({})).Ok());
   EXPECT_TRUE(Parse({"--data-dir", "/d", "--cache-dir", "/c"}, Env({})).Ok());
+}
+
+TEST(Options, AdsModeChoosesWhichSimulatedNetworksHaveVideos) {
+  const struct {
+    const char* mode;
+    AdsMode parsed;
+    AdFill primary;
+    AdFill fallback;
+  } cases[] = {
+      {"ready", AdsMode::Ready, AdFill::Always, AdFill::Always},
+      {"primary", AdsMode::Primary, AdFill::Always, AdFill::Never},
+      {"fallback", AdsMode::Fallback, AdFill::Never, AdFill::Always},
+      {"none", AdsMode::None, AdFill::Never, AdFill::Never},
+      {"flaky", AdsMode::Flaky, AdFill::Random, AdFill::Random},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    const Options::Parsed parsed = Parse({"--ads", c.mode, "--seed", "9"});
+    ASSERT_TRUE(parsed.Ok()) << parsed.error;
+    EXPECT_EQ(parsed.options.ads, c.parsed);
+    const AdSimulation ads = AdSimulationFor(parsed.options, *parsed.options.seed);
+    EXPECT_EQ(ads.primary, c.primary);
+    EXPECT_EQ(ads.fallback, c.fallback);
+    EXPECT_EQ(ads.seed, 9u);
+  }
+  EXPECT_FALSE(Parse({"--ads", "Ready"}).Ok());
+  EXPECT_FALSE(Parse({"--ads"}).Ok());
+}
+
+TEST(Options, AdNetworkSettingsComeFromTheEnvironmentAndAreChecked) {
+  const Options::Parsed defaults = Parse({});
+  ASSERT_TRUE(defaults.Ok());
+  EXPECT_EQ(defaults.options.adSdkKey, Options::kDefaultAdSdkKey);
+  EXPECT_EQ(defaults.options.adStoreId, Options::kDefaultAdStoreId);
+  EXPECT_EQ(defaults.options.adSdkKey.size(), 86u);
+  EXPECT_EQ(defaults.options.adStoreId.size(), 7u);
+
+  const std::string key(86, 'k');
+  const Options::Parsed given = Parse(
+      {}, Env({{"HOME", "/h"}, {"PLINKORA_AD_SDK_KEY", key}, {"PLINKORA_AD_STORE_ID", "7654321"}}));
+  ASSERT_TRUE(given.Ok()) << given.error;
+  EXPECT_EQ(given.options.adSdkKey, key);
+  EXPECT_EQ(given.options.adStoreId, "7654321");
+  const AdSimulation ads = AdSimulationFor(given.options, 1);
+  EXPECT_EQ(ads.sdkKey, key);
+  EXPECT_EQ(ads.storeId, "7654321");
+
+  const struct {
+    const char* variable;
+    std::string value;
+  } bad[] = {
+      {"PLINKORA_AD_SDK_KEY", std::string(85, 'k')},
+      {"PLINKORA_AD_SDK_KEY", std::string(85, 'k') + "!"},
+      {"PLINKORA_AD_STORE_ID", "123456"},
+      {"PLINKORA_AD_STORE_ID", "12345678"},
+      {"PLINKORA_AD_STORE_ID", "12345a7"},
+  };
+  for (const auto& c : bad) {
+    SCOPED_TRACE(c.value);
+    const Options::Parsed parsed = Parse({}, Env({{"HOME", "/h"}, {c.variable, c.value}}));
+    ASSERT_FALSE(parsed.Ok());
+    EXPECT_NE(parsed.error.find(c.variable), std::string::npos) << parsed.error;
+    EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << parsed.error;
+  }
 }
 
 TEST(Options, EachBadCommandLineGivesOneLineNamingTheProblem) {

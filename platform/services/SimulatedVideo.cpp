@@ -1,0 +1,52 @@
+#include "platform/services/SimulatedVideo.h"
+
+#include <cassert>
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/engine/Scene.h"
+
+namespace plk {
+
+SimulatedVideo::SimulatedVideo(Scene& scene, AudioSystem* audio)
+    : clock_(scene.Clock()), audio_(audio), overlay_(scene, [this] { End(AdResult::Skipped); }) {
+  shown_.reserve(16);
+}
+
+void SimulatedVideo::Play(std::string_view kind, std::string_view network, std::string_view caption,
+                          Viewer& viewer) {
+  assert(!Playing() && "one video at a time");
+  viewer_ = &viewer;
+  startedAt_ = clock_.UnscaledTime();
+  if (audio_) restoreVolume_ = audio_->Volume();
+  Silence();
+  shown_.push_back({std::string(kind), std::string(network), std::nullopt});
+  overlay_.Show(kind, caption);
+}
+
+void SimulatedVideo::Silence() {
+  if (!audio_ || audio_->Volume() == 0.0f) return;
+  // Someone turned the sound up under the video (a scene load's sound setting): that is the
+  // volume to come back to.
+  restoreVolume_ = audio_->Volume();
+  audio_->SetVolume(0.0f);
+}
+
+void SimulatedVideo::End(AdResult result) {
+  if (!Playing()) return;
+  Viewer* viewer = viewer_;
+  viewer_ = nullptr;
+  overlay_.Hide();
+  if (audio_) audio_->SetVolume(restoreVolume_);
+  shown_.back().result = result;
+  viewer->VideoEnded(result);
+}
+
+void SimulatedVideo::Advance() {
+  if (!Playing()) return;
+  Silence();
+  const double watched = clock_.UnscaledTime() - startedAt_;
+  overlay_.SetProgress(static_cast<float>(watched / kLength));
+  if (watched + 1e-6 >= kLength) End(AdResult::Finished);
+}
+
+}  // namespace plk

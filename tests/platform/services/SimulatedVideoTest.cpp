@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "AdTestScene.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/InputRouter.h"
+#include "platform/ui/TextLabel.h"
+
+namespace plk {
+namespace {
+
+bool Lists(const InputRouter& input, const char* name, bool includeInactive) {
+  std::vector<std::string> names;
+  input.ListControls(names, includeInactive);
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::string LabelText(const Scene& scene, const char* name) {
+  const SceneNode* node = scene.FindNode(name);
+  const TextLabel* label = node ? node->GetComponent<TextLabel>() : nullptr;
+  return label ? label->Text() : "<absent>";
+}
+
+TEST(SimulatedVideo, ShowsTheRewardOverEverythingAndKeepsTheGameSilent) {
+  test::AdTestScene s;
+  InputRouter& input = s.presentation.input;
+  SceneNode* cam = s.scene.CreateNode("Main Camera");
+  cam->SetTag("MainCamera");
+  cam->SetPosition({0.0f, 0.0f, -10.0f});
+  cam->AddComponent<Camera>();
+  s.StartPrimary();
+  s.primary.LoadRewardedVideo();
+  s.Seconds(0.6);
+  // Hidden, the close control can still be named by a script (its press is ignored).
+  EXPECT_TRUE(Lists(input, AdVideoOverlay::kCloseControl, true));
+  EXPECT_FALSE(Lists(input, AdVideoOverlay::kCloseControl, false));
+  EXPECT_EQ(input.PressControl(AdVideoOverlay::kCloseControl), InputRouter::ControlPress::Inactive);
+  EXPECT_EQ(LabelText(s.scene, AdVideoOverlay::kKindLabel), "<absent>");
+
+  s.audio.SetVolume(0.8f);
+  s.primary.ShowRewardedVideo("Earn2x");
+  EXPECT_TRUE(s.video.Overlay().Showing());
+  EXPECT_TRUE(Lists(input, AdVideoOverlay::kCloseControl, false));
+  EXPECT_EQ(LabelText(s.scene, AdVideoOverlay::kKindLabel), "Earn2x");
+  EXPECT_EQ(LabelText(s.scene, AdVideoOverlay::kCaptionLabel), "primary network");
+  EXPECT_EQ(s.audio.Volume(), 0.0f);
+  // The whole screen takes presses while the video shows; the course gets none.
+  const UiSystem::PressResult corner = s.presentation.ui.Press({5.0f, 5.0f});
+  EXPECT_TRUE(corner.onElement);
+  EXPECT_FALSE(corner.clicked);
+
+  // The game's sound setting, applied again under the video (a scene load), is held off and is
+  // what comes back afterwards.
+  s.Seconds(2.5);
+  EXPECT_NEAR(s.video.Overlay().Progress(), 0.5f, 0.01f);
+  s.audio.SetVolume(1.0f);
+  s.Frame();
+  EXPECT_EQ(s.audio.Volume(), 0.0f);
+  s.scene.RegisterScene(0, [](Scene&) {});
+  s.scene.LoadScene(0);
+  EXPECT_TRUE(s.video.Overlay().Showing()) << "the video outlives a scene load";
+
+  s.Seconds(2.6);
+  EXPECT_FALSE(s.video.Playing());
+  EXPECT_FALSE(s.video.Overlay().Showing());
+  EXPECT_FALSE(Lists(input, AdVideoOverlay::kCloseControl, false));
+  EXPECT_EQ(s.audio.Volume(), 1.0f);
+  EXPECT_EQ(s.video.Shown().back().result, AdResult::Finished);
+
+  // A player who turned the sound off gets silence back.
+  s.audio.SetVolume(0.0f);
+  s.primary.LoadRewardedVideo();
+  s.Seconds(0.6);
+  s.primary.ShowRewardedVideo("Gift");
+  s.video.End(AdResult::Skipped);
+  EXPECT_EQ(s.audio.Volume(), 0.0f);
+  s.video.End(AdResult::Failed);
+  EXPECT_EQ(s.video.Shown().back().result, AdResult::Skipped) << "an ended video ends once";
+}
+
+}  // namespace
+}  // namespace plk
