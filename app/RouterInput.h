@@ -6,9 +6,10 @@ namespace plk {
 class InputRouter;
 class Screen;
 
-// The script's and the bot's input through the same door as a person's: taps are course presses
-// at the screen's centre, presses click the named control as a finger on it would, the back key is
-// the router's. No ad plays in this build, so an ad ending is ignored.
+// The script's and the bot's input through the same door as a person's, the router's input queue:
+// taps are course presses at the screen's centre, presses click the named control as a finger on
+// it would, the back key and the focus are the window's. No ad plays in this build, so an ad
+// ending is ignored.
 class RouterInput final : public ScriptedInput {
  public:
   RouterInput(InputRouter& input, const Screen& screen) : input_(input), screen_(screen) {}
@@ -16,6 +17,7 @@ class RouterInput final : public ScriptedInput {
   void Tap() override;
   PressResult Press(std::string_view control) override;
   void Back() override;
+  void Focus(bool focused) override;
   void EndAd(AdEnding) override {}
   void ControlNames(std::vector<std::string>& out) const override;
 
