@@ -39,8 +39,6 @@ class InputQueue {
   void Back();
   void Focus(bool focused);
 
-  size_t Pending() const { return events_.size(); }
-
   // Step 1: delivers every event recorded so far, in order.
   void Deliver();
 
