@@ -32,7 +32,8 @@ class Bot {
   Bot(const Bot&) = delete;
   Bot& operator=(const Bot&) = delete;
 
-  // Step 1 of a frame: looks at the scene as the last frame left it, then presses or taps.
+  // Before each frame: looks at the scene as the last frame left it, then presses or taps (they
+  // reach the scene in the frame's step 1).
   void Act();
 
   int Taps() const { return taps_; }

@@ -171,7 +171,7 @@ int RunWindow(const Options& options, Script script, std::ostream& err) {
   int status = Program::kOk;
   {
     GameRun run(options, std::move(script), err, std::move(backends), window->DrawableSize());
-    SdlEventPump pump(*window, run.Systems().render->GetScreen(), *run.Systems().input);
+    SdlEventPump pump(*window, run.Systems().render->GetScreen(), run.Systems().input->Queue());
     const StopSignals signals;
     run.GetRuntime().Start(std::make_unique<PrefsStore>(options.dataDir));
 

@@ -8,21 +8,23 @@
 
 namespace plk {
 
-void RouterInput::Tap() { input_.PressCourse(glm::vec2(screen_.Size()) * 0.5f); }
+void RouterInput::Tap() { input_.Queue().PressCourse(glm::vec2(screen_.Size()) * 0.5f); }
 
 ScriptedInput::PressResult RouterInput::Press(std::string_view control) {
-  switch (input_.PressControl(control)) {
-    case InputRouter::ControlPress::Pressed:
+  switch (input_.Queue().PressControl(control)) {
+    case ControlPress::Pressed:
       return PressResult::Pressed;
-    case InputRouter::ControlPress::Inactive:
+    case ControlPress::Inactive:
       return PressResult::Inactive;
-    case InputRouter::ControlPress::Unknown:
+    case ControlPress::Unknown:
       break;
   }
   return PressResult::Unknown;
 }
 
-void RouterInput::Back() { input_.Back(); }
+void RouterInput::Back() { input_.Queue().Back(); }
+
+void RouterInput::Focus(bool focused) { input_.Queue().Focus(focused); }
 
 void RouterInput::EndAd(AdEnding ending) {
   if (!video_) return;

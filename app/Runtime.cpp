@@ -71,7 +71,8 @@ Runtime::Status Runtime::Step(double dt) {
     return status_;
   }
 
-  // 1. Platform events: the script's, due by the start of this frame.
+  // The script's events due by the start of this frame, then the bot's: the input they record
+  // reaches the scene in the frame's step 1.
   const std::vector<ScriptEvent>& events = script_.Events();
   while (nextEvent_ < events.size() && events[nextEvent_].time <= now + kTimeTolerance) {
     Deliver(events[nextEvent_++]);
@@ -104,10 +105,10 @@ void Runtime::Deliver(const ScriptEvent& event) {
       if (input_) input_->Back();
       break;
     case ScriptVerb::FocusLost:
-      scene_.SendAppFocus(false);
+      if (input_) input_->Focus(false);
       break;
     case ScriptVerb::FocusGained:
-      scene_.SendAppFocus(true);
+      if (input_) input_->Focus(true);
       break;
     case ScriptVerb::Quit:
       Quit();

@@ -24,10 +24,11 @@ class PrefsStore;
 //
 // Wiring, all before Start:
 //   SetSceneBuilder  the builder of scene 0 (the game's scene); an empty scene without one
-//   SetInput         where tap, press, back and the ad verbs go; without one they are ignored
+//   SetInput         where tap, press, back, focus and the ad verbs go; without one they are
+//                    ignored
 //   SetScreenCapture how a drawn frame is saved as PNG; without one screenshots are reported
 //                    missing
-//   SetBeforeFrame   more input of step 1, after the script's events (the bot)
+//   SetBeforeFrame   more input for the coming frame, after the script's events (the bot)
 //   Dump().Add       further fields of the state dump
 // Components reach the progress store as the scene's PrefsStore system.
 class Runtime {
@@ -54,7 +55,7 @@ class Runtime {
   void SetSceneBuilder(Scene::Builder builder);
   void SetInput(ScriptedInput* input);
   void SetScreenCapture(ScreenCapture capture);
-  // Called in step 1 of every frame the runner runs, after the script's events of that frame.
+  // Called before every frame the runner runs, after the script's events of that frame.
   void SetBeforeFrame(std::function<void()> hook);
   StateDump& Dump() { return dump_; }
   Scene& GetScene() { return scene_; }
@@ -64,8 +65,9 @@ class Runtime {
 
   // One frame of `dt` seconds of unscaled time. First the stop conditions (a requested quit, the
   // frame or time limit), then the script's events due by the frame's start, in order (a quit or
-  // kill among them ends the run before the frame), then the frame itself and the screenshots
-  // asked for in it. Returns the status after the call; once not Running, Step does nothing.
+  // kill among them ends the run before the frame; the input ones are recorded for the frame's
+  // step 1), then the frame itself and the screenshots asked for in it. Returns the status after
+  // the call; once not Running, Step does nothing.
   Status Step(double dt);
   // A normal quit at the next Step (a signal, the window closing).
   void RequestQuit() { quitRequested_ = true; }

@@ -296,8 +296,8 @@ void GameManager::GameOver() {
 }
 
 void GameManager::LoadScene(int index) {
-  // Outside a frame (a control pressed) the load happens at once and destroys this manager, so
-  // nothing of it is touched after the request.
+  // The load waits for the end of the frame (presses arrive inside it), so the fade found here is
+  // this scene's own overlay, which covers the frame before the reload.
   Scene& scene = GetScene();
   scene.LoadScene(index);
   if (LevelChangeFade* fade = scene.FindObjectOfType<LevelChangeFade>()) fade->LoadLevel();

@@ -59,8 +59,10 @@ constexpr glm::vec2 kGameOverSize{860.0f, 900.0f};
 constexpr glm::vec2 kRestartSize{520.0f, 180.0f};
 // The how-to-play card: large type, three short lines, a wide close control at its foot.
 constexpr glm::vec2 kHowToPlaySize{900.0f, 1150.0f};
-// The fade's one clip: to black in 0.35 s.
-constexpr float kFadeOutTime = 0.35f;
+// The fade's one clip: black at once over the frame that asks for the reload, then clear over
+// 0.3 s. The reloaded scene's overlay plays it again from its first frame, so the new scene comes
+// up out of the dark; presses go through it, so the menu takes one at once.
+constexpr float kFadeClearTime = 0.3f;
 // Canvas orders: the run's interface under the menu's, the fade over everything.
 constexpr int kRunCanvasOrder = 0;
 constexpr int kFadeCanvasOrder = 100;
@@ -256,7 +258,10 @@ RunUiRefs BuildRunUi(Scene& scene, const SoundBank& sounds, SceneNode& mainCamer
   Animator* fadeAnim = fade.AddComponent<Animator>();
   fadeAnim->AddClip(
       {.trigger = "FadeOut",
-       .tracks = {{.target = "", .keys = {{Key::Property::Alpha, {1, 0, 0, 0}, kFadeOutTime}}}}});
+       .tracks = {
+           {.target = "",
+            .keys = {{Key::Property::Alpha, {1, 0, 0, 0}, 0.0f},
+                     {Key::Property::Alpha, {0, 0, 0, 0}, kFadeClearTime, Ease::InOutQuad}}}}});
   fade.AddComponent<LevelChangeFade>();
   refs.fade = &fade;
   return refs;

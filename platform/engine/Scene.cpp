@@ -373,6 +373,9 @@ void Scene::RunFrame(float unscaledDt) {
   inFrame_ = true;
   clock_.BeginFrame(unscaledDt);
 
+  // 1. Platform events.
+  for (auto& s : systems_) s->DeliverEvents();
+
   // 2. Physics catch-up.
   physicsAccumulator_ += clock_.DeltaTime();
   while (physicsAccumulator_ + 1e-6f >= kFixedStep) {

@@ -23,7 +23,8 @@ namespace plk {
 
 // The one live scene: the node tree, the clock, tweens, routines and the systems, and the frame.
 // RunFrame performs, in order:
-//   (1 platform events are delivered by the caller before RunFrame)
+//   1 the systems' DeliverEvents: platform events recorded since the last frame (input, focus),
+//     so that every hook they cause runs inside the frame and a load they ask for waits for step 7;
 //   2 physics catch-up in fixed steps of kFixedStep scaled seconds: PhysicsStep hooks, then the
 //     systems' FixedStep (the physics world steps and dispatches contacts);
 //   3 Started for components not yet started, then EveryFrame;

@@ -9,6 +9,8 @@ class Scene;
 class SceneSystem {
  public:
   virtual ~SceneSystem() = default;
+  // Step 1: platform events recorded since the last frame are delivered.
+  virtual void DeliverEvents() {}
   // Step 2: one fixed physics step of `dt` scaled seconds, after every PhysicsStep hook.
   virtual void FixedStep(float /*dt*/) {}
   // Step 5: after every AfterFrame hook (visibility and LeftView).

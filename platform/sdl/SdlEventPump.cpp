@@ -4,11 +4,11 @@
 
 #include "platform/render/Screen.h"
 #include "platform/sdl/SdlWindow.h"
-#include "platform/ui/InputRouter.h"
+#include "platform/ui/InputQueue.h"
 
 namespace plk {
 
-SdlEventPump::SdlEventPump(SdlWindow& window, Screen& screen, InputRouter& input)
+SdlEventPump::SdlEventPump(SdlWindow& window, Screen& screen, InputQueue& input)
     : window_(window), screen_(screen), input_(input) {
   screen_.SetSize(window_.DrawableSize());
   screen_.SetCurrentResolution(window_.DisplayResolution());

@@ -5,25 +5,26 @@ union SDL_Event;
 
 namespace plk {
 
-class InputRouter;
+class InputQueue;
 class Screen;
 class SdlWindow;
 
-// Step 1 of a windowed frame: turns SDL's events into the game's input.
-//   left click or touch     InputRouter::PressAt (the UI first, then the course)
-//   space bar               InputRouter::PressCourse at the screen's centre
-//   Escape (or Android's back)  InputRouter::Back
-//   F11                     toggles fullscreen
-//   resize                  the Screen's size follows the drawable size
-//   focus gained / lost     InputRouter::Focus
-//   the window's close      Pump returns false: a normal quit
+// Between a window's frames: turns SDL's events into the game's input, recorded in the input
+// queue for the next frame's step 1.
+//   left click or touch     PressAt (the UI first, then the course)
+//   space bar               PressCourse at the screen's centre
+//   Escape (or Android's back)  Back
+//   focus gained / lost     Focus
+//   F11                     toggles fullscreen, at once
+//   resize                  the Screen's size follows the drawable size, at once
+//   the window's close      Pump returns false: a normal quit, before the next frame
 // Screen points go out in drawable pixels from the bottom-left.
 class SdlEventPump {
  public:
   // Sets the screen's size and display resolution from the window.
-  SdlEventPump(SdlWindow& window, Screen& screen, InputRouter& input);
+  SdlEventPump(SdlWindow& window, Screen& screen, InputQueue& input);
 
-  // Delivers every pending event; false once the window has been closed.
+  // Takes every pending event; false once the window has been closed.
   bool Pump();
   // One event, as Pump does (tests feed events through it).
   void Handle(const SDL_Event& event);
@@ -34,7 +35,7 @@ class SdlEventPump {
 
   SdlWindow& window_;
   Screen& screen_;
-  InputRouter& input_;
+  InputQueue& input_;
   bool closed_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/ui/InputRouter.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "platform/engine/Handle.h"
 #include "platform/engine/Scene.h"
@@ -56,19 +57,29 @@ InputRouter::PressResult InputRouter::PressAt(glm::vec2 screen) {
 
 int InputRouter::PressCourse(glm::vec2 screen) { return DeliverCourse(screen, false); }
 
-InputRouter::ControlPress InputRouter::PressControl(std::string_view name) {
+InputRouter::ControlPress InputRouter::FindControl(std::string_view name, Button*& button) const {
   UiSystem* ui = scene_.GetSystem<UiSystem>();
-  Button* button = ui ? ui->FindControl(name) : nullptr;
+  button = ui ? ui->FindControl(name) : nullptr;
   if (!button) return ControlPress::Unknown;
-  if (!button->IsPressable()) return ControlPress::Inactive;
+  return button->IsPressable() ? ControlPress::Pressed : ControlPress::Inactive;
+}
+
+InputRouter::ControlPress InputRouter::PressControl(std::string_view name) {
+  Button* button = nullptr;
+  const ControlPress found = FindControl(name, button);
+  if (found == ControlPress::Pressed) PressControl(*button);
+  return found;
+}
+
+void InputRouter::PressControl(Button& button) {
+  assert(button.IsPressable());
   // Where a finger would land: the button's node seen through its canvas's camera.
   glm::vec2 screen(0.0f);
-  if (Canvas* canvas = button->Node().GetComponentInParent<Canvas>())
+  if (Canvas* canvas = button.Node().GetComponentInParent<Canvas>())
     if (Camera* cam = canvas->GetCamera())
-      screen = glm::vec2(cam->WorldToScreen(button->Node().Position()));
-  ui->PressButton(*button, screen);
+      screen = glm::vec2(cam->WorldToScreen(button.Node().Position()));
+  if (UiSystem* ui = scene_.GetSystem<UiSystem>()) ui->PressButton(button, screen);
   DeliverCourse(screen, true);
-  return ControlPress::Pressed;
 }
 
 void InputRouter::ListControls(std::vector<std::string>& out, bool includeInactive) const {

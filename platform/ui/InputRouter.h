@@ -7,14 +7,17 @@
 
 #include "platform/engine/Handle.h"
 #include "platform/engine/SceneSystem.h"
+#include "platform/ui/InputQueue.h"
 
 namespace plk {
 
+class Button;
 class Scene;
 class TouchInput;
 
-// The one door for platform input, shared by the window's event pump and the headless script
-// runner. Call it in step 1, before Scene::RunFrame; each call delivers at once.
+// The one door for platform input. The window's event pump and the headless script runner record
+// their events in Queue() between frames; the router delivers them in step 1 of the next frame,
+// through the calls below, each of which delivers at once:
 //   PressAt      a pointer press (click, touch): the UI first, then the course, unless it landed
 //                on an active control and a listener does not count such presses.
 //   PressCourse  a press meant for the course only (the space bar, a script's tap).
@@ -35,8 +38,12 @@ class InputRouter final : public SceneSystem {
   PressResult PressAt(glm::vec2 screen);
   int PressCourse(glm::vec2 screen);
 
-  enum class ControlPress : uint8_t { Pressed, Inactive, Unknown };
+  using ControlPress = plk::ControlPress;
   ControlPress PressControl(std::string_view name);
+  // Clicks a pressable control where a finger on its centre would land.
+  void PressControl(Button& button);
+  // The control a press on `name` would click (set unless Unknown), and whether it can be pressed.
+  ControlPress FindControl(std::string_view name, Button*& button) const;
   // The names of the pressable controls in scene order; with `includeInactive`, of every control.
   void ListControls(std::vector<std::string>& out, bool includeInactive = false) const;
 
@@ -47,6 +54,11 @@ class InputRouter final : public SceneSystem {
 
   void RequestQuit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
+
+  // Where the platform records input for the next frame.
+  InputQueue& Queue() { return queue_; }
+  // Step 1: the input recorded since the last frame is delivered.
+  void DeliverEvents() override { queue_.Deliver(); }
 
   void Register(TouchInput& listener);
   void Unregister(TouchInput& listener);
@@ -62,6 +74,7 @@ class InputRouter final : public SceneSystem {
   std::vector<Handle<TouchInput>> delivering_;  // reused: a press allocates nothing
   bool backPressed_ = false;
   bool quitRequested_ = false;
+  InputQueue queue_{*this};
 };
 
 }  // namespace plk

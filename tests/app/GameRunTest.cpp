@@ -118,7 +118,7 @@ TEST(GameRun, ListControlsNamesEveryControlOnceAndTheReadmeTablesThemAll) {
   }
 }
 
-// --- In a window -------------------------------------------------------------------------------
+// --- Screenshots -------------------------------------------------------------------------------
 
 struct Rgb {
   int r, g, b;
@@ -140,6 +140,52 @@ bool Yellow(Rgb c) { return c.r > 190 && c.g > 150 && c.b < 100; }
 // The walls' pale blocks (their caps take each level's colour).
 bool Pale(Rgb c) { return c.r > 150 && c.g > 150 && c.b > 170 && c.b > c.r && c.b - c.r < 60; }
 bool Same(Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+// The mean of every channel of every pixel, 0 to 255.
+double Brightness(const RgbImage& image) {
+  double sum = 0.0;
+  for (const uint8_t v : image.pixels) sum += v;
+  return image.pixels.empty() ? 0.0 : sum / static_cast<double>(image.pixels.size());
+}
+
+TEST(GameRun, ARestartGoesDarkAndTheNewMenuComesUpOutOfTheFade) {
+  TempDir dir;
+  const auto shot = [&dir](const char* name) {
+    return (dir / (std::string(name) + ".png")).string();
+  };
+  // At 60 Hz the restart is pressed in the frame that starts at 13.0 s, the reload follows that
+  // frame, and the fade has cleared 0.3 s into the new scene.
+  WriteText(dir / "restart.txt", std::string(kRunScript) + "12.9 screenshot " + shot("over") +
+                                     "\n13.0 press RestartButton\n13.0 screenshot " +
+                                     shot("pressed") + "\n13.1 screenshot " + shot("fading") +
+                                     "\n13.5 screenshot " + shot("menu") + "\n");
+  // A quarter of the reference screen keeps the drawing quick and the layout the same.
+  const Outcome run = RunPlinkora(
+      {"--headless", "--size", "270x585", "--seed", "1", "--seconds", "13.6", "--data-dir",
+       dir / "data", "--script", dir / "restart.txt", "--dump-state", dir / "restart.json"},
+      dir);
+  if (Has(run.err, "no offscreen drawing")) GTEST_SKIP() << run.err;
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Has(ReadText(dir / "restart.json"), "\"TotalTimesGamePlayed\": 2"));
+
+  RgbImage over, pressed, fading, menu;
+  std::string error;
+  for (auto [image, name] : {std::pair{&over, "over"}, std::pair{&pressed, "pressed"},
+                             std::pair{&fading, "fading"}, std::pair{&menu, "menu"}})
+    ASSERT_TRUE(LoadPng(shot(name), *image, error)) << error;
+  // The frame that asks for the reload goes dark over the game-over panel...
+  EXPECT_LT(Brightness(pressed), 0.1 * Brightness(over));
+  // ... and 0.1 s into the new scene the fade still covers most of it while the menu shows
+  // through: the play control's yellow, dimmed.
+  EXPECT_LT(Brightness(fading), 0.5 * Brightness(menu));
+  const Rgb play = At(menu, 112, 282);
+  const Rgb dimmed = At(fading, 112, 282);
+  EXPECT_TRUE(Yellow(play));
+  EXPECT_LT(dimmed.r, play.r / 2);
+  EXPECT_GT(dimmed.r, dimmed.b + 10) << "the menu's play control under the fade";
+}
+
+// --- In a window -------------------------------------------------------------------------------
 
 TEST(GameRun, InAWindowTheScreenshotsShowTheRunAndThenTheGameOverPanel) {
   const char* display = std::getenv("DISPLAY");

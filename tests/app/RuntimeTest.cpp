@@ -24,7 +24,6 @@ class Recorder : public Component {
       store->SetInt("Loads", store->GetInt("Loads") + 1);
   }
   void EveryFrame() override { gLog.push_back("frame " + std::to_string(Clock().FrameCount())); }
-  void AppFocus(bool focused) override { gLog.push_back(focused ? "focus 1" : "focus 0"); }
   void AppQuit() override { gLog.push_back("quit"); }
 };
 
@@ -38,6 +37,7 @@ class RecordingInput : public ScriptedInput {
     return PressResult::Unknown;
   }
   void Back() override { gLog.push_back("back"); }
+  void Focus(bool focused) override { gLog.push_back(focused ? "focus 1" : "focus 0"); }
   void EndAd(AdEnding ending) override {
     gLog.push_back(ending == AdEnding::Finish ? "ad finish"
                    : ending == AdEnding::Skip ? "ad skip"

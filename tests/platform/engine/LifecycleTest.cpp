@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,40 @@ TEST(Lifecycle, ReloadRebuildsEverythingButSurvivorsWhoseCopiesDestroyThemselves
   for (SceneNode* r : scene.Roots()) ads += r->Name() == "Ads";
   EXPECT_EQ(ads, 1);
   EXPECT_FALSE(scene.FindNode("reloader"));
+}
+
+// Stands in for the platform's input: records whether its events arrive inside the frame, and
+// when asked, one of them requests a load as a restart press does.
+struct EventSource final : SceneSystem {
+  explicit EventSource(Scene& s, std::vector<std::string>& l) : scene(s), log(l) {}
+  void DeliverEvents() override {
+    log.push_back(scene.InFrame() ? "events:InFrame" : "events:Outside");
+    if (reload) scene.LoadScene(0);
+    reload = false;
+  }
+  Scene& scene;
+  std::vector<std::string>& log;
+  bool reload = false;
+};
+
+TEST(Lifecycle, PlatformEventsComeFirstInTheFrameAndALoadTheyAskForWaitsForItsEnd) {
+  std::vector<std::string> log;
+  Scene scene;
+  EventSource& events = scene.AddSystem(std::make_unique<EventSource>(scene, log));
+  scene.RegisterScene(0, [&](Scene& s) { s.CreateNode("a")->AddComponent<Probe>(&log, "a"); });
+  scene.LoadScene(0);
+  log.clear();
+  scene.RunFrame(0.016f);
+  EXPECT_EQ(log, (std::vector<std::string>{"events:InFrame", "a:Started", "a:EveryFrame",
+                                           "a:AfterFrame"}));
+
+  log.clear();
+  events.reload = true;
+  scene.RunFrame(0.016f);
+  // The scene that took the press plays out its frame; the reload comes after it.
+  EXPECT_EQ(log, (std::vector<std::string>{"events:InFrame", "a:EveryFrame", "a:AfterFrame",
+                                           "a:Disabled", "a:Created", "a:Enabled"}));
+  EXPECT_EQ(scene.LoadCount(), 2u);
 }
 
 TEST(Lifecycle, FindObjectOfTypeFindsActiveObjectsOnly) {

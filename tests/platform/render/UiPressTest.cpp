@@ -27,6 +27,18 @@ struct AppProbe final : Component {
   void AppFocus(bool f) override { focus.push_back(f); }
 };
 
+// Notes what queued input set off, marking anything that did not come inside a frame.
+struct InputProbe final : Component {
+  std::vector<std::string>* log = nullptr;
+  void Note(const std::string& what) {
+    log->push_back(GetScene().InFrame() ? what : what + " (outside a frame)");
+  }
+  void EveryFrame() override {
+    if (GetScene().GetSystem<InputRouter>()->BackPressed()) Note("back");
+  }
+  void AppFocus(bool focused) override { Note(focused ? "focus gained" : "focus lost"); }
+};
+
 // At the reference resolution one canvas unit is one pixel and the canvas's origin is the
 // screen's centre (540, 1170).
 class UiPress : public testing::Test {
@@ -207,6 +219,64 @@ TEST_F(UiPress, BackIsSeenForOneFrameAndFocusReachesComponents) {
   EXPECT_FALSE(s.input->QuitRequested());
   s.input->RequestQuit();
   EXPECT_TRUE(s.input->QuitRequested());
+}
+
+TEST_F(UiPress, QueuedInputWaitsForTheNextFrameAndArrivesInsideItInOrder) {
+  std::vector<std::string> log;
+  auto* probe = s.scene.CreateNode("Probe")->AddComponent<InputProbe>();
+  probe->log = &log;
+  for (SceneNode* n : {a, b})
+    n->GetComponent<Button>()->AddSceneBinding([probe, n] { probe->Note("click " + n->Name()); });
+  auto* touch = s.scene.CreateNode("Touch")->AddComponent<TouchInput>();
+  touch->countPressesOnControls = false;
+  InputQueue& queue = s.input->Queue();
+  // The first course press records another: it waits for the frame after.
+  bool again = true;
+  touch->AddFingerDownListener([&](glm::vec2) {
+    probe->Note("course");
+    if (again) queue.PressCourse(Px(0, 700));
+    again = false;
+  });
+
+  queue.Focus(false);
+  queue.PressAt(Px(-100, 0));  // on A alone
+  queue.PressCourse(Px(0, 800));
+  EXPECT_EQ(queue.PressControl("B"), ControlPress::Pressed);
+  queue.Back();
+  queue.Focus(true);
+  EXPECT_TRUE(log.empty()) << "nothing is delivered before the frame";
+  EXPECT_TRUE(clicks.empty());
+
+  s.Frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"focus lost", "click A", "course", "click B",
+                                           "focus gained", "back"}));
+  log.clear();
+  s.Frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"course"}));
+  log.clear();
+  s.Frame();
+  EXPECT_TRUE(log.empty()) << "each event is delivered once";
+}
+
+TEST_F(UiPress, AQueuedControlPressIsCheckedWhenRecordedAndAgainWhenDelivered) {
+  SceneNode* shop = Element("Shop", {0, -600}, {100, 100}, true);
+  shop->SetActive(false);
+  InputQueue& queue = s.input->Queue();
+  EXPECT_EQ(queue.PressControl("Nowhere"), ControlPress::Unknown);
+  EXPECT_EQ(queue.PressControl("Shop"), ControlPress::Inactive);
+  // A's click hides B, so the press on B recorded after it finds B hidden.
+  a->GetComponent<Button>()->AddSceneBinding([this] { b->SetActive(false); });
+  EXPECT_EQ(queue.PressControl("A"), ControlPress::Pressed);
+  EXPECT_EQ(queue.PressControl("B"), ControlPress::Pressed);
+  shop->SetActive(true);  // the refused press stays refused
+  s.Frame();
+  EXPECT_EQ(clicks, (std::vector<std::string>{"A"}));
+
+  // Destroyed before the frame: nothing to click.
+  EXPECT_EQ(queue.PressControl("Shop"), ControlPress::Pressed);
+  s.scene.DestroyNow(shop);
+  s.Frame();
+  EXPECT_EQ(clicks, (std::vector<std::string>{"A"}));
 }
 
 }  // namespace

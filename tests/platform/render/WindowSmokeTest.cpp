@@ -35,7 +35,7 @@ class WindowSmoke : public testing::Test {
     camNode->SetTag("MainCamera");
     camNode->SetPosition({0, 0, -10});
     camNode->AddComponent<Camera>()->backgroundColor = {0.0f, 0.0f, 1.0f, 1.0f};
-    pump = std::make_unique<SdlEventPump>(*window, render->GetScreen(), *input);
+    pump = std::make_unique<SdlEventPump>(*window, render->GetScreen(), input->Queue());
   }
   void TearDown() override {
     pump.reset();
@@ -82,13 +82,18 @@ TEST_F(WindowSmoke, EventsBecomeTheGamesInput) {
   SceneNode* play = scene->CreateNode("Play", canvas);
   play->AddComponent<Image>()->size = {400, 400};
   int clicks = 0;
-  play->AddComponent<Button>()->AddSceneBinding([&] { ++clicks; });
+  bool clickedInFrame = false;
+  play->AddComponent<Button>()->AddSceneBinding([&] {
+    ++clicks;
+    clickedInFrame = scene->InFrame();
+  });
   auto* touch = scene->CreateNode("Touch")->AddComponent<TouchInput>();
   touch->countPressesOnControls = false;
   std::vector<glm::vec2> presses;
   touch->AddFingerDownListener([&](glm::vec2 at) { presses.push_back(at); });
   scene->RunFrame(1.0f / 60.0f);
 
+  // Events wait in the queue for the next frame.
   const glm::ivec2 win = window->WindowSize();
   SDL_Event click{};
   click.type = SDL_MOUSEBUTTONDOWN;
@@ -96,10 +101,14 @@ TEST_F(WindowSmoke, EventsBecomeTheGamesInput) {
   click.button.x = win.x / 2;
   click.button.y = win.y / 2;
   pump->Handle(click);  // on the play control: a click, not a course press
+  EXPECT_EQ(clicks, 0);
+  scene->RunFrame(1.0f / 60.0f);
   EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(clickedInFrame);
   EXPECT_TRUE(presses.empty());
   click.button.y = win.y / 10;  // near the top, on the course
   pump->Handle(click);
+  scene->RunFrame(1.0f / 60.0f);
   ASSERT_EQ(presses.size(), 1u);
   EXPECT_GT(presses[0].y, window->DrawableSize().y * 0.8f);  // screen y counts from the bottom
 
@@ -108,11 +117,13 @@ TEST_F(WindowSmoke, EventsBecomeTheGamesInput) {
   finger.tfinger.x = 0.5f;
   finger.tfinger.y = 0.5f;
   pump->Handle(finger);
-  EXPECT_EQ(clicks, 2);
-
   pump->Handle(Key(SDLK_SPACE));
+  scene->RunFrame(1.0f / 60.0f);
+  EXPECT_EQ(clicks, 2);
   EXPECT_EQ(presses.size(), 2u);
   pump->Handle(Key(SDLK_ESCAPE));
+  EXPECT_FALSE(input->BackPressed());
+  input->DeliverEvents();
   EXPECT_TRUE(input->BackPressed());
 
   SDL_Event quit{};
