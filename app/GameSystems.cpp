@@ -7,10 +7,48 @@
 #include "platform/engine/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/services/DesktopClock.h"
+#include "platform/services/DesktopLinks.h"
+#include "platform/services/DesktopNotifications.h"
+#include "platform/services/DesktopShareSheet.h"
+#include "platform/services/LocalGameServices.h"
+#include "platform/services/ServicesDb.h"
 #include "platform/services/VibrationRecorder.h"
 #include "platform/ui/Presentation.h"
 
 namespace plk {
+namespace {
+
+// Installs `adapter` as the scene's `Interface` system, the one the game asks for.
+template <class Interface, class Adapter>
+Adapter* InstallAs(Scene& scene, std::unique_ptr<Adapter> adapter) {
+  Adapter* installed = adapter.get();
+  scene.AddSystem<Interface>(std::move(adapter));
+  return installed;
+}
+
+void InstallServices(Scene& scene, const GameBackends& backends, GameSystems& systems) {
+  ServicesDb& db = scene.AddSystem(std::make_unique<ServicesDb>(backends.dataDir));
+  systems.clock = InstallAs<LocalClock>(
+      scene, std::make_unique<DesktopClock>(
+                 scene.Clock(), backends.clockStart.value_or(DesktopClock::SystemLocalTicks())));
+  systems.notifications = InstallAs<NotificationService>(
+      scene, std::make_unique<DesktopNotifications>(db, *systems.clock, backends.notifier));
+  systems.gameServices = InstallAs<GameServices>(
+      scene, std::make_unique<LocalGameServices>(db, *systems.clock, backends.playerName,
+                                                 backends.offline));
+  std::error_code ec;
+  const std::filesystem::path cacheDir = backends.cacheDir.empty()
+                                             ? std::filesystem::temp_directory_path(ec) / "plinkora"
+                                             : backends.cacheDir;
+  systems.share = InstallAs<ShareSheet>(
+      scene,
+      std::make_unique<DesktopShareSheet>(cacheDir, backends.systemHandler, backends.useClipboard));
+  systems.links =
+      InstallAs<LinkOpener>(scene, std::make_unique<DesktopLinks>(backends.systemHandler));
+}
+
+}  // namespace
 
 GameSystems InstallGameSystems(Scene& scene, GameBackends backends, glm::ivec2 screenSize) {
   GameSystems systems;
@@ -27,6 +65,7 @@ GameSystems InstallGameSystems(Scene& scene, GameBackends backends, glm::ivec2 s
   // Registered as the Vibration service the game asks for; the recorder passes requests on.
   systems.vibration = static_cast<VibrationRecorder*>(
       &scene.AddSystem<Vibration>(std::make_unique<VibrationRecorder>(backends.vibrationDevice)));
+  InstallServices(scene, backends, systems);
   return systems;
 }
 

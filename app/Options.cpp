@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/services/LocalClock.h"
+
 namespace plk {
 namespace {
 
@@ -118,6 +120,14 @@ const OptionSpec kSpecs[] = {
        o.offline = true;
        return nullptr;
      }},
+    {"--clock", true,
+     [](Options& o, std::string_view v) -> const char* {
+       uint64_t ticks = 0;
+       if (!ParseNumber(v, ticks) || ticks > LocalClock::kMaxTicks)
+         return "100 ns ticks since 1 January of year 1, from 0 to 3155378975999999999";
+       o.clockTicks = ticks;
+       return nullptr;
+     }},
     {"--dump-state", true,
      [](Options& o, std::string_view v) { return ApplyPath(o.dumpStateFile, v); }},
     {"--screenshot", true,
@@ -222,13 +232,14 @@ const char* Options::Usage() {
   --seed N           seed of the random source
   --script FILE      scripted input: one 'TIME VERB [ARGS]' a line, '#' starts a comment
                      verbs: tap, press NAME, back, focus lost, focus gained, quit, kill,
-                     screenshot FILE, ad finish, ad skip, ad fail
+                     screenshot FILE, ad finish, ad skip, ad fail, clock SECONDS
   --autoplay         the built-in bot plays
   --ads MODE         ready | primary | fallback | none | flaky
   --offline          game-services sign-in fails
   --dump-state FILE  write the state as JSON when the program ends
   --screenshot FILE  save the last frame as PNG
   --list-controls    print the name of every pressable control of the scene, one a line, and exit
+  --clock TICKS      start the local clock at TICKS (100 ns since 1 January of year 1)
   --help             print this text and exit
   --version          print the version and exit
 Exit status: 0 on a normal end, 1 when the run could not be carried out, 2 for a bad option or

@@ -42,6 +42,7 @@ struct Options {
   bool autoplay = false;
   AdsMode ads = AdsMode::Ready;
   bool offline = false;
+  std::optional<uint64_t> clockTicks;  // --clock: the local clock's start, 100 ns ticks
   std::filesystem::path dumpStateFile;
   std::filesystem::path screenshotFile;
   bool listControls = false;
