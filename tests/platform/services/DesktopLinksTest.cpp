@@ -1,22 +1,20 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/services/DesktopLinks.h"
 #include "platform/services/SystemHandler.h"
 #include "tests/app/TempDir.h"
+#include "tests/platform/services/FakeOpener.h"
 
 namespace plk {
 namespace {
 
-using testing_support::ReadText;
+using testing_support::FakeOpener;
 using testing_support::TempDir;
-using testing_support::WriteText;
+using testing_support::WaitForText;
 
 TEST(DesktopLinks, OnlyHttpAndHttpsLinksAreOpenedAndEachRefusalIsOneLine) {
   const struct {
@@ -55,21 +53,6 @@ TEST(DesktopLinks, OnlyHttpAndHttpsLinksAreOpenedAndEachRefusalIsOneLine) {
       EXPECT_TRUE(links.Opened().empty());
     }
   }
-}
-
-// A stand-in for xdg-open that writes each argument it was given on a line of its own.
-std::filesystem::path FakeOpener(const TempDir& dir) {
-  const std::filesystem::path script = dir / "fake-open";
-  WriteText(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args\"\n");
-  ::chmod(script.c_str(), 0755);
-  return script;
-}
-
-std::string WaitForText(const std::filesystem::path& file) {
-  for (int i = 0; i < 500 && !std::filesystem::exists(file); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  return ReadText(file);
 }
 
 TEST(DesktopLinks, TheHandlerGetsTheLinkAsOneArgumentWithNoShellInBetween) {

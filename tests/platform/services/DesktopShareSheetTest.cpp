@@ -5,7 +5,9 @@
 
 #include "platform/render/RgbImage.h"
 #include "platform/services/DesktopShareSheet.h"
+#include "platform/services/SystemHandler.h"
 #include "tests/app/TempDir.h"
+#include "tests/platform/services/FakeOpener.h"
 
 namespace plk {
 namespace {
@@ -68,6 +70,15 @@ TEST(DesktopShareSheet, ARelativeCacheFolderGivesAnAbsolutePathAndAFailedWriteSh
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_TRUE(err.starts_with("plinkora: nothing shared: ")) << err;
   EXPECT_TRUE(blocked.Shares().empty());
+}
+
+TEST(DesktopShareSheet, TheImageIsOpenedWithTheSystemsHandlerByItsFullPath) {
+  TempDir dir;
+  SystemHandler handler(testing_support::FakeOpener(dir).string());
+  DesktopShareSheet sheet(dir / "cache", &handler, false);
+  ASSERT_TRUE(sheet.Share(Pattern(2, 2, 0), "s", "t"));
+  EXPECT_EQ(testing_support::WaitForText(dir / "fake-open.args"),
+            (dir / "cache" / "shared img.png").string() + "\n");
 }
 
 }  // namespace
