@@ -1,5 +1,6 @@
 #include "app/GameDump.h"
 
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +12,10 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Scene.h"
 #include "platform/services/SimulatedVideo.h"
+#include "platform/services/DesktopLinks.h"
+#include "platform/services/DesktopNotifications.h"
+#include "platform/services/DesktopShareSheet.h"
+#include "platform/services/LocalGameServices.h"
 #include "platform/services/VibrationRecorder.h"
 #include "platform/ui/InputRouter.h"
 #include "platform/ui/TextLabel.h"
@@ -39,6 +44,76 @@ StateDump::Contributor ManagerField(Read read) {
     else
       json.Null();
   };
+}
+
+// One member of an object, by the value's kind.
+void Member(JsonWriter& json, const char* key, std::string_view value) {
+  json.Key(key);
+  json.String(value);
+}
+void Member(JsonWriter& json, const char* key, uint64_t value) {
+  json.Key(key);
+  json.Uint(value);
+}
+void Member(JsonWriter& json, const char* key, int64_t value) {
+  json.Key(key);
+  json.Int(value);
+}
+void Member(JsonWriter& json, const char* key, bool value) {
+  json.Key(key);
+  json.Bool(value);
+}
+
+void AddServiceFields(StateDump& dump, const GameSystems& systems) {
+  const DesktopNotifications* notifications = systems.notifications;
+  dump.Add("notifications", [notifications](JsonWriter& json) {
+    json.BeginArray();
+    for (const DesktopNotifications::Kept& k : notifications->All()) {
+      json.BeginObject();
+      Member(json, "title", k.notification.title);
+      Member(json, "text", k.notification.text);
+      Member(json, "fireTime", k.notification.fireTime);
+      Member(json, "channel", k.channel);
+      Member(json, "delivered", k.delivered);
+      json.EndObject();
+    }
+    json.EndArray();
+  });
+  const DesktopShareSheet* share = systems.share;
+  dump.Add("shares", [share](JsonWriter& json) {
+    json.BeginArray();
+    for (const DesktopShareSheet::Shared& s : share->Shares()) {
+      json.BeginObject();
+      Member(json, "subject", s.subject);
+      Member(json, "text", s.text);
+      Member(json, "image", s.image.string());
+      json.EndObject();
+    }
+    json.EndArray();
+  });
+  const DesktopLinks* links = systems.links;
+  dump.Add("openedLinks", [links](JsonWriter& json) {
+    json.BeginArray();
+    for (const std::string& link : links->Opened()) json.String(link);
+    json.EndArray();
+  });
+  const LocalGameServices* gameServices = systems.gameServices;
+  dump.Add("leaderboard", [gameServices](JsonWriter& json) {
+    std::vector<LeaderboardRow> rows;
+    json.BeginArray();
+    for (const std::string& id : gameServices->Leaderboards()) {
+      gameServices->LoadScores(id, std::numeric_limits<int>::max(), rows);
+      for (const LeaderboardRow& row : rows) {
+        json.BeginObject();
+        Member(json, "leaderboard", id);
+        Member(json, "rank", int64_t{row.rank});
+        Member(json, "score", row.score);
+        Member(json, "date", row.date);
+        json.EndObject();
+      }
+    }
+    json.EndArray();
+  });
 }
 
 }  // namespace
@@ -121,13 +196,7 @@ void AddGameFields(StateDump& dump, Scene& scene, const GameSystems& systems) {
     }
     json.EndArray();
   });
-  // The platform services that schedule notifications, share and open links come with their own
-  // parts of the game; until then nothing is ever scheduled, shared or opened.
-  for (const char* none : {"notifications", "shares", "openedLinks"})
-    dump.Add(none, [](JsonWriter& json) {
-      json.BeginArray();
-      json.EndArray();
-    });
+  AddServiceFields(dump, systems);
 }
 
 }  // namespace plk

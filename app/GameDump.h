@@ -9,9 +9,10 @@ struct GameSystems;
 // Adds the game's fields to the state dump: gameState, hits, hitsIn1Run,
 // diamondsCollectedInOneRun, player (null, or its x, y and whether it clings to a wall),
 // activeControls, labels (name -> text of every active label), soundsPlayed (clip -> plays),
-// vibrations, ads (each video shown: kind, network, result; "Playing" while it still
-// plays), and the services' notifications, shares and openedLinks. Each reads the scene as
-// it is when the dump is written.
+// vibrations, ads (each video shown: kind, network, result; "Playing" while it still plays), and
+// the platform services' notifications (every one kept: title, text, fireTime in ticks, channel,
+// delivered), shares (subject, text, image path), openedLinks and leaderboard (every score of the
+// local table in rank order). Each reads the scene as it is when the dump is written.
 void AddGameFields(StateDump& dump, Scene& scene, const GameSystems& systems);
 
 }  // namespace plk

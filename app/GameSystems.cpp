@@ -11,10 +11,48 @@
 #include "platform/services/FallbackAdDesktop.h"
 #include "platform/services/PrimaryAdDesktop.h"
 #include "platform/services/SimulatedVideo.h"
+#include "platform/services/DesktopClock.h"
+#include "platform/services/DesktopLinks.h"
+#include "platform/services/DesktopNotifications.h"
+#include "platform/services/DesktopShareSheet.h"
+#include "platform/services/LocalGameServices.h"
+#include "platform/services/ServicesDb.h"
 #include "platform/services/VibrationRecorder.h"
 #include "platform/ui/Presentation.h"
 
 namespace plk {
+namespace {
+
+// Installs `adapter` as the scene's `Interface` system, the one the game asks for.
+template <class Interface, class Adapter>
+Adapter* InstallAs(Scene& scene, std::unique_ptr<Adapter> adapter) {
+  Adapter* installed = adapter.get();
+  scene.AddSystem<Interface>(std::move(adapter));
+  return installed;
+}
+
+void InstallServices(Scene& scene, const GameBackends& backends, GameSystems& systems) {
+  ServicesDb& db = scene.AddSystem(std::make_unique<ServicesDb>(backends.dataDir));
+  systems.clock = InstallAs<LocalClock>(
+      scene, std::make_unique<DesktopClock>(
+                 scene.Clock(), backends.clockStart.value_or(DesktopClock::SystemLocalTicks())));
+  systems.notifications = InstallAs<NotificationService>(
+      scene, std::make_unique<DesktopNotifications>(db, *systems.clock, backends.notifier));
+  systems.gameServices = InstallAs<GameServices>(
+      scene, std::make_unique<LocalGameServices>(db, *systems.clock, backends.playerName,
+                                                 backends.offline));
+  std::error_code ec;
+  const std::filesystem::path cacheDir = backends.cacheDir.empty()
+                                             ? std::filesystem::temp_directory_path(ec) / "plinkora"
+                                             : backends.cacheDir;
+  systems.share = InstallAs<ShareSheet>(
+      scene,
+      std::make_unique<DesktopShareSheet>(cacheDir, backends.systemHandler, backends.useClipboard));
+  systems.links =
+      InstallAs<LinkOpener>(scene, std::make_unique<DesktopLinks>(backends.systemHandler));
+}
+
+}  // namespace
 
 namespace {
 // Seed mixers, so the two networks' flaky loads are not the same sequence.
@@ -65,6 +103,7 @@ GameSystems InstallGameSystems(Scene& scene, GameBackends backends, glm::ivec2 s
       scene, *systems.adVideo, ads.primary, ads.seed ^ kPrimarySalt));
   systems.fallbackAds = &scene.AddSystem<FallbackAdNetwork>(std::make_unique<FallbackAdDesktop>(
       scene.Clock(), *systems.adVideo, ads.fallback, ads.seed ^ kFallbackSalt));
+  InstallServices(scene, backends, systems);
   return systems;
 }
 

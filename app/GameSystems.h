@@ -1,7 +1,10 @@
 #pragma once
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/Options.h"
@@ -13,6 +16,13 @@ namespace plk {
 
 class AudioSystem;
 class FallbackAdNetwork;
+class DesktopClock;
+class DesktopLinks;
+class DesktopNotifications;
+class DesktopNotifier;
+class DesktopShareSheet;
+class LocalGameServices;
+class SystemHandler;
 class FrameClock;
 class InputRouter;
 class PhysicsWorld;
@@ -35,6 +45,12 @@ struct GameSystems {
   PrimaryAdNetwork* primaryAds = nullptr;
   FallbackAdNetwork* fallbackAds = nullptr;
   SimulatedVideo* adVideo = nullptr;  // the video both networks show; records each one
+  // The platform services, each also installed under its interface (LocalClock, ...).
+  DesktopClock* clock = nullptr;
+  DesktopNotifications* notifications = nullptr;
+  LocalGameServices* gameServices = nullptr;
+  DesktopShareSheet* share = nullptr;
+  DesktopLinks* links = nullptr;
 };
 
 // How the simulated ad networks behave (--ads) and how they are configured.
@@ -56,13 +72,23 @@ struct GameBackends {
   // Made on the scene's clock (a silent fallback counts time on it).
   std::function<std::unique_ptr<AudioBackend>(const FrameClock&)> makeAudio;
   Vibration* vibrationDevice = nullptr;  // outlives the scene
+
+  // The platform services. The defaults keep their data in memory and open nothing.
+  std::filesystem::path dataDir;   // services.sqlite3 is kept here; empty: in memory
+  std::filesystem::path cacheDir;  // the shared image goes here; empty: the system's temp folder
+  std::optional<uint64_t> clockStart;      // local clock ticks; unset: the system's local time
+  bool offline = false;                    // game-services sign-in fails
+  std::string playerName = "Player";       // the local game-services profile's name
+  SystemHandler* systemHandler = nullptr;  // opens links and shared images; outlives the scene
+  DesktopNotifier* notifier = nullptr;     // shows due notifications; outlives the scene
+  bool useClipboard = false;               // a window exists to own the share text
 };
 
-// Installs physics, rendering with the UI and the input router, audio, vibration and the two ad
-// networks (as PrimaryAdNetwork, FallbackAdNetwork, with AdSettings and the SimulatedVideo) on
-// `scene` before anything is built in it, on a screen of `screenSize` pixels whose display
-// resolution is the same (a window sets its own as it opens). The progress store is the runner's
-// to add.
+// Installs physics, rendering with the UI and the input router, audio, vibration, the two ad
+// networks (as PrimaryAdNetwork, FallbackAdNetwork, with AdSettings and the SimulatedVideo) and the
+// platform services (local clock, notifications, game services, share sheet, links) on `scene`
+// before anything is built in it, on a screen of `screenSize` pixels whose display resolution is
+// the same (a window sets its own as it opens). The progress store is the runner's to add.
 GameSystems InstallGameSystems(Scene& scene, GameBackends backends, glm::ivec2 screenSize,
                                const AdSimulation& ads = {});
 

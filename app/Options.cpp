@@ -7,6 +7,7 @@
 
 #include "platform/services/FallbackAdNetwork.h"
 #include "platform/services/PrimaryAdNetwork.h"
+#include "platform/services/LocalClock.h"
 
 namespace plk {
 namespace {
@@ -119,6 +120,14 @@ const OptionSpec kSpecs[] = {
     {"--offline", false,
      [](Options& o, std::string_view) -> const char* {
        o.offline = true;
+       return nullptr;
+     }},
+    {"--clock", true,
+     [](Options& o, std::string_view v) -> const char* {
+       uint64_t ticks = 0;
+       if (!ParseNumber(v, ticks) || ticks > LocalClock::kMaxTicks)
+         return "100 ns ticks since 1 January of year 1, from 0 to 3155378975999999999";
+       o.clockTicks = ticks;
        return nullptr;
      }},
     {"--dump-state", true,
@@ -243,7 +252,7 @@ const char* Options::Usage() {
   --seed N           seed of the random source
   --script FILE      scripted input: one 'TIME VERB [ARGS]' a line, '#' starts a comment
                      verbs: tap, press NAME, back, focus lost, focus gained, quit, kill,
-                     screenshot FILE, ad finish, ad skip, ad fail
+                     screenshot FILE, ad finish, ad skip, ad fail, clock SECONDS
   --autoplay         the built-in bot plays
   --ads MODE         which simulated ad networks have rewarded videos: ready (both), primary,
                      fallback, none, or flaky (loads fail at random, from the seed)
@@ -251,6 +260,7 @@ const char* Options::Usage() {
   --dump-state FILE  write the state as JSON when the program ends
   --screenshot FILE  save the last frame as PNG
   --list-controls    print the name of every pressable control of the scene, one a line, and exit
+  --clock TICKS      start the local clock at TICKS (100 ns since 1 January of year 1)
   --help             print this text and exit
   --version          print the version and exit
 Environment: PLINKORA_AD_SDK_KEY (86 letters, digits, '_' or '-') and PLINKORA_AD_STORE_ID

@@ -52,6 +52,7 @@ struct Options {
   std::string adSdkKey;   // the primary network's SDK key: 86 of A-Z a-z 0-9 _ -
   std::string adStoreId;  // the fallback network's game identifier: 7 digits
   bool offline = false;
+  std::optional<uint64_t> clockTicks;  // --clock: the local clock's start, 100 ns ticks
   std::filesystem::path dumpStateFile;
   std::filesystem::path screenshotFile;
   bool listControls = false;

@@ -25,6 +25,8 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/sdl/SdlEventPump.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/services/DesktopNotifier.h"
+#include "platform/services/SystemHandler.h"
 #include "platform/services/VibrationDesktop.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/InputRouter.h"
@@ -58,6 +60,19 @@ class StopSignals {
 };
 
 glm::ivec2 ToVec(ScreenSize s) { return {s.width, s.height}; }
+
+// Where the platform services keep their data, and how they start. Opening links, images and
+// notifications on the desktop is the window's alone.
+GameBackends ServiceBackends(const Options& options) {
+  GameBackends backends;
+  backends.dataDir = options.dataDir;
+  backends.cacheDir = options.cacheDir;
+  backends.clockStart = options.clockTicks;
+  backends.offline = options.offline;
+  if (const char* user = Options::SystemEnvironment("USER"); user && *user)
+    backends.playerName = user;
+  return backends;
+}
 
 bool WantsScreenshots(const Options& options, const Script& script) {
   if (!options.screenshotFile.empty()) return true;
@@ -130,7 +145,7 @@ int ListControls(const Options& options, Script script, std::ostream& out, std::
 }
 
 int RunHeadless(const Options& options, Script script, std::ostream& err) {
-  GameBackends backends;
+  GameBackends backends = ServiceBackends(options);
   // Screenshots need real drawing: an offscreen GLES context where one can be had. Without it
   // the run goes on and each screenshot reports why it was not saved.
   if (WantsScreenshots(options, script)) {
@@ -157,7 +172,7 @@ int RunWindow(const Options& options, Script script, std::ostream& err) {
     err << "plinkora: " << error << '\n';
     return Program::kRunFailed;
   }
-  GameBackends backends;
+  GameBackends backends = ServiceBackends(options);
   backends.render = GlesBackend::Create(GlesBackend::Target::Window, error);
   if (!backends.render) {
     err << "plinkora: " << error << '\n';
@@ -168,6 +183,11 @@ int RunWindow(const Options& options, Script script, std::ostream& err) {
   };
   VibrationDesktop motor;
   backends.vibrationDevice = &motor;
+  SystemHandler handler;
+  backends.systemHandler = &handler;
+  DesktopNotifier notifier("Plinkora");
+  backends.notifier = &notifier;
+  backends.useClipboard = true;
   int status = Program::kOk;
   {
     GameRun run(options, std::move(script), err, std::move(backends), window->DrawableSize());

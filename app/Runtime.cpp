@@ -4,6 +4,7 @@
 #include <ostream>
 #include <utility>
 
+#include "platform/services/LocalClock.h"
 #include "platform/store/PrefsStore.h"
 
 namespace plk {
@@ -127,6 +128,9 @@ void Runtime::Deliver(const ScriptEvent& event) {
       break;
     case ScriptVerb::AdFail:
       if (input_) input_->EndAd(ScriptedInput::AdEnding::Fail);
+      break;
+    case ScriptVerb::Clock:
+      if (LocalClock* clock = scene_.GetSystem<LocalClock>()) clock->Move(event.seconds);
       break;
   }
 }

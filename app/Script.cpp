@@ -45,6 +45,7 @@ constexpr VerbSpec kVerbs[] = {
     {"ad finish", ScriptVerb::AdFinish, {}},
     {"ad skip", ScriptVerb::AdSkip, {}},
     {"ad fail", ScriptVerb::AdFail, {}},
+    {"clock", ScriptVerb::Clock, "a number of seconds"},
 };
 
 std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
@@ -111,6 +112,12 @@ Script Script::Parse(std::string_view text, std::string_view name, std::string& 
       return fail(Quoted(spec->words) + " takes no argument, got " + Quoted(rest));
     if (!spec->argument.empty() && rest.empty())
       return fail(Quoted(spec->words) + " needs " + std::string(spec->argument));
+    if (spec->verb == ScriptVerb::Clock) {
+      const char* restEnd = rest.data() + rest.size();
+      const auto [at, err] = std::from_chars(rest.data(), restEnd, event.seconds);
+      if (err != std::errc() || at != restEnd || !std::isfinite(event.seconds))
+        return fail("bad clock move " + Quoted(rest) + ": expected seconds, such as -3600");
+    }
     event.verb = spec->verb;
     event.argument = std::string(rest);
     previous = event.time;

@@ -19,12 +19,14 @@ enum class ScriptVerb : uint8_t {
   AdFinish,    // the playing simulated video is watched to the end
   AdSkip,      // ... is closed early
   AdFail,      // ... fails
+  Clock,       // the player moves the device's clock by the event's seconds
 };
 
 struct ScriptEvent {
   double time = 0.0;  // seconds of unscaled time since the start
   ScriptVerb verb = ScriptVerb::Tap;
-  std::string argument;  // the control's name or the file; empty for other verbs
+  std::string argument;  // the control's name, the file or the clock's move; else empty
+  double seconds = 0.0;  // clock: how far to move it, negative to set it back
   int line = 0;          // in the script file, for messages
 };
 

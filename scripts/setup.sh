@@ -9,6 +9,7 @@ packages=(
   libbullet-dev libsqlite3-dev sqlite3 libglm-dev
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev
+  libnotify-dev xdg-utils
   fonts-dejavu-core xvfb xauth valgrind
 )
 

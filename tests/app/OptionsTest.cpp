@@ -61,6 +61,12 @@ TEST(Options, GoodCommandLines) {
          EXPECT_TRUE(o.autoplay);
        }},
       {{"--ads", "fallback"}, [](const Options& o) { EXPECT_EQ(o.ads, AdsMode::Fallback); }},
+      {{"--clock", "638400000000000000"},
+       [](const Options& o) { EXPECT_EQ(o.clockTicks, 638400000000000000u); }},
+      {{"--clock=3155378975999999999"},
+       [](const Options& o) { EXPECT_EQ(o.clockTicks, 3155378975999999999u); }},
+      {{"--clock", "0"}, [](const Options& o) { EXPECT_EQ(o.clockTicks, 0u); }},
+      {{"--headless"}, [](const Options& o) { EXPECT_FALSE(o.clockTicks); }},
       {{"--data-dir", "d", "--cache-dir", "c", "--script", "s.txt", "--dump-state", "o.json",
         "--screenshot", "shot.png"},
        [](const Options& o) {
@@ -199,6 +205,10 @@ TEST(Options, EachBadCommandLineGivesOneLineNamingTheProblem) {
       {{"--size", "100x"}, "'100x' for --size"},
       {{"--size", "99999x100"}, "'99999x100' for --size"},
       {{"--ads", "sometimes"}, "'sometimes' for --ads"},
+      {{"--clock"}, "'--clock' needs a value"},
+      {{"--clock", "-1"}, "'-1' for --clock"},
+      {{"--clock", "1.5"}, "'1.5' for --clock"},
+      {{"--clock", "3155378976000000000"}, "'3155378976000000000' for --clock"},
       {{"--data-dir="}, "'' for --data-dir"},
       {{"--headless=yes"}, "'--headless' takes no value"},
       {{"--frames", "10", "--seconds", "1"}, "'--frames' and '--seconds'"},

@@ -132,5 +132,49 @@ TEST(Program, HelpAndVersionPrintToStdout) {
   EXPECT_EQ(out, "");
 }
 
+TEST(Program, ServicesKeepTheirOwnStoreAndANotificationFiresWhenTheMovedClockReachesIt) {
+  TempDir dir;
+  const fs::path data = dir / "data";
+  const fs::path dump = dir / "out.json";
+  ASSERT_EQ(RunPlinkora({"--headless", "--frames", "1", "--data-dir", data}, dir).status, 0);
+  // A gift reminder due an hour after the clock's start, as an earlier run would have left it.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((data / "services.sqlite3").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "INSERT INTO notifications (channel, title, text, small_icon, large_icon, "
+                         "fire_time) VALUES ('channel_id', 'Free Gift Ready', 'Come and Play!', "
+                         "'icon_1', 'icon_0', 638000036000000000);",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  WriteText(dir / "later.txt", "0.5 clock 3600\n");
+
+  const struct {
+    std::vector<std::string> extra;
+    const char* delivered;
+  } cases[] = {
+      {{}, "\"delivered\": false"},
+      {{"--script", (dir / "later.txt").string()}, "\"delivered\": true"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.delivered);
+    std::vector<std::string> args = {"--headless",         "--frames",     "60",
+                                     "--data-dir",         data,           "--clock",
+                                     "638000000000000000", "--dump-state", dump};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const Outcome run = RunPlinkora(args, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string json = ReadText(dump);
+    EXPECT_NE(json.find("\"title\": \"Free Gift Ready\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"fireTime\": 638000036000000000"), std::string::npos) << json;
+    EXPECT_NE(json.find(c.delivered), std::string::npos) << json;
+    for (const char* empty : {"\"shares\": []", "\"openedLinks\": []", "\"leaderboard\": []"})
+      EXPECT_NE(json.find(empty), std::string::npos) << empty;
+  }
+  // The progress store holds only the progress.
+  EXPECT_EQ(Schema(data / "prefs.sqlite3"),
+            "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID");
+}
+
 }  // namespace
 }  // namespace plk

@@ -8,6 +8,7 @@
 #include "app/Runtime.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Scene.h"
+#include "platform/services/DesktopClock.h"
 #include "platform/store/PrefsStore.h"
 
 namespace plk {
@@ -98,6 +99,28 @@ TEST_F(RuntimeTest, EventsArriveAtTheStartOfTheFrameThatReachesTheirTime) {
   EXPECT_EQ(gLog, expected);
   EXPECT_EQ(runtime->FramesRun(), 8u);
   EXPECT_EQ(runtime->GetScene().Clock().FrameCount(), 8u);
+}
+
+TEST_F(RuntimeTest, ClockEventsMoveTheLocalClockAsAPlayerWould) {
+  Options options;
+  options.frames = 6;
+  auto runtime = Make(options, "0.5 clock 3600\n1 clock -7200.5\n");
+  Scene& scene = runtime->GetScene();
+  constexpr int64_t kStart = 638'000'000'000'000'000;
+  const LocalClock& clock =
+      scene.AddSystem<LocalClock>(std::make_unique<DesktopClock>(scene.Clock(), kStart));
+  constexpr int64_t s = LocalClock::kTicksPerSecond;
+  // After frame k the clock has run k * 0.25 s; each move counts from the frame it starts.
+  const int64_t expected[] = {kStart + s / 4,
+                              kStart + s / 2,
+                              kStart + 3 * s / 4 + 3600 * s,
+                              kStart + s + 3600 * s,
+                              kStart + 5 * s / 4 + 3600 * s - 7200 * s - s / 2,
+                              kStart + 3 * s / 2 + 3600 * s - 7200 * s - s / 2};
+  for (const int64_t ticks : expected) {
+    EXPECT_EQ(runtime->Step(0.25), Runtime::Status::Running);
+    EXPECT_EQ(clock.Now(), static_cast<uint64_t>(ticks));
+  }
 }
 
 TEST_F(RuntimeTest, LimitsEndTheRunWithANormalQuit) {

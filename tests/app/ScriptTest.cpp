@@ -22,6 +22,7 @@ TEST(Script, ParsesEveryVerbWithCommentsAndBlankLines) {
       "2 ad finish\n"
       "2 ad skip\n"
       "3 ad fail\n"
+      "3 clock -86400.5\n"
       "   \t\n"
       "1e1 quit\n"
       "10 kill\n";
@@ -43,8 +44,9 @@ TEST(Script, ParsesEveryVerbWithCommentsAndBlankLines) {
       {2, ScriptVerb::AdFinish, "", 9},
       {2, ScriptVerb::AdSkip, "", 10},
       {3, ScriptVerb::AdFail, "", 11},
-      {10, ScriptVerb::Quit, "", 13},
-      {10, ScriptVerb::Kill, "", 14},
+      {3, ScriptVerb::Clock, "-86400.5", 12},
+      {10, ScriptVerb::Quit, "", 14},
+      {10, ScriptVerb::Kill, "", 15},
   };
   ASSERT_EQ(script.Events().size(), std::size(expected));
   for (size_t i = 0; i < std::size(expected); ++i) {
@@ -56,6 +58,7 @@ TEST(Script, ParsesEveryVerbWithCommentsAndBlankLines) {
     EXPECT_EQ(e.line, expected[i].line);
   }
   EXPECT_EQ(script.Name(), "run.txt");
+  EXPECT_EQ(script.Events()[9].seconds, -86400.5);
 }
 
 TEST(Script, EachBadLineIsReportedWithItsNumber) {
@@ -83,6 +86,12 @@ TEST(Script, EachBadLineIsReportedWithItsNumber) {
       {"1 focus lost twice\n", "s.txt:1: 'focus lost' takes no argument"},
       {"1 ad win\n", "s.txt:1: 'ad' must be followed by 'finish', 'skip' or 'fail'"},
       {"1 ad\n", "s.txt:1: 'ad' must be followed by"},
+      {"1 clock\n", "s.txt:1: 'clock' needs a number of seconds"},
+      {"1 clock soon\n", "s.txt:1: bad clock move 'soon'"},
+      {"1 clock 5s\n", "s.txt:1: bad clock move '5s'"},
+      {"1 clock 1 2\n", "s.txt:1: bad clock move '1 2'"},
+      {"1 clock inf\n", "s.txt:1: bad clock move 'inf'"},
+      {"1 clock nan\n", "s.txt:1: bad clock move 'nan'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "platform/services/NotificationService.h"
+
+struct _NotifyNotification;
+
+namespace plk {
+
+// Puts notifications on the desktop through libnotify (the session bus's notification daemon).
+// Where there is no session bus or no daemon, the first failure is reported on stderr once and
+// every later notification is dropped quietly.
+class DesktopNotifier {
+ public:
+  explicit DesktopNotifier(const char* appName);
+  ~DesktopNotifier();
+  DesktopNotifier(const DesktopNotifier&) = delete;
+  DesktopNotifier& operator=(const DesktopNotifier&) = delete;
+
+  // Shows one notification; `id` is the service's, so it can be taken off the screen again.
+  void Show(int64_t id, const std::string& title, const std::string& text,
+            NotificationImportance importance);
+  void Close(int64_t id);
+  void CloseAll();
+
+ private:
+  void Fail(const char* why);
+
+  bool initialised_ = false;                       // notify_init succeeded
+  bool failed_ = false;                            // reported; nothing more is tried
+  std::map<int64_t, _NotifyNotification*> shown_;  // on the screen, by the service's id
+};
+
+}  // namespace plk
