@@ -1,8 +1,8 @@
 #include "game/course/TrampolineChild.h"
 
 #include "game/course/TrampolineSpawner.h"
-#include "game/player/Player.h"
 #include "game/run/GameManager.h"
+#include "game/run/PieceTag.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/physics/Body.h"
 
@@ -11,12 +11,12 @@ namespace plk {
 void TrampolineChild::ContactBegin(const Contact& other) {
   const GameManager* gm = GameManager::Instance.Get();
   if (gm && gm->BurstModeEnabled()) return;
-  if (!other.node || !other.node->GetComponent<Player>()) return;
+  if (!other.node || !other.node->CompareTag(kPieceTag)) return;
   if (TrampolineSpawner* pool = TrampolineSpawner::Instance.Get()) pool->PlayBounceClip();
   Body* body = other.node->GetComponent<Body>();
   if (!body || other.points.empty()) return;
   // The reported normal points from the piece into this surface: the push goes the other way.
-  body->AddForce(-other.points[0].normal * forceToApply, Body::ForceMode::VelocityChange);
+  body->AddForce(-other.points[0].normal * pushSpeed, Body::ForceMode::VelocityChange);
 }
 
 }  // namespace plk

@@ -168,7 +168,7 @@ struct Gaps {
 };
 
 Gaps GapsOf(const CourseRefs& course) {
-  const float spacing = course.spawner->offsetBetweenSuccessiveWalls;
+  const float spacing = course.spawner->spacing;
   const Wall& rear = *course.walls.front();
   return {rear.Node().Position().x + spacing * 0.5f, spacing, spacing - 2.0f * rear.wallHalfSize.x};
 }
@@ -240,7 +240,7 @@ void AddBoxes(Scene& scene, SceneNode& parent, const Gaps& gaps) {
   for (int r = 0; r < kBoxRows; ++r) {
     SceneNode* row = scene.CreateNode("Box Row " + std::to_string(r), &parent);
     row->SetPosition({gaps.X(r) - kPartsBehindOrigin, kBoxTopY, kRowZ});
-    row->AddComponent<Box>()->boxHalfSize = glm::vec3(across, across, side) * 0.5f;
+    row->AddComponent<Box>()->halfSize = glm::vec3(across, across, side) * 0.5f;
     SceneNode* box = scene.CreateNode("Box", row);
     box->SetLayer(kRowLayer);
     box->SetLocalPosition({kPartsBehindOrigin, -across * 0.5f, 0.0f});
@@ -262,7 +262,7 @@ void AddSpikes(Scene& scene, SceneNode& parent, const Gaps& gaps) {
   for (int r = 0; r < kSpikeRows; ++r) {
     SceneNode* row = scene.CreateNode("Spike Row " + std::to_string(r), &parent);
     row->SetPosition({gaps.X(r) - kPartsBehindOrigin, kSpikeTopY, kRowZ});
-    row->AddComponent<Spike>()->spikeHalfSize = half;
+    row->AddComponent<Spike>()->halfSize = half;
     SceneNode* spike = scene.CreateNode("Spike", row);
     spike->SetLayer(kRowLayer);
     spike->SetLocalPosition({kPartsBehindOrigin, -kSpikeOuter, 0.0f});
@@ -278,13 +278,13 @@ void AddTrampolines(Scene& scene, SceneNode& parent, const Gaps& gaps) {
   for (int t = 0; t < kTrampolines; ++t) {
     SceneNode* row = scene.CreateNode("Trampoline " + std::to_string(t), &parent);
     row->SetPosition({gaps.X(t), kMatY, kRowZ});
-    row->AddComponent<Trampoline>()->trampolineHalfSize = matSize * 0.5f;
+    row->AddComponent<Trampoline>()->halfSize = matSize * 0.5f;
     // The colour themes recolour a trampoline's first child: its mat.
     SceneNode* mat = scene.CreateNode("Mat", row);
     mat->SetLayer(kRowLayer);
     AddBoxMesh(*mat, matSize, kMatColor, PadFace());
     mat->AddComponent<BoxCollider>(matSize);
-    mat->AddComponent<TrampolineChild>()->forceToApply = kBouncePush;
+    mat->AddComponent<TrampolineChild>()->pushSpeed = kBouncePush;
   }
 }
 
@@ -300,7 +300,7 @@ RowRefs BuildRows(Scene& scene, const SoundBank& sounds, const CourseRefs& cours
   refs.boxesParent = boxes;
   SceneNode* boxPool = scene.CreateNode("BoxSpawner");
   refs.boxSpawner = boxPool->AddComponent<BoxSpawner>();
-  refs.boxSpawner->offsetBetweenSuccessiveBoxs = gaps.spacing;
+  refs.boxSpawner->spacing = gaps.spacing;
 
   SceneNode* spikes = scene.CreateNode("SpikesParent");
   spikes->AddComponent<SpikesParent>();
@@ -308,7 +308,7 @@ RowRefs BuildRows(Scene& scene, const SoundBank& sounds, const CourseRefs& cours
   refs.spikesParent = spikes;
   SceneNode* spikePool = scene.CreateNode("SpikeSpawner");
   refs.spikeSpawner = spikePool->AddComponent<SpikeSpawner>();
-  refs.spikeSpawner->offsetBetweenSuccessiveSpikes = gaps.spacing;
+  refs.spikeSpawner->spacing = gaps.spacing;
 
   SceneNode* trampolines = scene.CreateNode("TrampolineParent");
   trampolines->AddComponent<TrampolineParent>();
@@ -316,7 +316,7 @@ RowRefs BuildRows(Scene& scene, const SoundBank& sounds, const CourseRefs& cours
   refs.trampolineParent = trampolines;
   SceneNode* trampolinePool = scene.CreateNode("TrampolineSpawner");
   TrampolineSpawner* tS = trampolinePool->AddComponent<TrampolineSpawner>();
-  tS->offsetBetweenSuccessiveTrampolines = gaps.spacing;
+  tS->spacing = gaps.spacing;
   tS->bounceAudioClip = sounds.Find("bounce");
   refs.trampolineSpawner = tS;
 
