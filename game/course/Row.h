@@ -21,12 +21,6 @@ class Row : public Component {
   glm::vec3 halfSize{0.0f};        // half extents of the row; x decides when it is recycled
   Handle<CameraStart> rearMarker;  // the view's rear marker
 
-  // A kind's hand-off: `send` on the live `Pool` of the kind, when there is one.
-  template <class Pool, class Kind, void (Pool::*send)(Kind*)>
-  static void HandTo(Row& row) {
-    if (Pool* pool = Pool::Instance.Get()) (pool->*send)(static_cast<Kind*>(&row));
-  }
-
   // Once: finds the rear marker.
   void Started() override;
   // Every frame of a run (started or over): the recycling test.
@@ -34,6 +28,12 @@ class Row : public Component {
 
  protected:
   explicit Row(const Kind& kind) : kind_(kind) {}
+
+  // A kind's hand-off: `send` on the live `Pool` of the kind, when there is one.
+  template <class Pool, class RowT, void (Pool::*send)(RowT*)>
+  static void HandTo(Row& row) {
+    if (Pool* pool = Pool::Instance.Get()) (pool->*send)(static_cast<RowT*>(&row));
+  }
 
  private:
   Kind kind_;  // this row's kind

@@ -288,35 +288,33 @@ void AddTrampolines(Scene& scene, SceneNode& parent, const Gaps& gaps) {
   }
 }
 
+// One kind: its group parent holding the rows `addRows` makes, then its pool beside it at the
+// walls' spacing.
+template <class Parent, class Pool>
+Pool* AddKind(Scene& scene, const char* parentName, const char* poolName,
+              void (*addRows)(Scene&, SceneNode&, const Gaps&), const Gaps& gaps,
+              Handle<SceneNode>& parentRef) {
+  SceneNode* parent = scene.CreateNode(parentName);
+  parent->AddComponent<Parent>();
+  addRows(scene, *parent, gaps);
+  parentRef = parent;
+  Pool* pool = scene.CreateNode(poolName)->AddComponent<Pool>();
+  pool->spacing = gaps.spacing;
+  return pool;
+}
+
 }  // namespace
 
 RowRefs BuildRows(Scene& scene, const SoundBank& sounds, const CourseRefs& course) {
   RowRefs refs;
   const Gaps gaps = GapsOf(course);
 
-  SceneNode* boxes = scene.CreateNode("BoxesParent");
-  boxes->AddComponent<BoxesParent>();
-  AddBoxes(scene, *boxes, gaps);
-  refs.boxesParent = boxes;
-  SceneNode* boxPool = scene.CreateNode("BoxSpawner");
-  refs.boxSpawner = boxPool->AddComponent<BoxSpawner>();
-  refs.boxSpawner->spacing = gaps.spacing;
-
-  SceneNode* spikes = scene.CreateNode("SpikesParent");
-  spikes->AddComponent<SpikesParent>();
-  AddSpikes(scene, *spikes, gaps);
-  refs.spikesParent = spikes;
-  SceneNode* spikePool = scene.CreateNode("SpikeSpawner");
-  refs.spikeSpawner = spikePool->AddComponent<SpikeSpawner>();
-  refs.spikeSpawner->spacing = gaps.spacing;
-
-  SceneNode* trampolines = scene.CreateNode("TrampolineParent");
-  trampolines->AddComponent<TrampolineParent>();
-  AddTrampolines(scene, *trampolines, gaps);
-  refs.trampolineParent = trampolines;
-  SceneNode* trampolinePool = scene.CreateNode("TrampolineSpawner");
-  TrampolineSpawner* tS = trampolinePool->AddComponent<TrampolineSpawner>();
-  tS->spacing = gaps.spacing;
+  refs.boxSpawner = AddKind<BoxesParent, BoxSpawner>(scene, "BoxesParent", "BoxSpawner", AddBoxes,
+                                                     gaps, refs.boxesParent);
+  refs.spikeSpawner = AddKind<SpikesParent, SpikeSpawner>(scene, "SpikesParent", "SpikeSpawner",
+                                                          AddSpikes, gaps, refs.spikesParent);
+  TrampolineSpawner* tS = AddKind<TrampolineParent, TrampolineSpawner>(
+      scene, "TrampolineParent", "TrampolineSpawner", AddTrampolines, gaps, refs.trampolineParent);
   tS->bounceAudioClip = sounds.Find("bounce");
   refs.trampolineSpawner = tS;
 
