@@ -1,5 +1,7 @@
 #pragma once
 #include <algorithm>
+#include <cassert>
+#include <glm/vec3.hpp>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -57,6 +59,7 @@ class RowPool : public Component {
   // Moves `row` one spacing beyond the foremost (keeping its own y and z), shows its parts again
   // and re-sorts.
   void SendBack(RowT& row) {
+    assert(!rows.empty() && "only a pool that holds rows is live, and only a live one sends back");
     SceneNode& node = row.Node();
     glm::vec3 p = node.Position();
     p.x = X(rows.back()) + spacing;
