@@ -13,23 +13,23 @@ constexpr float kMaxLegTime = 1.4f;
 }  // namespace
 
 void BobbingPart::Started() {
-  if (const GameManager* gm = GameManager::Instance.Get()) currlevel = gm->GetLevel();
+  if (const GameManager* gm = GameManager::Instance.Get()) level = gm->GetLevel();
 }
 
 void BobbingPart::EveryFrame() {
   const GameManager* gm = GameManager::Instance.Get();
   if (!gm || gm->gameState == GameManager::GameState::NotStarted) return;
-  currlevel = gm->GetLevel();
-  if (currlevel > lastStillLevel_ && currlevel != prevLevel && Node().ActiveInScene() && !exec) {
+  level = gm->GetLevel();
+  if (level > lastStillLevel_ && level != prevLevel && Node().ActiveInScene() && !bobStarted) {
     MinimizeY();
-    exec = true;
+    bobStarted = true;
   }
-  prevLevel = currlevel;
+  prevLevel = level;
 }
 
-void BobbingPart::MinimizeY() { Leg(-yMove, true); }
+void BobbingPart::MinimizeY() { Leg(-bobDepth, true); }
 
-void BobbingPart::MaximizeY() { Leg(yMove, false); }
+void BobbingPart::MaximizeY() { Leg(bobDepth, false); }
 
 void BobbingPart::Leg(float deltaY, bool down) {
   Handle<BobbingPart> self(this);

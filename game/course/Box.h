@@ -1,24 +1,12 @@
 #pragma once
-#include <glm/vec3.hpp>
-
-#include "platform/engine/Component.h"
-#include "platform/engine/Handle.h"
+#include "game/course/Row.h"
 
 namespace plk {
 
-class CameraStart;
-
 // A row of boxes between the walls: solid blocks the piece can rest on or bump into.
-class Box final : public Component {
+class Box final : public Row {
  public:
-  glm::vec3 boxHalfSize{0.0f};    // half extents of the row; x decides when it is recycled
-  Handle<CameraStart> _camStart;  // the view's rear marker
-
-  // Once: finds the rear marker.
-  void Started() override;
-  // Every frame of a run (started or over): hands the row to its pool once the rear marker has
-  // passed it.
-  void EveryFrame() override;
+  Box();
 };
 
 }  // namespace plk

@@ -3,12 +3,10 @@
 
 namespace plk {
 
-// A box of a box row: a solid block that bobs from level 6 on.
+// A box of a box row: a solid block, still up to level 5, bobbing from level 6 on.
 class BoxChild final : public BobbingPart {
  public:
-  BoxChild() : BobbingPart(kLastStillLevel) {}
-
-  static constexpr int kLastStillLevel = 5;
+  BoxChild() : BobbingPart(5) {}
 };
 
 }  // namespace plk

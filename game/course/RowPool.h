@@ -1,41 +1,86 @@
 #pragma once
-#include <utility>
+#include <algorithm>
+#include <cassert>
+#include <glm/vec3.hpp>
 #include <vector>
 
+#include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneNode.h"
 
 namespace plk {
 
-// The steps the three row pools (boxes, spikes, trampolines) share with the wall pool: rows kept in
-// order of world x along the course, the rearmost recycled one spacing beyond the foremost.
-namespace RowPool {
+// The pool every kind of the course shares (walls, box rows, spike rows, trampolines): the rows of
+// one kind in order of world x along the course. A row the view has left behind is moved one
+// spacing beyond the foremost, so a fixed set of rows makes an endless course. `Self` is the kind's
+// pool, which owns the class-wide instance; `RowT` is its row.
+template <class Self, class RowT>
+class RowPool : public Component {
+ public:
+  // The live pool, set once it is built with at least one row; absent after a reload.
+  static inline Handle<Self> Instance;
 
-// Every active row of type Row in the scene, in the engine's order.
-template <class Row>
-void Collect(const Scene& scene, std::vector<Handle<Row>>& pool) {
-  std::vector<Row*> found;
-  scene.FindObjectsOfType<Row>(found);
-  pool.assign(found.begin(), found.end());
-}
+  float spacing = 2.0f;            // x spacing of a recycled row beyond the foremost
+  std::vector<Handle<RowT>> rows;  // every row active at Started, by world x ascending
 
-// Exchange sort on world x; rows with equal x keep their order.
-template <class Row>
-void SortByX(std::vector<Handle<Row>>& pool) {
-  const size_t n = pool.size();
-  for (size_t i = 0; i < n; ++i)
-    for (size_t j = 0; j + i + 1 < n; ++j)
-      if (pool[j]->Node().Position().x > pool[j + 1]->Node().Position().x)
-        std::swap(pool[j], pool[j + 1]);
-}
+  // Once, when first active: builds the pool, then claims Instance when it holds a row.
+  void Started() override {
+    InitPool();
+    if (!rows.empty()) Instance = static_cast<Self*>(this);
+  }
 
-// Puts `row` at `spacing` beyond `foremost` along x, keeping its own y and z.
-inline void PlaceBeyond(SceneNode& row, const SceneNode& foremost, float spacing) {
-  glm::vec3 p = row.Position();
-  p.x = foremost.Position().x + spacing;
-  row.SetPosition(p);
-}
+ protected:
+  // A recycled row shows its parts again down to `shownDepth` levels: 1 for its children only,
+  // 2 for their own children too.
+  explicit RowPool(int shownDepth = 1) : shownDepth_(shownDepth) {}
 
-}  // namespace RowPool
+  // After every sort: where a kind names places in the order, it refreshes them here.
+  virtual void Sorted() {}
+
+  // Fills the pool with every active row of the kind, in the engine's order, and sorts it.
+  void InitPool() {
+    std::vector<RowT*> found;
+    GetScene().FindObjectsOfType<RowT>(found);
+    rows.assign(found.begin(), found.end());
+    SortPool();
+  }
+
+  // Stable on world x, read afresh: rows with equal x keep their order. An insertion sort in
+  // place, since a recycle leaves one row out of order and a sort in play must not allocate.
+  void SortPool() {
+    for (auto row = rows.begin(); row != rows.end(); ++row) {
+      const auto after = std::ranges::upper_bound(rows.begin(), row, X(*row), {}, X);
+      std::rotate(after, row, row + 1);
+    }
+    Sorted();
+  }
+
+  // Moves `row` one spacing beyond the foremost (keeping its own y and z), shows its parts again
+  // and re-sorts.
+  void SendBack(RowT& row) {
+    assert(!rows.empty() && "only a pool that holds rows is live, and only a live one sends back");
+    SceneNode& node = row.Node();
+    glm::vec3 p = node.Position();
+    p.x = X(rows.back()) + spacing;
+    node.SetPosition(p);
+    ShowParts(node, shownDepth_);
+    SortPool();
+  }
+
+ private:
+  static float X(const Handle<RowT>& row) { return row->Node().Position().x; }
+
+  // Activates each child of `node`, then, below `depth` 1, that child's own parts, child by child.
+  // Activation brings back parts broken or hidden in burst mode.
+  static void ShowParts(const SceneNode& node, int depth) {
+    for (SceneNode* part : node.Children()) {
+      part->SetActive(true);
+      if (depth > 1) ShowParts(*part, depth - 1);
+    }
+  }
+
+  int shownDepth_;  // how many levels of a recycled row's parts are shown again
+};
+
 }  // namespace plk

@@ -16,7 +16,7 @@ void TrampolineChild::ContactBegin(const Contact& other) {
   Body* body = other.node->GetComponent<Body>();
   if (!body || other.points.empty()) return;
   // The reported normal points from the piece into this surface: the push goes the other way.
-  body->AddForce(-other.points[0].normal * forceToApply, Body::ForceMode::VelocityChange);
+  body->AddForce(-other.points[0].normal * pushSpeed, Body::ForceMode::VelocityChange);
 }
 
 }  // namespace plk

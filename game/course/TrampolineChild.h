@@ -7,7 +7,7 @@ namespace plk {
 // bounce sounds, except in burst mode.
 class TrampolineChild final : public Component {
  public:
-  float forceToApply = 5.0f;  // velocity change of the push, world units per second
+  float pushSpeed = 5.0f;  // velocity change of the push, world units per second
 
   // A solid contact began: bounces the piece.
   void ContactBegin(const Contact& other) override;

@@ -1,39 +1,28 @@
 #pragma once
-#include <vector>
-
-#include "platform/engine/Component.h"
-#include "platform/engine/Handle.h"
+#include "game/course/RowPool.h"
+#include "game/course/Wall.h"
 
 namespace plk {
 
-class Wall;
-
-// The wall pool: every wall of the scene, ordered by x along the course. A wall the view has left
-// behind is moved one spacing beyond the foremost one, so a fixed set of walls makes an endless
-// course.
-class WallSpawner final : public Component {
+// The wall pool: every wall of the scene, ordered by x along the course, and the places in that
+// order that the piece, the colour themes and the revive read.
+class WallSpawner final : public RowPool<WallSpawner, Wall> {
  public:
-  // The live pool, set once it is built; absent after a reload destroyed it.
-  static inline Handle<WallSpawner> Instance;
+  std::vector<Handle<Wall>>& wallPool = rows;  // the pool by its own name
+  Handle<Wall> frontWall;                      // wallPool[0]: the rearmost, next to be recycled
+  Handle<Wall> nextToFront;                    // wallPool[3]
+  Handle<Wall> secondLastVisibleWall;          // wallPool[4]
 
-  float offsetBetweenSuccessiveWalls = 2.0f;  // x spacing of a recycled wall beyond the foremost
-  std::vector<Handle<Wall>> wallPool;         // every wall, by world x ascending
-  Handle<Wall> frontWall;                     // wallPool[0]: the rearmost, next to be recycled
-  Handle<Wall> lastWall;                      // the foremost wall
-  Handle<Wall> nextToFront;                   // wallPool[3]
-  Handle<Wall> secondLastVisibleWall;         // wallPool[4]
-
-  // Once: builds the pool, then claims Instance.
-  void Started() override;
-
-  // Fills the pool with every active wall of the scene and sorts it. Needs at least five walls.
-  void InitWallPool();
-  // Stable exchange sort by world x; refreshes the named walls.
-  void SortWallPool();
-  // Moves `_wall` one spacing beyond the foremost wall, reactivates its children and re-sorts.
-  void SendWallBack(Wall* _wall);
+  // Needs at least five walls.
+  void InitWallPool() { InitPool(); }
+  void SortWallPool() { SortPool(); }
+  // Moves `_wall` one spacing beyond the foremost wall, shows its children again and re-sorts.
+  void SendWallBack(Wall* _wall) { SendBack(*_wall); }
   // ResetWall on every wall, in pool order.
   void ResetAllWalls();
+
+ private:
+  void Sorted() override;
 };
 
 }  // namespace plk

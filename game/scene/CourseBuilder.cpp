@@ -158,7 +158,7 @@ CourseRefs BuildCourse(Scene& scene, SceneNode& mainCamera) {
   CourseRefs refs;
   SceneNode* spawnerNode = scene.CreateNode("Wall Spawner");
   WallSpawner* spawner = spawnerNode->AddComponent<WallSpawner>();
-  spawner->offsetBetweenSuccessiveWalls = kWallSpacing;
+  spawner->spacing = kWallSpacing;
   refs.spawner = spawner;
 
   SceneNode* course = scene.CreateNode("Walls");

@@ -168,7 +168,7 @@ struct Gaps {
 };
 
 Gaps GapsOf(const CourseRefs& course) {
-  const float spacing = course.spawner->offsetBetweenSuccessiveWalls;
+  const float spacing = course.spawner->spacing;
   const Wall& rear = *course.walls.front();
   return {rear.Node().Position().x + spacing * 0.5f, spacing, spacing - 2.0f * rear.wallHalfSize.x};
 }
@@ -240,7 +240,7 @@ void AddBoxes(Scene& scene, SceneNode& parent, const Gaps& gaps) {
   for (int r = 0; r < kBoxRows; ++r) {
     SceneNode* row = scene.CreateNode("Box Row " + std::to_string(r), &parent);
     row->SetPosition({gaps.X(r) - kPartsBehindOrigin, kBoxTopY, kRowZ});
-    row->AddComponent<Box>()->boxHalfSize = glm::vec3(across, across, side) * 0.5f;
+    row->AddComponent<Box>()->halfSize = glm::vec3(across, across, side) * 0.5f;
     SceneNode* box = scene.CreateNode("Box", row);
     box->SetLayer(kRowLayer);
     box->SetLocalPosition({kPartsBehindOrigin, -across * 0.5f, 0.0f});
@@ -262,7 +262,7 @@ void AddSpikes(Scene& scene, SceneNode& parent, const Gaps& gaps) {
   for (int r = 0; r < kSpikeRows; ++r) {
     SceneNode* row = scene.CreateNode("Spike Row " + std::to_string(r), &parent);
     row->SetPosition({gaps.X(r) - kPartsBehindOrigin, kSpikeTopY, kRowZ});
-    row->AddComponent<Spike>()->spikeHalfSize = half;
+    row->AddComponent<Spike>()->halfSize = half;
     SceneNode* spike = scene.CreateNode("Spike", row);
     spike->SetLayer(kRowLayer);
     spike->SetLocalPosition({kPartsBehindOrigin, -kSpikeOuter, 0.0f});
@@ -278,14 +278,29 @@ void AddTrampolines(Scene& scene, SceneNode& parent, const Gaps& gaps) {
   for (int t = 0; t < kTrampolines; ++t) {
     SceneNode* row = scene.CreateNode("Trampoline " + std::to_string(t), &parent);
     row->SetPosition({gaps.X(t), kMatY, kRowZ});
-    row->AddComponent<Trampoline>()->trampolineHalfSize = matSize * 0.5f;
+    row->AddComponent<Trampoline>()->halfSize = matSize * 0.5f;
     // The colour themes recolour a trampoline's first child: its mat.
     SceneNode* mat = scene.CreateNode("Mat", row);
     mat->SetLayer(kRowLayer);
     AddBoxMesh(*mat, matSize, kMatColor, PadFace());
     mat->AddComponent<BoxCollider>(matSize);
-    mat->AddComponent<TrampolineChild>()->forceToApply = kBouncePush;
+    mat->AddComponent<TrampolineChild>()->pushSpeed = kBouncePush;
   }
+}
+
+// One kind: its group parent holding the rows `addRows` makes, then its pool beside it at the
+// walls' spacing.
+template <class Parent, class Pool>
+Pool* AddKind(Scene& scene, const char* parentName, const char* poolName,
+              void (*addRows)(Scene&, SceneNode&, const Gaps&), const Gaps& gaps,
+              Handle<SceneNode>& parentRef) {
+  SceneNode* parent = scene.CreateNode(parentName);
+  parent->AddComponent<Parent>();
+  addRows(scene, *parent, gaps);
+  parentRef = parent;
+  Pool* pool = scene.CreateNode(poolName)->AddComponent<Pool>();
+  pool->spacing = gaps.spacing;
+  return pool;
 }
 
 }  // namespace
@@ -294,29 +309,12 @@ RowRefs BuildRows(Scene& scene, const SoundBank& sounds, const CourseRefs& cours
   RowRefs refs;
   const Gaps gaps = GapsOf(course);
 
-  SceneNode* boxes = scene.CreateNode("BoxesParent");
-  boxes->AddComponent<BoxesParent>();
-  AddBoxes(scene, *boxes, gaps);
-  refs.boxesParent = boxes;
-  SceneNode* boxPool = scene.CreateNode("BoxSpawner");
-  refs.boxSpawner = boxPool->AddComponent<BoxSpawner>();
-  refs.boxSpawner->offsetBetweenSuccessiveBoxs = gaps.spacing;
-
-  SceneNode* spikes = scene.CreateNode("SpikesParent");
-  spikes->AddComponent<SpikesParent>();
-  AddSpikes(scene, *spikes, gaps);
-  refs.spikesParent = spikes;
-  SceneNode* spikePool = scene.CreateNode("SpikeSpawner");
-  refs.spikeSpawner = spikePool->AddComponent<SpikeSpawner>();
-  refs.spikeSpawner->offsetBetweenSuccessiveSpikes = gaps.spacing;
-
-  SceneNode* trampolines = scene.CreateNode("TrampolineParent");
-  trampolines->AddComponent<TrampolineParent>();
-  AddTrampolines(scene, *trampolines, gaps);
-  refs.trampolineParent = trampolines;
-  SceneNode* trampolinePool = scene.CreateNode("TrampolineSpawner");
-  TrampolineSpawner* tS = trampolinePool->AddComponent<TrampolineSpawner>();
-  tS->offsetBetweenSuccessiveTrampolines = gaps.spacing;
+  refs.boxSpawner = AddKind<BoxesParent, BoxSpawner>(scene, "BoxesParent", "BoxSpawner", AddBoxes,
+                                                     gaps, refs.boxesParent);
+  refs.spikeSpawner = AddKind<SpikesParent, SpikeSpawner>(scene, "SpikesParent", "SpikeSpawner",
+                                                          AddSpikes, gaps, refs.spikesParent);
+  TrampolineSpawner* tS = AddKind<TrampolineParent, TrampolineSpawner>(
+      scene, "TrampolineParent", "TrampolineSpawner", AddTrampolines, gaps, refs.trampolineParent);
   tS->bounceAudioClip = sounds.Find("bounce");
   refs.trampolineSpawner = tS;
 

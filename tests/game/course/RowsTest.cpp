@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/geometric.hpp>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/course/Box.h"
@@ -15,6 +16,7 @@
 #include "game/course/TrampolineChild.h"
 #include "game/course/TrampolineSpawner.h"
 #include "game/player/Player.h"
+#include "game/run/PieceTag.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
@@ -26,35 +28,29 @@ namespace {
 // --- Recycling -----------------------------------------------------------------------------------
 
 // One kind of row as the recycling test sees it.
-template <class Row, class Pool>
 struct RowKind {
-  glm::vec3 Row::*halfSize;
-  std::vector<Handle<Row>> Pool::*pool;
-  float Pool::*spacing;
-  Handle<Row> Pool::*front;
-  Handle<Row> Pool::*last;
   float margin;          // the rear marker must pass the row's x + half size x + margin
   bool revivesSubParts;  // a recycled row also shows its parts' own children
 };
 
 // Three rows at x = 0, 2, 4 (half size 0.5), each with a part that has a sub-part of its own.
-template <class Row, class Pool>
-void RecyclesWithItsMargin(const RowKind<Row, Pool>& kind) {
+template <class RowT, class Pool>
+void RecyclesWithItsMargin(const RowKind& kind) {
   RowScene s;
-  std::vector<Handle<Row>> rows;
+  std::vector<Handle<RowT>> rows;
   Handle<Pool> pool;
   s.Load(5, [&](Scene& scene) {
     for (int i = 0; i < 3; ++i) {
       SceneNode* node = scene.CreateNode("Row " + std::to_string(i));
       node->SetPosition({2.0f * static_cast<float>(i), 1.0f, 0.0f});
-      Row* row = node->AddComponent<Row>();
-      (row->*kind.halfSize) = glm::vec3(0.5f, 0.5f, 0.5f);
+      RowT* row = node->AddComponent<RowT>();
+      row->halfSize = glm::vec3(0.5f, 0.5f, 0.5f);
       SceneNode* part = scene.CreateNode("Part", node);
       scene.CreateNode("Sub-part", part);
       rows.push_back(row);
     }
     pool = scene.CreateNode("Pool")->AddComponent<Pool>();
-    (pool.Get()->*kind.spacing) = 2.0f;
+    pool->spacing = 2.0f;
   });
   SceneNode& first = rows[0]->Node();
   const float threshold = 0.5f + kind.margin;
@@ -76,33 +72,23 @@ void RecyclesWithItsMargin(const RowKind<Row, Pool>& kind) {
   EXPECT_TRUE(first.Child(0)->ActiveSelf());
   EXPECT_EQ(first.Child(0)->Child(0)->ActiveSelf(), kind.revivesSubParts);
 
-  const std::vector<Handle<Row>>& order = pool.Get()->*kind.pool;
+  const std::vector<Handle<RowT>>& order = pool->rows;
   ASSERT_EQ(order.size(), 3u);
   EXPECT_EQ(order[0], rows[1]);
   EXPECT_EQ(order[1], rows[2]);
   EXPECT_EQ(order[2], rows[0]);
-  EXPECT_EQ(pool.Get()->*kind.front, rows[1]);
-  EXPECT_EQ(pool.Get()->*kind.last, rows[0]);
 }
 
 TEST(Rows, BoxRowsRecycleOneUnitBeforeTheirFarEdge) {
-  RecyclesWithItsMargin<Box, BoxSpawner>(
-      {&Box::boxHalfSize, &BoxSpawner::boxPool, &BoxSpawner::offsetBetweenSuccessiveBoxs,
-       &BoxSpawner::frontBox, &BoxSpawner::lastBox, -1.0f, false});
+  RecyclesWithItsMargin<Box, BoxSpawner>({-1.0f, false});
 }
 
 TEST(Rows, SpikeRowsRecycleOneUnitBeforeTheirFarEdgeWithEverySubPart) {
-  RecyclesWithItsMargin<Spike, SpikeSpawner>({&Spike::spikeHalfSize, &SpikeSpawner::spikePool,
-                                              &SpikeSpawner::offsetBetweenSuccessiveSpikes,
-                                              &SpikeSpawner::frontSpike, &SpikeSpawner::lastSpike,
-                                              -1.0f, true});
+  RecyclesWithItsMargin<Spike, SpikeSpawner>({-1.0f, true});
 }
 
 TEST(Rows, TrampolinesRecycleSixUnitsPastTheirFarEdge) {
-  RecyclesWithItsMargin<Trampoline, TrampolineSpawner>(
-      {&Trampoline::trampolineHalfSize, &TrampolineSpawner::trampolinePool,
-       &TrampolineSpawner::offsetBetweenSuccessiveTrampolines, &TrampolineSpawner::frontTrampoline,
-       &TrampolineSpawner::lastTrampoline, 6.0f, false});
+  RecyclesWithItsMargin<Trampoline, TrampolineSpawner>({6.0f, false});
 }
 
 TEST(Rows, RowsAtTheSameXKeepTheirOrderAndAnEmptyPoolStaysUnavailable) {
@@ -175,12 +161,12 @@ TEST_P(RowsBob, PartsBobFromTheirKindsLevel) {
   if (!c.bobs) {
     EXPECT_EQ(low, 1.0f);
     EXPECT_EQ(high, 1.0f);
-    for (auto& part : parts) EXPECT_FALSE(part->exec);
+    for (auto& part : parts) EXPECT_FALSE(part->bobStarted);
     return;
   }
   EXPECT_NEAR(low, 0.25f, 1e-3f);
   EXPECT_NEAR(high, 1.0f, 1e-3f);
-  for (auto& part : parts) EXPECT_TRUE(part->exec);
+  for (auto& part : parts) EXPECT_TRUE(part->bobStarted);
   // Legs of 0.6 to 1.4 s: over 8 s each part keeps moving, and the two have drifted apart.
   const float y0 = parts[0]->Node().Position().y;
   s.Frames(5);
@@ -203,29 +189,36 @@ TEST(Rows, ALevelChangeOrAReturnToTheCourseStartsTheBobOnThatFrame) {
   s.StartRun();
   s.Seconds(1.0f);
   hidden->Node().SetActive(false);
-  EXPECT_FALSE(shown->exec);
+  EXPECT_FALSE(shown->bobStarted);
 
   s.SetLevel(6);
   s.Frames(1);
-  EXPECT_TRUE(shown->exec) << "the frame of the level change";
-  EXPECT_FALSE(hidden->exec) << "an inactive part gets no frame";
+  EXPECT_TRUE(shown->bobStarted) << "the frame of the level change";
+  EXPECT_FALSE(hidden->bobStarted) << "an inactive part gets no frame";
   s.Frames(2);
   EXPECT_LT(shown->Node().Position().y, 0.0f);
 
   s.Seconds(1.0f);
   hidden->Node().SetActive(true);
   s.Frames(1);
-  EXPECT_TRUE(hidden->exec) << "its first frame back, above the threshold";
+  EXPECT_TRUE(hidden->bobStarted) << "its first frame back, above the threshold";
 }
 
 // --- Spikes and trampolines against the piece ----------------------------------------------------
 
-// A piece as the game builds one: a 0.6 block with a body and the Player component.
-Player* DropPiece(Scene& scene, const glm::vec3& at) {
-  SceneNode* node = scene.CreateNode("Piece");
+// A 0.6 block with a body, dropped at `at`.
+SceneNode* DropBlock(Scene& scene, const glm::vec3& at) {
+  SceneNode* node = scene.CreateNode("Block");
   node->SetPosition(at);
   node->AddComponent<BoxCollider>(glm::vec3(0.6f, 0.6f, 0.35f));
   node->AddComponent<Body>(1.7f);
+  return node;
+}
+
+// A piece as the game builds one: the block tagged as the piece, with the Player component.
+Player* DropPiece(Scene& scene, const glm::vec3& at) {
+  SceneNode* node = DropBlock(scene, at);
+  node->SetTag(kPieceTag);
   return node->AddComponent<Player>();
 }
 
@@ -289,12 +282,14 @@ struct ContactProbe : Component {
   }
 };
 
-class RowsTrampoline : public ::testing::TestWithParam<bool> {};
+// Whether the piece lands (otherwise a block that is not the piece), and whether in burst mode.
+class RowsTrampoline : public ::testing::TestWithParam<std::tuple<bool, bool>> {};
 
-// A surface tilted 30 degrees: the push is a velocity change of forceToApply straight off it,
-// whatever the piece's mass, and the bounce sounds once.
-TEST_P(RowsTrampoline, BouncesAlongTheContactNormalAndSounds) {
-  const bool burst = GetParam();
+// A surface tilted 30 degrees: the push is a velocity change of pushSpeed straight off it,
+// whatever the piece's mass, and the bounce sounds once per strike; only the piece bounces, and
+// not in burst mode.
+TEST_P(RowsTrampoline, BouncesThePieceAlongTheContactNormalAndSounds) {
+  const auto [piece, burst] = GetParam();
   RowScene s;
   Handle<ContactProbe> before, after;
   Handle<TrampolineChild> surface;
@@ -308,18 +303,22 @@ TEST_P(RowsTrampoline, BouncesAlongTheContactNormalAndSounds) {
         top->AddComponent<BoxCollider>(glm::vec3(12.0f, 0.2f, 1.0f));
         before = top->AddComponent<ContactProbe>();
         surface = top->AddComponent<TrampolineChild>();
-        surface->forceToApply = 7.0f;
+        surface->pushSpeed = 7.0f;
         after = top->AddComponent<ContactProbe>();
         auto* pool = scene.CreateNode("Trampolines")->AddComponent<TrampolineSpawner>();
         pool->bounceAudioClip = s.audio->Sounds().Find("bounce");
-        DropPiece(scene, {0.0f, 1.0f, 0.0f});
+        const glm::vec3 drop(0.0f, 1.0f, 0.0f);
+        if (piece)
+          DropPiece(scene, drop);
+        else
+          DropBlock(scene, drop);
       },
       burst);
   s.Seconds(0.6f);
   ASSERT_GE(before->contacts, 1);
   ASSERT_EQ(after->contacts, before->contacts);
   const glm::vec3 push = after->pieceVelocity - before->pieceVelocity;
-  if (burst) {
+  if (!piece || burst) {
     EXPECT_EQ(push, glm::vec3(0.0f));
     EXPECT_EQ(s.audio->PlayCount("bounce"), 0);
     return;
@@ -330,7 +329,8 @@ TEST_P(RowsTrampoline, BouncesAlongTheContactNormalAndSounds) {
   EXPECT_EQ(s.audio->PlayCount("bounce"), before->contacts) << "one bounce sound per strike";
 }
 
-INSTANTIATE_TEST_SUITE_P(BurstMode, RowsTrampoline, ::testing::Values(false, true));
+INSTANTIATE_TEST_SUITE_P(PieceAndBurst, RowsTrampoline,
+                         ::testing::Combine(::testing::Bool(), ::testing::Bool()));
 
 }  // namespace
 }  // namespace plk::test

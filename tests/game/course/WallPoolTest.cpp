@@ -62,7 +62,7 @@ TEST(WallPool, SendingTheRearmostWallBackPlacesItOneSpacingBeyondTheForemost) {
   EXPECT_EQ(s.X(s.pool->frontWall), 2.0f);
   EXPECT_EQ(s.X(s.pool->nextToFront), 8.0f);
   EXPECT_EQ(s.X(s.pool->secondLastVisibleWall), 10.0f);
-  EXPECT_EQ(s.pool->lastWall.Get(), rearmost);
+  EXPECT_EQ(s.pool->wallPool.back().Get(), rearmost);
 }
 
 TEST(WallPool, WallsAtTheSameXKeepTheirOrder) {
@@ -107,8 +107,8 @@ TEST(WallRecycling, AWallIsRecycledOnlyOnceTheRearMarkerIsStrictlyBeyondIt) {
 
   s.rear->SetPosition({1.5001f, 0.0f, 0.0f});
   s.scene.RunFrame(1.0f / 60.0f);
-  EXPECT_EQ(s.X(s.pool->lastWall), 10.0f);
-  EXPECT_EQ(s.pool->lastWall.Get(), first);
+  EXPECT_EQ(s.X(s.pool->wallPool.back()), 10.0f);
+  EXPECT_EQ(s.pool->wallPool.back().Get(), first);
   EXPECT_FALSE(first->playerCollided);
   EXPECT_GE(first->timeToMoveWall, 1.25f);
   EXPECT_LE(first->timeToMoveWall, 1.75f);
