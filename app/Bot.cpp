@@ -202,7 +202,7 @@ void Bot::LookAtParts() {
 }
 
 void Bot::LookAtPiece(double now) {
-  const Player* player = Player::Instance.Get();
+  const Player* player = Player::Instance(scene_);
   const Renderer* look = player ? player->Node().GetComponent<Renderer>() : nullptr;
   Bounds b;
   if (!look || !look->WorldBounds(b)) {

@@ -11,11 +11,11 @@
 #include "game/run/GameManager.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Scene.h"
-#include "platform/services/SimulatedVideo.h"
 #include "platform/services/DesktopLinks.h"
 #include "platform/services/DesktopNotifications.h"
 #include "platform/services/DesktopShareSheet.h"
 #include "platform/services/LocalGameServices.h"
+#include "platform/services/SimulatedVideo.h"
 #include "platform/services/VibrationRecorder.h"
 #include "platform/ui/InputRouter.h"
 #include "platform/ui/TextLabel.h"
@@ -37,9 +37,9 @@ const char* StateName(GameManager::GameState state) {
 
 // A counter of the live game manager; null when the scene has none.
 template <class Read>
-StateDump::Contributor ManagerField(Read read) {
-  return [read](JsonWriter& json) {
-    if (const GameManager* gm = GameManager::Instance.Get())
+StateDump::Contributor ManagerField(const Scene& scene, Read read) {
+  return [&scene, read](JsonWriter& json) {
+    if (const GameManager* gm = GameManager::Instance(scene))
       read(*gm, json);
     else
       json.Null();
@@ -119,19 +119,21 @@ void AddServiceFields(StateDump& dump, const GameSystems& systems) {
 }  // namespace
 
 void AddGameFields(StateDump& dump, Scene& scene, const GameSystems& systems) {
-  dump.Add("gameState", ManagerField([](const GameManager& gm, JsonWriter& json) {
+  dump.Add("gameState", ManagerField(scene, [](const GameManager& gm, JsonWriter& json) {
              json.String(StateName(gm.gameState));
            }));
-  dump.Add("hits",
-           ManagerField([](const GameManager& gm, JsonWriter& json) { json.Int(gm.Hits()); }));
-  dump.Add("hitsIn1Run", ManagerField([](const GameManager& gm, JsonWriter& json) {
+  dump.Add("hits", ManagerField(scene, [](const GameManager& gm, JsonWriter& json) {
+             json.Int(gm.Hits());
+           }));
+  dump.Add("hitsIn1Run", ManagerField(scene, [](const GameManager& gm, JsonWriter& json) {
              json.Int(gm.HitsIn1Run());
            }));
-  dump.Add("diamondsCollectedInOneRun", ManagerField([](const GameManager& gm, JsonWriter& json) {
+  dump.Add("diamondsCollectedInOneRun",
+           ManagerField(scene, [](const GameManager& gm, JsonWriter& json) {
              json.Int(gm.DiamondsCollectedInOneRun());
            }));
-  dump.Add("player", [](JsonWriter& json) {
-    const Player* player = Player::Instance.Get();
+  dump.Add("player", [&scene](JsonWriter& json) {
+    const Player* player = Player::Instance(scene);
     if (!player) {
       json.Null();
       return;

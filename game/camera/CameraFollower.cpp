@@ -10,7 +10,7 @@ namespace plk {
 void CameraFollower::Started() { ComputeOffset(); }
 
 void CameraFollower::EveryFrame() {
-  GameManager* gm = GameManager::Instance.Get();
+  GameManager* gm = GameManager::Instance(GetScene());
   if (!gm || gm->gameState == GameManager::GameState::NotStarted) return;
   ComputeOffset();
   if (SceneNode* t = target.Get())

@@ -14,7 +14,7 @@ void CameraMover::OnPieceSpawned(const PieceSpawned& event) { piece = event.piec
 void CameraMover::Started() { initCamSpeed = camSpeed; }
 
 void CameraMover::EveryFrame() {
-  GameManager* gm = GameManager::Instance.Get();
+  GameManager* gm = GameManager::Instance(GetScene());
   if (!gm || gm->gameState == GameManager::GameState::NotStarted) return;
   const float dt = Clock().DeltaTime();
   camSpeed = DampToward(camSpeed, initCamSpeed + speedToIncrease, speedRampVelocity,

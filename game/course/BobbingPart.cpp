@@ -13,11 +13,11 @@ constexpr float kMaxLegTime = 1.4f;
 }  // namespace
 
 void BobbingPart::Started() {
-  if (const GameManager* gm = GameManager::Instance.Get()) level = gm->GetLevel();
+  if (const GameManager* gm = GameManager::Instance(GetScene())) level = gm->GetLevel();
 }
 
 void BobbingPart::EveryFrame() {
-  const GameManager* gm = GameManager::Instance.Get();
+  const GameManager* gm = GameManager::Instance(GetScene());
   if (!gm || gm->gameState == GameManager::GameState::NotStarted) return;
   level = gm->GetLevel();
   if (level > lastStillLevel_ && level != prevLevel && Node().ActiveInScene() && !bobStarted) {

@@ -32,7 +32,7 @@ class Row : public Component {
   // A kind's hand-off: `send` on the live `Pool` of the kind, when there is one.
   template <class Pool, class RowT, void (Pool::*send)(RowT*)>
   static void HandTo(Row& row) {
-    if (Pool* pool = Pool::Instance.Get()) (pool->*send)(static_cast<RowT*>(&row));
+    if (Pool* pool = Pool::Instance(row.GetScene())) (pool->*send)(static_cast<RowT*>(&row));
   }
 
  private:

@@ -19,7 +19,7 @@ template <class Self, class RowT>
 class RowPool : public Component {
  public:
   // The live pool, set once it is built with at least one row; absent after a reload.
-  static inline Handle<Self> Instance;
+  static Self* Instance(const Scene& scene) { return scene.Instances().Get<Self>(); }
 
   float spacing = 2.0f;            // x spacing of a recycled row beyond the foremost
   std::vector<Handle<RowT>> rows;  // every row active at Started, by world x ascending
@@ -27,7 +27,7 @@ class RowPool : public Component {
   // Once, when first active: builds the pool, then claims Instance when it holds a row.
   void Started() override {
     InitPool();
-    if (!rows.empty()) Instance = static_cast<Self*>(this);
+    if (!rows.empty()) GetScene().Instances().Set(static_cast<Self*>(this));
   }
 
  protected:

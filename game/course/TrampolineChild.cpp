@@ -9,10 +9,10 @@
 namespace plk {
 
 void TrampolineChild::ContactBegin(const Contact& other) {
-  const GameManager* gm = GameManager::Instance.Get();
+  const GameManager* gm = GameManager::Instance(GetScene());
   if (gm && gm->BurstModeEnabled()) return;
   if (!other.node || !other.node->CompareTag(kPieceTag)) return;
-  if (TrampolineSpawner* pool = TrampolineSpawner::Instance.Get()) pool->PlayBounceClip();
+  if (TrampolineSpawner* pool = TrampolineSpawner::Instance(GetScene())) pool->PlayBounceClip();
   Body* body = other.node->GetComponent<Body>();
   if (!body || other.points.empty()) return;
   // The reported normal points from the piece into this surface: the push goes the other way.

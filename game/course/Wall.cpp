@@ -21,13 +21,13 @@ constexpr float kMinScreenY = -0.7f;
 constexpr float kMaxScreenY = -0.4f;
 constexpr float kTravelDepth = 7.4f;
 
-int CurrentLevel() {
-  const GameManager* gm = GameManager::Instance.Get();
+int CurrentLevel(const Scene& scene) {
+  const GameManager* gm = GameManager::Instance(scene);
   return gm ? gm->GetLevel() : 0;
 }
 
-bool BurstMode() {
-  const GameManager* gm = GameManager::Instance.Get();
+bool BurstMode(const Scene& scene) {
+  const GameManager* gm = GameManager::Instance(scene);
   return gm && gm->BurstModeEnabled();
 }
 
@@ -38,7 +38,7 @@ void Wall::Started() {
   ComputeTravel();
   RandomizeWallParameters();
   if (wallSpikeAllowed) {
-    if (CurrentLevel() > kLastLevelWithoutSpikes) {
+    if (CurrentLevel(GetScene()) > kLastLevelWithoutSpikes) {
       InstantiateWallSpike();
       SwitchPerfectZone(false);
     } else {
@@ -61,7 +61,7 @@ void Wall::ComputeTravel() {
 }
 
 void Wall::EveryFrame() {
-  const GameManager* gm = GameManager::Instance.Get();
+  const GameManager* gm = GameManager::Instance(GetScene());
   if (!gm || gm->gameState == GameManager::GameState::NotStarted) return;
 
   if (wallSpikeAllowed) {
@@ -80,7 +80,7 @@ void Wall::EveryFrame() {
 
   const CameraStart* rear = _camStart.Get();
   if (rear && rear->Node().Position().x > Node().Position().x + wallHalfSize.x + 1.0f) {
-    if (WallSpawner* pool = WallSpawner::Instance.Get()) {
+    if (WallSpawner* pool = WallSpawner::Instance(GetScene())) {
       pool->SendWallBack(this);
       RandomizeWallParameters();
       ResetWall();
@@ -110,7 +110,7 @@ void Wall::MinimizeY(bool calledFromOutside) {
 void Wall::RandomizeWallParameters() { timeToMoveWall = Rand().Range(minTime, maxTime); }
 
 void Wall::ResetWall() {
-  const bool burst = BurstMode();
+  const bool burst = BurstMode(GetScene());
   if (SceneNode* zone = safeZone.Get()) {
     zone->SetActive(true);
     if (WallSafeZone* part = burst ? zone->GetComponent<WallSafeZone>() : nullptr) {
@@ -125,7 +125,7 @@ void Wall::ResetWall() {
       part->SetDestroyed(false);
     }
   }
-  SwitchPerfectZone(!(wallSpikeAllowed && CurrentLevel() > kLastLevelWithoutSpikes));
+  SwitchPerfectZone(!(wallSpikeAllowed && CurrentLevel(GetScene()) > kLastLevelWithoutSpikes));
   playerCollided = false;
 }
 

@@ -6,7 +6,7 @@
 namespace plk {
 
 void WallPart::EveryFrame() {
-  const GameManager* gm = GameManager::Instance.Get();
+  const GameManager* gm = GameManager::Instance(GetScene());
   if (gm && gm->BurstModeEnabled()) Node().SetActive(!disabled);
 }
 

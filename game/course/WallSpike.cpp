@@ -16,7 +16,7 @@ void WallSpike::Started() {
 }
 
 void WallSpike::TriggerEnter(const Contact& other) {
-  const GameManager* gm = GameManager::Instance.Get();
+  const GameManager* gm = GameManager::Instance(GetScene());
   if (gm && gm->BurstModeEnabled()) return;
   if (!other.node) return;
   GetScene().Events().Raise(HazardTouched{.node = other.node});

@@ -15,13 +15,13 @@ constexpr float kLevelUpVolume = 0.5f;
 }  // namespace
 
 bool LevelManager::NotStarted() const {
-  const GameManager* gm = GameManager::Instance.Get();
+  const GameManager* gm = GameManager::Instance(GetScene());
   return !gm || gm->gameState == GameManager::GameState::NotStarted;
 }
 
 void LevelManager::Started() {
-  gameManager = GameManager::Instance ? GameManager::Instance.Get()
-                                      : GetScene().FindObjectOfType<GameManager>();
+  gameManager = GameManager::Instance(GetScene()) ? GameManager::Instance(GetScene())
+                                                  : GetScene().FindObjectOfType<GameManager>();
   if (GameManager* gm = gameManager.Get()) {
     if (gm->GetLevel() == 0) gm->SetLevel(hitsRequiredToStartLevelingUp);
     hitsRequiredToStartLevelingUp = gm->GetLevel();
@@ -74,8 +74,8 @@ void LevelManager::LevelUp() {
   if (levelUpSound) OneShotSource(Node()).PlayOneShot(levelUpSound, kLevelUpVolume);
   if (diamondDisplay) diamondDisplay->SetActive(true);
   if (!diamondIncrementText) return;
-  if (gameManager && GameManager::Instance) {
-    const DecimalText amount(GameManager::Instance->diamondsToIncreaseOnLevelUp);
+  if (gameManager && GameManager::Instance(GetScene())) {
+    const DecimalText amount(GameManager::Instance(GetScene())->diamondsToIncreaseOnLevelUp);
     rewardText.assign(1, '+');
     rewardText.append(amount.View());
     diamondIncrementText->SetText(rewardText);

@@ -71,7 +71,7 @@ const SceneNode* FirstPart(const std::vector<Handle<Row>>& pool) {
 }  // namespace
 
 void LevelSettings::Started() {
-  if (GameManager* gm = GameManager::Instance.Get()) _gM = gm;
+  if (GameManager* gm = GameManager::Instance(GetScene())) _gM = gm;
   if (const GameManager* gm = _gM.Get()) _curLevel = gm->GetLevel();
   FindMissing();
   ApplyLevelSettings(_curLevel);
@@ -109,12 +109,12 @@ void LevelSettings::ApplyLevelSettings(int level) {
 }
 
 void LevelSettings::UpdateColorTheme() {
-  if (WallSpawner::Instance) UpdateWallColors();
-  if (BoxSpawner::Instance) {
+  if (WallSpawner::Instance(GetScene())) UpdateWallColors();
+  if (BoxSpawner::Instance(GetScene())) {
     FindIfMissing(GetScene(), bP);
     if (bP && bP->Node().ActiveInScene()) UpdateBoxColors();
   }
-  if (TrampolineSpawner::Instance) {
+  if (TrampolineSpawner::Instance(GetScene())) {
     FindIfMissing(GetScene(), tP);
     if (tP && tP->Node().ActiveInScene()) UpdateTrampolineColors();
   }
@@ -132,7 +132,7 @@ int LevelSettings::ProtectAndDraw(const glm::vec4& current) {
 }
 
 void LevelSettings::UpdateWallColors() {
-  const WallSpawner* pool = WallSpawner::Instance.Get();
+  const WallSpawner* pool = WallSpawner::Instance(GetScene());
   if (!pool) return;
   const Wall* first = pool->wallPool.empty() ? nullptr : pool->wallPool.front().Get();
   const int a = ProtectAndDraw(ColorOf(first ? first->safeZone.Get() : nullptr));
@@ -147,21 +147,21 @@ void LevelSettings::UpdateWallColors() {
 }
 
 void LevelSettings::UpdateBoxColors() {
-  const BoxSpawner* pool = BoxSpawner::Instance.Get();
+  const BoxSpawner* pool = BoxSpawner::Instance(GetScene());
   if (!pool) return;
   const int a = ProtectAndDraw(ColorOf(FirstPart(pool->boxPool)));
   TweenAllParts(Tweens(), pool->boxPool, themes[a]);
 }
 
 void LevelSettings::UpdateSpikeColors() {
-  const SpikeSpawner* pool = SpikeSpawner::Instance.Get();
+  const SpikeSpawner* pool = SpikeSpawner::Instance(GetScene());
   if (!pool) return;
   const int a = ProtectAndDraw(ColorOf(FirstPart(pool->spikePool)));
   TweenAllParts(Tweens(), pool->spikePool, themes[a]);
 }
 
 void LevelSettings::UpdateTrampolineColors() {
-  const TrampolineSpawner* pool = TrampolineSpawner::Instance.Get();
+  const TrampolineSpawner* pool = TrampolineSpawner::Instance(GetScene());
   if (!pool) return;
   const int a = ProtectAndDraw(ColorOf(FirstPart(pool->trampolinePool)));
   for (const Handle<Trampoline>& trampoline : pool->trampolinePool)

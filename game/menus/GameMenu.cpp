@@ -47,7 +47,8 @@ void GameMenu::Created() {
 
   const bool vibrationOn = store.GetInt(vibrateKey) <= 0;
   ShowSprite(vibrateButton, vibrationOn ? vibrateSprite : noVibrateSprite);
-  if (VibrationManager* vm = VibrationManager::Instance.Get()) vm->vibrationEnabled = vibrationOn;
+  if (VibrationManager* vm = VibrationManager::Instance(GetScene()))
+    vm->vibrationEnabled = vibrationOn;
 }
 
 void GameMenu::Started() {
@@ -68,11 +69,11 @@ void GameMenu::Started() {
 }
 
 void GameMenu::EveryFrame() {
-  Instance = this;
+  GetScene().Instances().Set(this);
 
   InputRouter* input = GetScene().GetSystem<InputRouter>();
   if (input && input->BackPressed()) {
-    const GameManager* gm = GameManager::Instance.Get();
+    const GameManager* gm = GameManager::Instance(GetScene());
     if (gm && gm->gameState == GameManager::GameState::Over)
       GetScene().LoadScene(0);
     else
@@ -99,7 +100,7 @@ void GameMenu::AppQuit() { Store().SetInt(canPlayKey, 0); }
 // --- Controls ------------------------------------------------------------------------------------
 
 void GameMenu::PlayGame() {
-  GameManager* gm = GameManager::Instance.Get();
+  GameManager* gm = GameManager::Instance(GetScene());
   if (!canPlayGame || !gm || GetScene().BuildIndex() != 0 ||
       gm->gameState != GameManager::GameState::NotStarted || !gameMenuPanel || !shopPanel ||
       !inGameMenu || !menuEnabled)
@@ -129,7 +130,7 @@ void GameMenu::SoundButton() {
 void GameMenu::VibrateButton() {
   if (!vibrateButton) return;
   PrefsStore& store = Store();
-  VibrationManager* vm = VibrationManager::Instance.Get();
+  VibrationManager* vm = VibrationManager::Instance(GetScene());
   if (store.GetInt(vibrateKey) <= 0) {
     ShowSprite(vibrateButton, noVibrateSprite);
     if (vm) vm->vibrationEnabled = false;

@@ -7,6 +7,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/SceneNode.h"
 
 namespace plk {
@@ -23,7 +24,7 @@ struct Sprite;
 class GameMenu final : public Component {
  public:
   // The live menu; set on every frame.
-  static inline Handle<GameMenu> Instance;
+  static GameMenu* Instance(const Scene& scene) { return scene.Instances().Get<GameMenu>(); }
 
   Handle<SceneNode> inGameMenu;       // the in-run interface, shown when the run starts
   Handle<SceneNode> backgroundPanel;  // the menu's background, hidden when the run starts

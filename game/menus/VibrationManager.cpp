@@ -10,13 +10,13 @@ constexpr int kStrikeVibrationMs = 80;
 }  // namespace
 
 void VibrationManager::Created() {
-  if (!Instance) Instance = this;
+  if (!Instance(GetScene())) GetScene().Instances().Set(this);
   GetScene().Events().Subscribe(*this, &VibrationManager::OnWallStruck);
 }
 
 void VibrationManager::OnWallStruck(const WallStruck&) {
   // Only the live switch speaks: a second manager in the scene would vibrate twice.
-  if (Instance.Get() != this || !vibrationEnabled) return;
+  if (Instance(GetScene()) != this || !vibrationEnabled) return;
   if (Vibration* device = GetScene().GetSystem<Vibration>()) device->Vibrate(kStrikeVibrationMs);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/Scene.h"
 
 namespace plk {
 
@@ -12,7 +13,9 @@ struct WallStruck;
 class VibrationManager final : public Component {
  public:
   // The live switch; reads absent once its object is destroyed (a reload brings a new one).
-  static inline Handle<VibrationManager> Instance;
+  static VibrationManager* Instance(const Scene& scene) {
+    return scene.Instances().Get<VibrationManager>();
+  }
 
   bool vibrationEnabled = true;  // wall strikes vibrate the device only while true
 

@@ -6,8 +6,11 @@
 
 namespace plk {
 
-void InitTouch::Tap(glm::vec2) {
-  if (Player* player = Player::Instance.Get()) player->Move();
+void InitTouch::Wire(TouchInput& listener) {
+  // A scene pointer fits the handler's small buffer: re-wiring every frame allocates nothing.
+  handlerId_ = listener.AddFingerDownListener([scene = &GetScene()](glm::vec2) {
+    if (Player* player = Player::Instance(*scene)) player->Move();
+  });
 }
 
 void InitTouch::Unwire(TouchInput& listener) {
@@ -17,20 +20,21 @@ void InitTouch::Unwire(TouchInput& listener) {
 
 void InitTouch::Started() {
   touchInput = Node().GetComponent<TouchInput>();
-  const GameManager* gm = GameManager::Instance.Get();
+  const GameManager* gm = GameManager::Instance(GetScene());
   TouchInput* listener = touchInput.Get();
-  if (gm && gm->gameState != GameManager::GameState::NotStarted && Player::Instance && listener)
-    handlerId_ = listener->AddFingerDownListener(&InitTouch::Tap);
+  if (gm && gm->gameState != GameManager::GameState::NotStarted && Player::Instance(GetScene()) &&
+      listener)
+    Wire(*listener);
 }
 
 void InitTouch::EveryFrame() {
-  const GameManager* gm = GameManager::Instance.Get();
+  const GameManager* gm = GameManager::Instance(GetScene());
   if (!gm || gm->gameState == GameManager::GameState::NotStarted) return;
   TouchInput* listener = touchInput.Get();
   if (!listener) return;
   // Only the handler added here is run-time; handlers wired in the scene stay.
   Unwire(*listener);
-  if (Player::Instance) handlerId_ = listener->AddFingerDownListener(&InitTouch::Tap);
+  if (Player::Instance(GetScene())) Wire(*listener);
 }
 
 }  // namespace plk

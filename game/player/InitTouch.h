@@ -17,8 +17,8 @@ class InitTouch final : public Component {
   void EveryFrame() override;
 
  private:
-  // Calls Move on the piece live at the moment of the press.
-  static void Tap(glm::vec2 screenPosition);
+  // Adds the handler that calls Move on the piece live at the moment of the press.
+  void Wire(TouchInput& listener);
   void Unwire(TouchInput& listener);
 
   int handlerId_ = 0;  // the handler this component added; 0 when none

@@ -18,8 +18,8 @@ namespace {
 constexpr float kShownAlpha = 255.0f;
 constexpr float kDisableFadeTime = 0.2f;
 
-bool RunUnderWay() {
-  const GameManager* gm = GameManager::Instance.Get();
+bool RunUnderWay(const Scene& scene) {
+  const GameManager* gm = GameManager::Instance(scene);
   return gm && gm->gameState != GameManager::GameState::NotStarted;
 }
 
@@ -60,14 +60,14 @@ void PerfectionTester::Started() {
 }
 
 void PerfectionTester::TriggerEnter(const Contact& other) {
-  GameManager* gm = GameManager::Instance.Get();
+  GameManager* gm = GameManager::Instance(GetScene());
   if (!gm || gm->gameState == GameManager::GameState::NotStarted) return;
   if (gm->BurstModeEnabled()) return;
   if (!other.node || !other.node->GetComponent<Player>()) return;
   const SceneNode* wallRoot = Node().Parent();
   const Wall* wall = wallRoot ? wallRoot->GetComponent<Wall>() : nullptr;
   if (!wall || wall->playerCollided) return;
-  Player* player = Player::Instance.Get();
+  Player* player = Player::Instance(GetScene());
   if (!player || !player->collidedNthTime) return;
   if (!player->RaycastDownWards()) return;
 
@@ -77,7 +77,7 @@ void PerfectionTester::TriggerEnter(const Contact& other) {
 }
 
 void PerfectionTester::ShowReadouts() {
-  if (!RunUnderWay()) return;
+  if (!RunUnderWay(GetScene())) return;
   Handle<PerfectionTester> self(this);
   if (TextLabel* text = perfectionText.Get()) {
     text->Node().SetActive(true);
@@ -101,14 +101,14 @@ void PerfectionTester::ShowReadouts() {
 
 void PerfectionTester::HidePerfectText() {
   TextLabel* text = perfectionText.Get();
-  if (!RunUnderWay() || !text) return;
+  if (!RunUnderWay(GetScene()) || !text) return;
   SetAlpha(*text, 0.0f);
   text->Node().SetLocalScale(initScale);
   text->Node().SetActive(false);
 }
 
 void PerfectionTester::HideDiamondReadout() {
-  if (!RunUnderWay()) return;
+  if (!RunUnderWay(GetScene())) return;
   if (SceneNode* display = diamondDisplay.Get()) {
     display->SetActive(false);
     display->SetLocalScale(diamondTextInitScale);

@@ -42,7 +42,7 @@ bool RunUnderWay(const GameManager* gm) {
 }  // namespace
 
 void Player::Created() {
-  Instance = this;
+  GetScene().Instances().Set(this);
   Node().SetTag(kPieceTag);
   SceneEvents& events = GetScene().Events();
   events.Subscribe(*this, &Player::OnWallRose);
@@ -101,7 +101,7 @@ void Player::FreePlayerParent() {
 }
 
 void Player::Move() {
-  const GameManager* gm = GameManager::Instance.Get();
+  const GameManager* gm = GameManager::Instance(GetScene());
   Body* body = pieceBody.Get();
   if (!RunUnderWay(gm) || !body) return;
 
@@ -159,8 +159,8 @@ void Player::Move() {
 }
 
 void Player::EveryFrame() {
-  Instance = this;
-  const GameManager* gm = GameManager::Instance.Get();
+  GetScene().Instances().Set(this);
+  const GameManager* gm = GameManager::Instance(GetScene());
   const bool burst = gm && gm->BurstModeEnabled();
   const int level = gm ? gm->GetLevel() : 0;
 
@@ -217,7 +217,7 @@ void Player::WallSpikeStep(bool burst, int level) {
 }
 
 void Player::CatchUpCamera() {
-  const GameManager* gm = GameManager::Instance.Get();
+  const GameManager* gm = GameManager::Instance(GetScene());
   if (gm && gm->BurstModeEnabled()) return;
   const CameraEnd* nearMarker = _camEnd.Get();
   if (!nearMarker || Node().Position().x <= nearMarker->Node().Position().x) return;
@@ -228,7 +228,7 @@ void Player::CatchUpCamera() {
 }
 
 void Player::PhysicsStep() {
-  const GameManager* gm = GameManager::Instance.Get();
+  const GameManager* gm = GameManager::Instance(GetScene());
   Body* body = pieceBody.Get();
   if (!gm || !gm->BurstModeEnabled() || !body) return;
   const glm::vec3 v = body->Velocity();
@@ -268,18 +268,18 @@ void Player::HitWall(Wall& wall) {
     else if (MeshRenderer* mesh = marker.GetComponent<MeshRenderer>())
       Tweens().Fade(*mesh, 0.0f, fade);
   }
-  GameManager* gm = GameManager::Instance.Get();
+  GameManager* gm = GameManager::Instance(GetScene());
   if (!gm) return;
   if (collidedNthTime) {
     gm->IncreaseHits();
   } else {
-    const WallSpawner* pool = WallSpawner::Instance.Get();
+    const WallSpawner* pool = WallSpawner::Instance(GetScene());
     if (!pool || pool->frontWall.Get() != &wall) gm->IncreaseHits();
   }
 }
 
 void Player::ContactBegin(const Contact& contact) {
-  const GameManager* gm = GameManager::Instance.Get();
+  const GameManager* gm = GameManager::Instance(GetScene());
   if (!RunUnderWay(gm) || !contact.node) return;
   SceneNode& struck = *contact.node;
   const bool burst = gm->BurstModeEnabled();
@@ -327,17 +327,17 @@ bool Player::StrikeWall(SceneNode& struck, bool burst) {
 }
 
 void Player::ContactEnd(const Contact&) {
-  if (!RunUnderWay(GameManager::Instance.Get())) return;
+  if (!RunUnderWay(GameManager::Instance(GetScene()))) return;
   playerColliding = false;
   if (Node().Parent()) FreePlayerParent();
 }
 
 void Player::LeftView() {
-  if (RunUnderWay(GameManager::Instance.Get())) Kill();
+  if (RunUnderWay(GameManager::Instance(GetScene()))) Kill();
 }
 
 void Player::Kill() {
-  GameManager* gm = GameManager::Instance.Get();
+  GameManager* gm = GameManager::Instance(GetScene());
   if (!RunUnderWay(gm) || gm->BurstModeEnabled() || killed) return;
   if (Body* body = pieceBody.Get()) body->SetVelocity(glm::vec3(0.0f));
   Scene& scene = GetScene();

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/engine/Template.h"
 
@@ -30,7 +31,7 @@ class Player final : public Component {
   enum class TorqueDirection { Right = 0, Left = 1, Up = 2, Down = 3, Forward = 4, Backward = 5 };
 
   // The live piece: set at Created and on every frame; absent once that piece is destroyed.
-  static inline Handle<Player> Instance;
+  static Player* Instance(const Scene& scene) { return scene.Instances().Get<Player>(); }
 
   float Xforce = 5.0f;           // rightward impulse of a tap
   float Yforce = 20.0f;          // upward impulse of a tap

@@ -27,10 +27,10 @@ void PlayerSkins::Started() {
 }
 
 void PlayerSkins::EveryFrame() {
-  const GameManager* gm = GameManager::Instance.Get();
+  const GameManager* gm = GameManager::Instance(GetScene());
   if (!executed && gm && gm->gameState != GameManager::GameState::NotStarted) {
     executed = true;
-    const WallSpawner* pool = WallSpawner::Instance.Get();
+    const WallSpawner* pool = WallSpawner::Instance(GetScene());
     if (players[0] && pool && pool->wallPool.size() > kStartWall) {
       if (const Wall* start = pool->wallPool[kStartWall].Get())
         InstantiateEquipedItem(start->Node().Position() + playerInstantiateOffset);

@@ -14,7 +14,7 @@ void DiamondsText::Created() {
 
 void DiamondsText::Started() {
   _text = Node().GetComponent<TextLabel>();
-  if (const GameManager* gm = GameManager::Instance.Get()) Show(gm->GetDiamonds());
+  if (const GameManager* gm = GameManager::Instance(GetScene())) Show(gm->GetDiamonds());
 }
 
 void DiamondsText::OnDiamondsChanged(const DiamondsChanged& event) { Show(event.balance); }

@@ -38,7 +38,7 @@ PrefsStore& GameManager::Store() const {
 // --- Lifecycle -----------------------------------------------------------------------------------
 
 void GameManager::Created() {
-  Instance = this;
+  GetScene().Instances().Set(this);
   PrefsStore& store = Store();
   // A bought burst that already got under way is not replayed.
   if (store.GetInt(burstModePlayed) == 1) store.SetInt(burstModeKey, 0);
@@ -89,7 +89,7 @@ void GameManager::Started() {
 }
 
 void GameManager::EveryFrame() {
-  Instance = this;
+  GetScene().Instances().Set(this);
   PrefsStore& store = Store();
   if (RenderSystem* render = GetScene().GetSystem<RenderSystem>())
     render->GetScreen().RequestResolution(targetWidth, targetHeight, true);

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/SceneNode.h"
 
 namespace plk {
@@ -26,7 +27,7 @@ class GameManager final : public Component {
   enum class GameState { NotStarted = 0, Started = 1, Over = 2 };
 
   // The live manager; set at Created and on every frame.
-  static inline Handle<GameManager> Instance;
+  static GameManager* Instance(const Scene& scene) { return scene.Instances().Get<GameManager>(); }
 
   Handle<SceneNode> earn2xDisplay;             // the earn-double offer at game over
   Handle<SceneNode> giftReceivedPanel;         // notice that the free gift was paid

@@ -11,7 +11,7 @@ namespace plk {
 void leveltext::Created() { GetScene().Events().Subscribe(*this, &leveltext::OnLevelChanged); }
 
 void leveltext::Started() {
-  if (const GameManager* gm = GameManager::Instance.Get()) Show(gm->GetLevel());
+  if (const GameManager* gm = GameManager::Instance(GetScene())) Show(gm->GetLevel());
 }
 
 void leveltext::OnLevelChanged(const LevelChanged& event) { Show(event.level); }

@@ -38,7 +38,7 @@ TEST(RouterInput, ARestartPlaysOutItsFrameUnderTheFadeAndTheNewMenuClearsFromDar
   s.Frames(1);
   EXPECT_EQ(lastFrameFade, 0.0f) << "clear during the run";
 
-  const Handle<GameManager> before = GameManager::Instance;
+  const Handle<GameManager> before = GameManager::Instance(s.scene);
   const uint64_t loads = s.scene.LoadCount();
   ASSERT_EQ(hands.Press("RestartButton"), ScriptedInput::PressResult::Pressed);
   EXPECT_EQ(s.scene.LoadCount(), loads) << "the press waits for the frame";

@@ -1,5 +1,4 @@
 #pragma once
-#include "tests/game/FrameSteps.h"
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +13,7 @@
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/InputRouter.h"
 #include "platform/ui/TextLabel.h"
+#include "tests/game/FrameSteps.h"
 
 namespace plk::test {
 
@@ -56,9 +56,9 @@ class GameSceneFixture : public FrameSteps<GameSceneFixture> {
     return RunUntil([this] { return Clinging(); }, 3.0f);
   }
 
-  GameManager& Gm() const { return *GameManager::Instance; }
-  GameManager::GameState State() const { return GameManager::Instance->gameState; }
-  Player* Piece() const { return Player::Instance.Get(); }
+  GameManager& Gm() const { return *GameManager::Instance(scene); }
+  GameManager::GameState State() const { return GameManager::Instance(scene)->gameState; }
+  Player* Piece() const { return Player::Instance(scene); }
   // The piece clings: its Player Parent hangs under a wall's block.
   bool Clinging() const {
     const Player* p = Piece();

@@ -112,8 +112,8 @@ TEST(Rows, RowsAtTheSameXKeepTheirOrderAndAnEmptyPoolStaysUnavailable) {
     EXPECT_EQ(pool->boxPool[1], a);
     EXPECT_EQ(pool->boxPool[2], b);
   }
-  EXPECT_EQ(BoxSpawner::Instance, pool);
-  EXPECT_FALSE(SpikeSpawner::Instance) << "a pool without rows never becomes available";
+  EXPECT_EQ(BoxSpawner::Instance(s.scene), pool);
+  EXPECT_FALSE(SpikeSpawner::Instance(s.scene)) << "a pool without rows never becomes available";
 }
 
 // --- Bobbing -------------------------------------------------------------------------------------

@@ -53,7 +53,7 @@ struct PoolScene {
 TEST(WallPool, SendingTheRearmostWallBackPlacesItOneSpacingBeyondTheForemost) {
   PoolScene s({4.0f, 0.0f, 8.0f, 2.0f, 6.0f});
   EXPECT_EQ(s.Xs(), (std::vector<float>{0, 2, 4, 6, 8}));
-  EXPECT_EQ(WallSpawner::Instance.Get(), s.pool);
+  EXPECT_EQ(WallSpawner::Instance(s.scene), s.pool);
   Wall* rearmost = s.walls[1];
   EXPECT_EQ(s.pool->frontWall.Get(), rearmost);
 
@@ -132,7 +132,7 @@ TEST(WallRecycling, TheScrollingCourseRecyclesWallsInOrderAtTheSpacing) {
   // The piece is left alone; once it is gone the run is over and the course keeps scrolling.
   for (int frame = 0; frame < 90 * 60; ++frame) {
     s.Frames(1);
-    const std::vector<Handle<Wall>>& pool = WallSpawner::Instance->wallPool;
+    const std::vector<Handle<Wall>>& pool = WallSpawner::Instance(s.scene)->wallPool;
     for (size_t i = 1; i < pool.size(); ++i)
       ASSERT_FLOAT_EQ(pool[i]->Node().Position().x - pool[i - 1]->Node().Position().x, 2.0f);
     const float foremost = pool.back()->Node().Position().x;

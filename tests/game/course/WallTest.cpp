@@ -84,7 +84,7 @@ TEST(WallSpikes, AnAllowedWallGetsItsSpikeFromLevelThirteen) {
   allowed->DisableWallSpike();
   EXPECT_FALSE(spike->ActiveSelf());
   EXPECT_FALSE(allowed->_wS);
-  WallSpawner::Instance->SendWallBack(allowed);
+  WallSpawner::Instance(s.scene)->SendWallBack(allowed);
   EXPECT_TRUE(spike->ActiveSelf());
 
   // No longer allowed: destroyed at once, and never made again by the level rule.
@@ -108,7 +108,7 @@ TEST(WallSpikes, APieceComingDownOnASpikedWallDies) {
   const WallSpike* spike = spiked->_wS.Get();
   EXPECT_EQ(spike->initColor, spiked->spikeInstance->GetComponent<MeshRenderer>()->GetColor());
   s.Tap();
-  ASSERT_TRUE(s.RunUntil([&] { return !Player::Instance; }, 3.0f));
+  ASSERT_TRUE(s.RunUntil([&] { return !Player::Instance(s.scene); }, 3.0f));
   EXPECT_EQ(s.gm->gameState, GameManager::GameState::Over);
   EXPECT_FALSE(spiked->playerCollided);  // it died on the spike, before touching the block
 }
@@ -134,7 +134,7 @@ TEST(WallPerfectZone, FadesWhenTheWallIsStruckAndComesBackWhenItIsRecycled) {
   EXPECT_EQ(MarkerAlpha(*struck), 0.0f);
   EXPECT_EQ(MarkerAlpha(*s.course.walls[5]), 1.0f);
 
-  WallSpawner::Instance->SendWallBack(struck);
+  WallSpawner::Instance(s.scene)->SendWallBack(struck);
   struck->ResetWall();
   EXPECT_EQ(MarkerAlpha(*struck), 1.0f);
   EXPECT_TRUE(struck->perfectionTester->GetComponent<BoxCollider>()->IsEnabled());

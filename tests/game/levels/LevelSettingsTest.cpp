@@ -63,10 +63,11 @@ class CourseScene {
     return node->GetComponent<MeshRenderer>()->GetColor();
   }
   glm::vec4 WallColor(size_t i = 0) const {
-    return ColorOf(WallSpawner::Instance->wallPool[i]->safeZone.Get());
+    return ColorOf(WallSpawner::Instance(g.scene)->wallPool[i]->safeZone.Get());
   }
   void SetWallColor(const glm::vec4& c) const {
-    WallSpawner::Instance->wallPool[0]->safeZone->GetComponent<MeshRenderer>()->SetColor(c);
+    WallSpawner::Instance(g.scene)->wallPool[0]->safeZone->GetComponent<MeshRenderer>()->SetColor(
+        c);
   }
   glm::vec4 BoxColor() const { return ColorOf(Rows().boxesParent->Child(0)->Child(0)); }
   glm::vec4 SpikeColor() const { return ColorOf(Rows().spikesParent->Child(0)->Child(0)); }
@@ -173,7 +174,7 @@ TEST(LevelSettings, ALevelUpIntoTheTrampolinesSwapsTheRowsAtOnceAndStartsATheme)
   const glm::vec4 wall8 = s.WallColor();
   EXPECT_NE(wall8, wall7);
   EXPECT_EQ(wall8, themes[0]);
-  for (size_t i = 1; i < WallSpawner::Instance->wallPool.size(); ++i)
+  for (size_t i = 1; i < WallSpawner::Instance(s.g.scene)->wallPool.size(); ++i)
     EXPECT_EQ(s.WallColor(i), wall8);
   EXPECT_NE(s.SkyColor(), wall8) << "the sky never takes the walls' new colour";
   EXPECT_TRUE(InPalette(themes, s.SkyColor()));

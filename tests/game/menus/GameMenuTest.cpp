@@ -87,7 +87,7 @@ TEST(GameMenuScene, SettingsSwitchesPersistAndApplyAtTheNextLoad) {
   EXPECT_EQ(s.store->GetInt("Sound"), 1);
   EXPECT_EQ(s.store->GetInt("vibrate"), 1);
   EXPECT_EQ(s.audio->Volume(), 0.0f);
-  EXPECT_FALSE(VibrationManager::Instance->vibrationEnabled);
+  EXPECT_FALSE(VibrationManager::Instance(s.scene)->vibrationEnabled);
   EXPECT_EQ(s.menu.menu->soundButton->sprite, Icons::Get(Icon::SpeakerOff));
   EXPECT_EQ(s.menu.menu->vibrateButton->sprite, Icons::Get(Icon::VibrationOff));
 
@@ -97,11 +97,11 @@ TEST(GameMenuScene, SettingsSwitchesPersistAndApplyAtTheNextLoad) {
   EXPECT_EQ(s.Press("SoundButton"), Press::Inactive);
 
   s.audio->SetVolume(1.0f);
-  const Handle<VibrationManager> before = VibrationManager::Instance;
+  const Handle<VibrationManager> before = VibrationManager::Instance(s.scene);
   s.Load();
   EXPECT_FALSE(before);
-  ASSERT_TRUE(VibrationManager::Instance);
-  EXPECT_FALSE(VibrationManager::Instance->vibrationEnabled);
+  ASSERT_TRUE(VibrationManager::Instance(s.scene));
+  EXPECT_FALSE(VibrationManager::Instance(s.scene)->vibrationEnabled);
   EXPECT_EQ(s.audio->Volume(), 0.0f);
   EXPECT_EQ(s.menu.menu->soundButton->sprite, Icons::Get(Icon::SpeakerOff));
   EXPECT_EQ(s.menu.menu->vibrateButton->sprite, Icons::Get(Icon::VibrationOff));
@@ -113,7 +113,7 @@ TEST(GameMenuScene, SettingsSwitchesPersistAndApplyAtTheNextLoad) {
   s.Press("VibrateButton");
   EXPECT_EQ(s.store->GetInt("Sound"), 0);
   EXPECT_EQ(s.audio->Volume(), 1.0f);
-  EXPECT_TRUE(VibrationManager::Instance->vibrationEnabled);
+  EXPECT_TRUE(VibrationManager::Instance(s.scene)->vibrationEnabled);
   EXPECT_EQ(s.menu.menu->soundButton->sprite, Icons::Get(Icon::SpeakerOn));
 }
 

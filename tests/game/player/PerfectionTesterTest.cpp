@@ -21,7 +21,7 @@ class PerfectHits : public ::testing::Test {
   // The wall `ahead` walls in front of the one the piece rides.
   Wall& WallAhead(int ahead) const {
     const Wall* riding = g.Piece()->currentWall.Get();
-    const auto& pool = WallSpawner::Instance->wallPool;
+    const auto& pool = WallSpawner::Instance(g.scene)->wallPool;
     for (size_t i = 0; i < pool.size(); ++i)
       if (pool[i].Get() == riding) return *pool[i + static_cast<size_t>(ahead)];
     ADD_FAILURE() << "the piece rides no wall of the pool";

@@ -1,5 +1,4 @@
 #pragma once
-#include "tests/game/FrameSteps.h"
 #include <glm/vec3.hpp>
 #include <memory>
 
@@ -23,6 +22,7 @@
 #include "platform/services/VibrationRecorder.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/InputRouter.h"
+#include "tests/game/FrameSteps.h"
 
 namespace plk::test {
 
@@ -62,7 +62,7 @@ class PlayScene : public FrameSteps<PlayScene> {
   // A finger press on the course, as the window or a script delivers it before a frame.
   int Tap() { return input->PressCourse({540.0f, 1170.0f}); }
 
-  Player* Piece() const { return Player::Instance.Get(); }
+  Player* Piece() const { return Player::Instance(scene); }
   Body* PieceBody() const { return Piece() ? Piece()->Node().GetComponent<Body>() : nullptr; }
   // The piece clings to a wall: the Player Parent hangs under a wall's block.
   bool Clinging() const {

@@ -23,15 +23,15 @@ TEST(PlayerSkins, TheRunsPieceHasTheEquippedShapeAndFallsOntoTheThirdWall) {
   EXPECT_TRUE(s.store->AllEntries().contains("Equip"));
   EXPECT_EQ(s.store->GetInt("Equip"), 0);
   EXPECT_TRUE(notice->ActiveSelf());
-  EXPECT_FALSE(Player::Instance);  // no piece before the run
+  EXPECT_FALSE(Player::Instance(s.scene));  // no piece before the run
 
   s.pieces.skins->EquipItem(PlayerSkins::EquipedSkin::Star);
   EXPECT_EQ(s.store->GetInt("Equip"), 10);
-  const Wall* startWall = WallSpawner::Instance->wallPool[2].Get();
+  const Wall* startWall = WallSpawner::Instance(s.scene)->wallPool[2].Get();
   const glm::vec3 start = startWall->Node().Position();
   s.StartRun();
   s.Frames(1);
-  ASSERT_TRUE(Player::Instance);
+  ASSERT_TRUE(Player::Instance(s.scene));
   EXPECT_EQ(PieceMesh(s), MeshFactory::Piece(PieceShape::Star).get());
   EXPECT_EQ(s.pieces.skins->equipedSkin, PlayerSkins::EquipedSkin::Star);
   // Spawned 8.8 above the start wall (which moves on its own meanwhile), it lands on it.
@@ -40,7 +40,7 @@ TEST(PlayerSkins, TheRunsPieceHasTheEquippedShapeAndFallsOntoTheThirdWall) {
   ASSERT_TRUE(s.RunUntil([&] { return s.Clinging(); }, 2.0f));
   EXPECT_EQ(s.ClungWall(), startWall);
   std::printf("landed t=%f frontx=%f rear=%f\n", s.scene.Clock().Time(),
-              WallSpawner::Instance->frontWall->Node().Position().x,
+              WallSpawner::Instance(s.scene)->frontWall->Node().Position().x,
               s.camera.rearMarker->Position().x);
 
   // Only one piece per run, however long it lasts.

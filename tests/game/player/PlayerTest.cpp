@@ -120,7 +120,7 @@ TEST(PlayerHits, OneHitPerWallPerPassAndNoneForANewPieceOnTheRearmostWall) {
   s.StartRun();
   ASSERT_TRUE(s.RunUntil([&] { return s.Clinging(); }, 3.0f));
   Wall* rear = s.ClungWall();
-  EXPECT_EQ(rear, WallSpawner::Instance->frontWall.Get());
+  EXPECT_EQ(rear, WallSpawner::Instance(s.scene)->frontWall.Get());
   EXPECT_TRUE(rear->playerCollided);
   EXPECT_EQ(s.gm->HitsIn1Run(), 0);
   EXPECT_EQ(s.vibration->Count(), 1);  // the strike itself still buzzes
@@ -148,7 +148,7 @@ TEST(PlayerHits, OneHitPerWallPerPassAndNoneForANewPieceOnTheRearmostWall) {
 TEST(PlayerHits, VibrationFollowsTheSwitch) {
   PlayScene s;
   s.Load();
-  VibrationManager::Instance->vibrationEnabled = false;
+  VibrationManager::Instance(s.scene)->vibrationEnabled = false;
   ASSERT_TRUE(s.StartAndLand());
   EXPECT_EQ(s.gm->HitsIn1Run(), 1);  // the third wall is not the rearmost: the landing scores
   EXPECT_EQ(s.vibration->Count(), 0);
@@ -184,7 +184,7 @@ TEST(PlayerDeath, LeavingTheViewEndsTheRunOnce) {
   s.gm->gameOverPanel = panel;
   ASSERT_TRUE(s.StartAndLand());
   // Left standing, the piece is carried out of the view by the scroll.
-  ASSERT_TRUE(s.RunUntil([&] { return !Player::Instance; }, 30.0f));
+  ASSERT_TRUE(s.RunUntil([&] { return !Player::Instance(s.scene); }, 30.0f));
   EXPECT_EQ(s.gm->gameState, GameManager::GameState::Over);
   EXPECT_TRUE(panel->ActiveSelf());
   EXPECT_EQ(s.audio->PlayCount("death"), 1);
@@ -210,7 +210,7 @@ TEST(PlayerDeath, TwoDeadlyEventsInOneFrameKillOnce) {
   piece->LeftView();
   piece->Kill();
   s.Frames(1);
-  EXPECT_FALSE(Player::Instance);
+  EXPECT_FALSE(Player::Instance(s.scene));
   EXPECT_EQ(s.audio->PlayCount("death"), 1);
   std::vector<SceneNode*> explosions;
   for (SceneNode* root : s.scene.Roots())
@@ -227,7 +227,7 @@ TEST(PlayerDeath, TheDestroyerKillsAndTurnsHarmlessInBurstMode) {
   // Hung just above the piece, it is what the next hop runs into.
   destroyer->SetPosition(s.Piece()->Node().Position() + glm::vec3(0.0f, 1.5f, 0.0f));
   s.Tap();
-  ASSERT_TRUE(s.RunUntil([&] { return !Player::Instance; }, 1.0f));
+  ASSERT_TRUE(s.RunUntil([&] { return !Player::Instance(s.scene); }, 1.0f));
   EXPECT_EQ(s.gm->gameState, GameManager::GameState::Over);
   EXPECT_EQ(s.audio->PlayCount("death"), 1);
 

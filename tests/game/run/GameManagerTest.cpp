@@ -159,14 +159,14 @@ TEST(GameManagerScene, RestartReloadsIntoANewRunAtTheMenu) {
   s.Gm().IncreaseHits();
   s.Frames(1);
   s.Gm().GameOver();
-  const Handle<GameManager> before = GameManager::Instance;
+  const Handle<GameManager> before = GameManager::Instance(s.scene);
   const uint64_t loads = s.scene.LoadCount();
 
   ASSERT_EQ(s.Press("RestartButton"), InputRouter::ControlPress::Pressed);
   EXPECT_EQ(s.scene.LoadCount(), loads + 1);
   s.Frames(1);
   EXPECT_FALSE(before);
-  ASSERT_TRUE(GameManager::Instance);
+  ASSERT_TRUE(GameManager::Instance(s.scene));
   EXPECT_EQ(s.Gm().gameState, State::NotStarted);
   EXPECT_EQ(s.Gm().HitsIn1Run(), 0);
   EXPECT_EQ(s.store->GetInt("TotalHits"), 2);

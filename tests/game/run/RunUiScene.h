@@ -1,5 +1,4 @@
 #pragma once
-#include "tests/game/FrameSteps.h"
 #include <memory>
 #include <string_view>
 
@@ -16,6 +15,7 @@
 #include "platform/ui/InputRouter.h"
 #include "platform/ui/Presentation.h"
 #include "platform/ui/TextLabel.h"
+#include "tests/game/FrameSteps.h"
 
 namespace plk::test {
 
@@ -55,7 +55,7 @@ class RunUiScene : public FrameSteps<RunUiScene> {
     Frames(1);
   }
 
-  GameManager& Gm() const { return *GameManager::Instance; }
+  GameManager& Gm() const { return *GameManager::Instance(scene); }
   LevelManager& Lm() const { return *run.levelManager; }
   SceneNode* Find(const char* name) const { return scene.FindNode(name); }
   // The text of the named active label, or "<absent>".

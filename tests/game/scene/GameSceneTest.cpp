@@ -61,7 +61,7 @@ TEST(GameScene, AFreshInstallPlaysItsFirstRunThroughGameOverAndRestarts) {
   // The piece falls onto the third wall from the rear, then each timed tap scores the next wall.
   ASSERT_TRUE(s.RunUntil([&] { return s.Clinging(); }, 3.0f));
   EXPECT_EQ(s.scene.Clock().TimeScale(), 1.0f);
-  EXPECT_EQ(ClungWall(s), WallSpawner::Instance->wallPool[2].Get());
+  EXPECT_EQ(ClungWall(s), WallSpawner::Instance(s.scene)->wallPool[2].Get());
   const int landingHits = s.Gm().HitsIn1Run();
   for (int hop = 1; hop <= 3; ++hop) {
     ASSERT_TRUE(HopToTheNextWall(s)) << "hop " << hop;
