@@ -111,9 +111,10 @@ struct PhysicsObject {
   glm::vec3 offset{0.0f};  // the collider's centre in node space
   size_t slot = 0;         // index in the world's lists
   bool moving = false;     // a collider without a Body that has moved: kept awake for its velocity
+  bool parked = false;     // its node is inactive: kept in Bullet, out of every pair and query
 
   // Moved by the solver: an active Body that is neither kinematic nor asleep.
-  bool Dynamic() const { return body && !body->IsKinematic() && !body->IsSleeping(); }
+  bool Dynamic() const { return body && !parked && !body->IsKinematic() && !body->IsSleeping(); }
 };
 
 struct PhysicsWorld::Impl {
@@ -248,9 +249,8 @@ struct PhysicsWorld::Impl {
       flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     rb.setCollisionFlags(flags);
 
-    const bool solid = obj.shape != nullptr;
     if (obj.body) {
-      world.addRigidBody(&rb, kBodyGroup, solid ? kBodyGroup | kFixedGroup : 0);
+      world.addRigidBody(&rb, kBodyGroup, Mask(obj));
       rb.setDamping(obj.body->LinearDamping(), obj.body->AngularDamping());
       ApplyConstraints(obj);
       ApplyMotion(obj);
@@ -260,10 +260,63 @@ struct PhysicsWorld::Impl {
         rb.setAngularVelocity(spin);
       }
     } else {
-      world.addRigidBody(&rb, kFixedGroup, solid ? kBodyGroup : 0);
+      world.addRigidBody(&rb, kFixedGroup, Mask(obj));
       // Never moved, it rests like a static part; once moved it stays awake.
       if (obj.moving) rb.forceActivationState(DISABLE_DEACTIVATION);
     }
+    // A parked object rebuilt (its shape changed while its node was away) stays parked.
+    if (obj.parked) {
+      obj.parked = false;
+      Park(obj);
+    }
+  }
+
+  static int Mask(const PhysicsObject& obj) {
+    if (!obj.shape) return 0;
+    return obj.body ? kBodyGroup | kFixedGroup : kBodyGroup;
+  }
+
+  // An object whose node goes inactive stays in the Bullet world, held still and filtered out of
+  // every pair: removing it and adding it back would allocate in Bullet's broadphase each time,
+  // and pooled objects come and go all through a run. It stays awake so that its bounds stay in
+  // the broadphase's moving set, whose updates allocate nothing.
+  void Park(PhysicsObject& obj) {
+    if (obj.parked) return;
+    obj.parked = true;
+    if (obj.collider) contacts.Remove(obj.collider->serial_);
+    btRigidBody& rb = *obj.rigid;
+    btBroadphaseProxy* proxy = rb.getBroadphaseHandle();
+    proxy->m_collisionFilterGroup = 0;
+    proxy->m_collisionFilterMask = 0;
+    world.getPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+    if (obj.body) ApplyMotion(obj);
+    rb.forceActivationState(DISABLE_DEACTIVATION);
+  }
+
+  void Unpark(PhysicsObject& obj) {
+    obj.parked = false;
+    if (obj.collider) obj.collider->serial_ = nextSerial++;
+    btRigidBody& rb = *obj.rigid;
+    tracked[obj.slot].stamp = obj.node->TransformStamp();
+    const Pose pose = PoseOf(*obj.node);
+    const glm::vec3 scale = AbsScale(pose);
+    if (scale != obj.scale) Rescale(obj, scale);
+    // Placed, not moved there: no velocity from the jump.
+    const btTransform t = PhysicsPose(obj, pose);
+    rb.setWorldTransform(t);
+    rb.setInterpolationWorldTransform(t);
+    if (obj.body)
+      ApplyMotion(obj);
+    else
+      rb.forceActivationState(obj.moving ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    btBroadphaseProxy* proxy = rb.getBroadphaseHandle();
+    proxy->m_collisionFilterGroup = obj.body ? kBodyGroup : kFixedGroup;
+    proxy->m_collisionFilterMask = Mask(obj);
+    // The broadphase looks for a proxy's pairs only when it leaves its old bounds: send it away
+    // and back so that it finds them now.
+    const btVector3 away(1e9f, 1e9f, 1e9f);
+    world.getBroadphase()->setAabb(proxy, away, away, &dispatcher);
+    world.updateSingleAabb(&rb);
   }
 
   // Mass, kinematic flag and velocities for the body's current mode.
@@ -346,6 +399,7 @@ struct PhysicsWorld::Impl {
   // Nodes moved by code since the last step carry their objects along.
   void SyncFromNodes() {
     for (Tracked& t : tracked) {
+      if (t.object->parked) continue;
       const uint64_t stamp = t.node->TransformStamp();
       if (stamp == t.stamp) continue;
       t.stamp = stamp;
@@ -446,7 +500,7 @@ struct RayFilter final : btCollisionWorld::ClosestRayResultCallback {
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     const auto* obj = static_cast<const PhysicsObject*>(co->getUserPointer());
-    return obj && obj->collider && obj->shape &&
+    return obj && obj->collider && obj->shape && !obj->parked &&
            Accepts(*obj->collider, layerMask, includeTriggers);
   }
   uint32_t layerMask;
@@ -459,7 +513,7 @@ struct OverlapFilter final : btCollisionWorld::ContactResultCallback {
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     const auto* obj = static_cast<const PhysicsObject*>(co->getUserPointer());
-    return obj && obj->collider && obj->shape &&
+    return obj && obj->collider && obj->shape && !obj->parked &&
            Accepts(*obj->collider, layerMask, includeTriggers);
   }
   btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper* w0, int, int,
@@ -519,6 +573,11 @@ size_t PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, uint32
 
 void PhysicsWorld::Add(Collider& collider) {
   assert(&collider.GetScene() == &scene_);
+  if (PhysicsObject* parked = collider.object_) {
+    // Its node is back, or its Body brought it back first.
+    if (parked->parked) Resume(*parked);
+    return;
+  }
   collider.world_ = this;
   collider.serial_ = impl_->nextSerial++;
   Body* body = collider.Node().GetComponent<Body>();
@@ -533,6 +592,10 @@ void PhysicsWorld::Add(Collider& collider) {
 
 void PhysicsWorld::Remove(Collider& collider) {
   PhysicsObject* obj = collider.object_;
+  if (!collider.Node().ActiveInScene()) {
+    impl_->Park(*obj);
+    return;
+  }
   impl_->contacts.Remove(collider.serial_);
   collider.world_ = nullptr;
   collider.object_ = nullptr;
@@ -542,6 +605,28 @@ void PhysicsWorld::Remove(Collider& collider) {
     impl_->Build(*obj);
   else
     impl_->DeleteObject(*obj);
+}
+
+void PhysicsWorld::Resume(PhysicsObject& obj) {
+  impl_->Unpark(obj);
+  // A part switched off while its node was away leaves now, as it would have then.
+  if (obj.collider && !obj.collider->IsEnabled()) Remove(*obj.collider);
+  if (obj.body && !obj.body->IsEnabled()) Remove(*obj.body);
+}
+
+void PhysicsWorld::Forget(PhysicsObject& obj) {
+  if (obj.collider) {
+    impl_->contacts.Remove(obj.collider->serial_);
+    obj.collider->world_ = nullptr;
+    obj.collider->object_ = nullptr;
+    obj.collider->body_ = nullptr;
+  }
+  if (obj.body) {
+    obj.body->world_ = nullptr;
+    obj.body->object_ = nullptr;
+    impl_->bodies.erase(std::find(impl_->bodies.begin(), impl_->bodies.end(), &obj));
+  }
+  impl_->DeleteObject(obj);
 }
 
 void PhysicsWorld::Rebuild(Collider& collider) { impl_->Build(*collider.object_); }
@@ -562,6 +647,11 @@ void PhysicsWorld::UpdateCenter(Collider& collider) {
 
 void PhysicsWorld::Add(Body& body) {
   assert(&body.GetScene() == &scene_);
+  if (PhysicsObject* parked = body.object_) {
+    if (parked->parked) Resume(*parked);
+    impl_->ApplyMotion(*parked);  // Enabled has just woken the body
+    return;
+  }
   body.world_ = this;
   PhysicsObject* obj = nullptr;
   for (const auto& c : body.Node().Components()) {
@@ -581,6 +671,10 @@ void PhysicsWorld::Add(Body& body) {
 
 void PhysicsWorld::Remove(Body& body) {
   PhysicsObject* obj = body.object_;
+  if (!body.Node().ActiveInScene()) {
+    impl_->Park(*obj);
+    return;
+  }
   body.world_ = nullptr;
   body.object_ = nullptr;
   obj->body = nullptr;

@@ -71,8 +71,12 @@ class PhysicsWorld final : public SceneSystem {
   friend class Collider;
   struct Impl;
 
+  // Removing a collider or body whose node went inactive parks its object instead; Add brings it
+  // back. Forget drops a parked object whose component is being destroyed.
   void Add(Collider& collider);
   void Remove(Collider& collider);
+  void Resume(PhysicsObject& obj);
+  void Forget(PhysicsObject& obj);
   void Rebuild(Collider& collider);
   void UpdateTrigger(Collider& collider);
   void UpdateCenter(Collider& collider);
