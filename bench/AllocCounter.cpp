@@ -1,15 +1,24 @@
 #include "AllocCounter.h"
 
+#include <LinearMath/btAlignedAllocator.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
 std::atomic<uint64_t> gAllocs{0};
+
+void* CountedBulletAlloc(size_t size) {
+  gAllocs.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size);
 }
+void BulletFree(void* p) { std::free(p); }
+}  // namespace
 
 namespace plk::bench {
 uint64_t AllocCount() { return gAllocs.load(std::memory_order_relaxed); }
+void CountBulletAllocations() { btAlignedAllocSetCustom(CountedBulletAlloc, BulletFree); }
 }  // namespace plk::bench
 
 void* operator new(std::size_t size) {
@@ -22,7 +31,9 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
   gAllocs.fetch_add(1, std::memory_order_relaxed);
   return std::malloc(size ? size : 1);
 }
-void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept { return operator new(size, t); }
+void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept {
+  return operator new(size, t);
+}
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }

@@ -8,10 +8,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
-#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,17 +37,6 @@ constexpr float kFragmentLife = 1.0f;
 // A second of breaks every 0.1 s, and room to spare.
 constexpr size_t kPoolSize = 12;
 const glm::vec3 kWallBlock(2.5f, 6.0f, 2.0f);
-
-std::atomic<uint64_t> gBulletAllocs{0};
-void* CountedAlloc(size_t size) {
-  gBulletAllocs.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size);
-}
-void CountedFree(void* p) { std::free(p); }
-
-uint64_t Allocations() {
-  return plk::bench::AllocCount() + gBulletAllocs.load(std::memory_order_relaxed);
-}
 
 float WallY(int wall, double time) {
   return -3.0f + 1.5f * static_cast<float>(std::sin(0.8 * time + wall));
@@ -159,14 +146,14 @@ void BM_BurstFrame(benchmark::State& state) {
   uint64_t burstAllocs = 0;
   int64_t frames = 0;
   for (auto _ : state) {
-    const uint64_t a0 = Allocations();
+    const uint64_t a0 = plk::bench::AllocCount();
     const auto t0 = Clock::now();
     plain.Frame();
     const auto t1 = Clock::now();
-    const uint64_t a1 = Allocations();
+    const uint64_t a1 = plk::bench::AllocCount();
     burst.Frame();
     const auto t2 = Clock::now();
-    burstAllocs += Allocations() - a1;
+    burstAllocs += plk::bench::AllocCount() - a1;
     plainAllocs += a1 - a0;
     plainTime += t1 - t0;
     burstTime += t2 - t1;
@@ -187,7 +174,7 @@ BENCHMARK(BM_BurstFrame)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   // Before any Bullet object exists, so that every Bullet allocation is counted.
-  btAlignedAllocSetCustom(CountedAlloc, CountedFree);
+  plk::bench::CountBulletAllocations();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
