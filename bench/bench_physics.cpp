@@ -7,10 +7,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
-#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,17 +30,6 @@ constexpr int kPieceWall = 5;
 constexpr int kCycle = 60;  // steps between drops of the piece
 const glm::vec3 kWallSize(2.5f, 6.0f, 2.0f);
 const glm::vec3 kPartSize(0.8f);
-
-std::atomic<uint64_t> gBulletAllocs{0};
-void* CountedAlloc(size_t size) {
-  gBulletAllocs.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size);
-}
-void CountedFree(void* p) { std::free(p); }
-
-uint64_t Allocations() {
-  return plk::bench::AllocCount() + gBulletAllocs.load(std::memory_order_relaxed);
-}
 
 float WallY(int wall, int step) {
   return -3.0f +
@@ -212,11 +199,11 @@ void BM_CourseStep(benchmark::State& state) {
   int64_t steps = 0;
   const size_t eventsBefore = ours.PieceEvents();
   for (auto _ : state) {
-    const uint64_t before = Allocations();
+    const uint64_t before = plk::bench::AllocCount();
     const auto t0 = Clock::now();
     ours.Step();
     const auto t1 = Clock::now();
-    allocs += Allocations() - before;
+    allocs += plk::bench::AllocCount() - before;
     bare.Step();
     const auto t2 = Clock::now();
     oursTime += t1 - t0;
@@ -237,12 +224,4 @@ BENCHMARK(BM_CourseStep)->Iterations(30000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  // Before any Bullet object exists, so that every Bullet allocation is counted.
-  btAlignedAllocSetCustom(CountedAlloc, CountedFree);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return plk::bench::RunCountingBullet(argc, argv); }

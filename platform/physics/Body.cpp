@@ -8,6 +8,11 @@
 
 namespace plk {
 
+// Still registered only when its node was deactivated before being destroyed.
+Body::~Body() {
+  if (world_) world_->Forget(*object_);
+}
+
 void Body::Enabled() {
   sleeping_ = false;
   if (PhysicsWorld* world = GetScene().GetSystem<PhysicsWorld>()) world->Add(*this);

@@ -45,6 +45,7 @@ class Body final : public Component {
   };
 
   explicit Body(float mass = 1.0f) : mass_(mass) {}
+  ~Body() override;
 
   float Mass() const { return mass_; }
   void SetMass(float mass);

@@ -5,6 +5,11 @@
 
 namespace plk {
 
+// Still registered only when its node was deactivated before being destroyed.
+Collider::~Collider() {
+  if (world_) world_->Forget(*object_);
+}
+
 void Collider::Enabled() {
   if (PhysicsWorld* world = GetScene().GetSystem<PhysicsWorld>()) world->Add(*this);
 }

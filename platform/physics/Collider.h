@@ -32,6 +32,7 @@ struct ColliderShape {
 // active; leaving ends its contacts. Contact and trigger hooks go to the components of its node.
 class Collider : public Component {
  public:
+  ~Collider() override;
   // A trigger reports TriggerEnter / TriggerStay and never makes a solid contact.
   bool IsTrigger() const { return trigger_; }
   void SetTrigger(bool trigger);

@@ -26,6 +26,14 @@ btTransform PhysicsPose(const PhysicsObject& obj, const Pose& pose) {
   return t;
 }
 
+int Group(const PhysicsObject& obj) { return obj.body ? kBodyGroup : kFixedGroup; }
+
+// The groups the object meets: none without a shape.
+int Mask(const PhysicsObject& obj) {
+  if (!obj.shape) return 0;
+  return obj.body ? kBodyGroup | kFixedGroup : kBodyGroup;
+}
+
 }  // namespace
 
 ObjectTable::ObjectTable(btDiscreteDynamicsWorld& world) : world_(world) {}
@@ -81,9 +89,8 @@ void ObjectTable::Build(PhysicsObject& obj) {
   if (obj.collider && obj.collider->IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   rb.setCollisionFlags(flags);
 
-  const bool solid = obj.shape != nullptr;
+  world_.addRigidBody(&rb, Group(obj), Mask(obj));
   if (obj.body) {
-    world_.addRigidBody(&rb, kBodyGroup, solid ? kBodyGroup | kFixedGroup : 0);
     rb.setDamping(obj.body->LinearDamping(), obj.body->AngularDamping());
     ApplyConstraints(obj);
     ApplyMotion(obj, world_.getGravity());
@@ -92,11 +99,12 @@ void ObjectTable::Build(PhysicsObject& obj) {
       rb.setLinearVelocity(velocity);
       rb.setAngularVelocity(spin);
     }
-  } else {
-    world_.addRigidBody(&rb, kFixedGroup, solid ? kBodyGroup : 0);
+  } else if (obj.moving) {
     // Never moved, it rests like a static part; once moved it stays awake.
-    if (obj.moving) rb.forceActivationState(DISABLE_DEACTIVATION);
+    rb.forceActivationState(DISABLE_DEACTIVATION);
   }
+  // Rebuilt while its node is away (its shape changed), it stays parked.
+  if (obj.parked) Hold(obj);
 }
 
 void ObjectTable::AddBody(PhysicsObject& obj) { bodies_.push_back(&obj); }
@@ -106,6 +114,49 @@ void ObjectTable::RemoveBody(PhysicsObject& obj) {
 }
 
 void ObjectTable::Resync(PhysicsObject& obj) { tracked_[obj.slot].stamp = 0; }
+
+void ObjectTable::Park(PhysicsObject& obj) {
+  if (obj.parked) return;
+  obj.parked = true;
+  Hold(obj);
+}
+
+// It stays awake so that its bounds stay in the broadphase's moving set, whose updates allocate
+// nothing.
+void ObjectTable::Hold(PhysicsObject& obj) {
+  btRigidBody& rb = *obj.rigid;
+  btBroadphaseProxy* proxy = rb.getBroadphaseHandle();
+  proxy->m_collisionFilterGroup = 0;
+  proxy->m_collisionFilterMask = 0;
+  world_.getPairCache()->cleanProxyFromPairs(proxy, world_.getDispatcher());
+  if (obj.body) ApplyMotion(obj, world_.getGravity());
+  rb.forceActivationState(DISABLE_DEACTIVATION);
+}
+
+void ObjectTable::Unpark(PhysicsObject& obj) {
+  obj.parked = false;
+  btRigidBody& rb = *obj.rigid;
+  tracked_[obj.slot].stamp = obj.node->TransformStamp();
+  const Pose pose = PoseOf(*obj.node);
+  const glm::vec3 scale = AbsScale(pose);
+  if (scale != obj.scale) Rescale(obj, scale);
+  // Placed, not moved there: no velocity from the jump.
+  const btTransform t = PhysicsPose(obj, pose);
+  rb.setWorldTransform(t);
+  rb.setInterpolationWorldTransform(t);
+  if (obj.body)
+    ApplyMotion(obj, world_.getGravity());
+  else
+    rb.forceActivationState(obj.moving ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+  btBroadphaseProxy* proxy = rb.getBroadphaseHandle();
+  proxy->m_collisionFilterGroup = Group(obj);
+  proxy->m_collisionFilterMask = Mask(obj);
+  // The broadphase looks for a proxy's pairs only when it leaves its old bounds: send it away
+  // and back so that it finds them now.
+  const btVector3 away(1e9f, 1e9f, 1e9f);
+  world_.getBroadphase()->setAabb(proxy, away, away, world_.getDispatcher());
+  world_.updateSingleAabb(&rb);
+}
 
 void ObjectTable::Rescale(PhysicsObject& obj, const glm::vec3& scale) {
   ScaleShape(obj, scale);
@@ -117,6 +168,7 @@ void ObjectTable::Rescale(PhysicsObject& obj, const glm::vec3& scale) {
 
 void ObjectTable::SyncFromNodes() {
   for (Tracked& t : tracked_) {
+    if (t.object->parked) continue;
     const uint64_t stamp = t.node->TransformStamp();
     if (stamp == t.stamp) continue;
     t.stamp = stamp;

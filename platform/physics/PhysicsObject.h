@@ -35,9 +35,10 @@ struct PhysicsObject {
   size_t slot = 0;         // index in the world's lists
   uint32_t serial = 0;  // the collider's registration order (0: none); orders events and overlaps
   bool moving = false;  // a collider without a Body that has moved: kept awake for its velocity
+  bool parked = false;  // its node is inactive: kept in Bullet, out of every pair and query
 
   // Moved by the solver: an active Body that is neither kinematic nor asleep.
-  bool Dynamic() const { return body && !body->IsKinematic() && !body->IsSleeping(); }
+  bool Dynamic() const { return body && !parked && !body->IsKinematic() && !body->IsSleeping(); }
 };
 
 }  // namespace plk

@@ -82,6 +82,11 @@ size_t PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, uint32
 
 void PhysicsWorld::Add(Collider& collider) {
   assert(&collider.GetScene() == &scene_);
+  if (PhysicsObject* obj = collider.object_) {
+    // Its node is back, or its Body brought it back first.
+    if (obj->parked) Resume(*obj);
+    return;
+  }
   collider.world_ = this;
   Body* body = collider.Node().GetComponent<Body>();
   PhysicsObject* obj = body && body->object_ ? body->object_ : nullptr;
@@ -96,6 +101,10 @@ void PhysicsWorld::Add(Collider& collider) {
 
 void PhysicsWorld::Remove(Collider& collider) {
   PhysicsObject* obj = collider.object_;
+  if (!collider.Node().ActiveInScene()) {
+    Park(*obj);
+    return;
+  }
   impl_->contacts.Remove(obj->serial);
   collider.world_ = nullptr;
   collider.object_ = nullptr;
@@ -106,6 +115,36 @@ void PhysicsWorld::Remove(Collider& collider) {
     impl_->objects.Build(*obj);
   else
     impl_->objects.Delete(*obj);
+}
+
+void PhysicsWorld::Park(PhysicsObject& obj) {
+  if (obj.collider && !obj.parked) impl_->contacts.Remove(obj.serial);
+  impl_->objects.Park(obj);
+}
+
+void PhysicsWorld::Resume(PhysicsObject& obj) {
+  // Back in the world, it joins last in registration order.
+  if (obj.collider) obj.serial = impl_->nextSerial++;
+  impl_->objects.Unpark(obj);
+  // A part switched off while its node was away leaves now, as it would have then.
+  if (obj.collider && !obj.collider->IsEnabled()) Remove(*obj.collider);
+  if (obj.body && !obj.body->IsEnabled()) Remove(*obj.body);
+}
+
+// Its contacts ended when it was parked.
+void PhysicsWorld::Forget(PhysicsObject& obj) {
+  assert(obj.parked && "only a parked object outlives its components' registration");
+  if (Collider* collider = obj.collider) {
+    collider->world_ = nullptr;
+    collider->object_ = nullptr;
+    collider->body_ = nullptr;
+  }
+  if (Body* body = obj.body) {
+    body->world_ = nullptr;
+    body->object_ = nullptr;
+    impl_->objects.RemoveBody(obj);
+  }
+  impl_->objects.Delete(obj);
 }
 
 void PhysicsWorld::Rebuild(Collider& collider) { impl_->objects.Build(*collider.object_); }
@@ -126,6 +165,12 @@ void PhysicsWorld::UpdateCenter(Collider& collider) {
 
 void PhysicsWorld::Add(Body& body) {
   assert(&body.GetScene() == &scene_);
+  if (PhysicsObject* obj = body.object_) {
+    if (obj->parked) Resume(*obj);
+    // Enabled has just woken the body.
+    ApplyMotion(*obj, impl_->world.getGravity());
+    return;
+  }
   body.world_ = this;
   PhysicsObject* obj = nullptr;
   for (const auto& c : body.Node().Components()) {
@@ -145,6 +190,10 @@ void PhysicsWorld::Add(Body& body) {
 
 void PhysicsWorld::Remove(Body& body) {
   PhysicsObject* obj = body.object_;
+  if (!body.Node().ActiveInScene()) {
+    Park(*obj);
+    return;
+  }
   body.world_ = nullptr;
   body.object_ = nullptr;
   obj->body = nullptr;

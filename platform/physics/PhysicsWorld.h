@@ -29,7 +29,9 @@ struct RaycastHit {
 
 // The scene's rigid-body physics: add it once with
 //   scene.AddSystem(std::make_unique<PhysicsWorld>(scene));
-// Colliders and bodies join it by themselves when they become active.
+// Colliders and bodies join it by themselves when they become active. Those of a node that goes
+// inactive wait inside it, out of every pair and query, so that pooled copies come and go without
+// allocating.
 //
 // Each FixedStep, in order: poses of nodes moved since the last step go into the physics (moving
 // kinematic colliders get the velocity of that move); the world steps; awake dynamic bodies write
@@ -75,8 +77,13 @@ class PhysicsWorld final : public SceneSystem {
   friend class Collider;
   struct Impl;
 
+  // Removing a collider or body whose node went inactive parks its object instead; Add brings it
+  // back. Forget drops a parked object whose component is being destroyed.
   void Add(Collider& collider);
   void Remove(Collider& collider);
+  void Park(PhysicsObject& obj);
+  void Resume(PhysicsObject& obj);
+  void Forget(PhysicsObject& obj);
   void Rebuild(Collider& collider);
   void UpdateTrigger(Collider& collider);
   void UpdateCenter(Collider& collider);

@@ -5,31 +5,13 @@
 #include <vector>
 
 #include "platform/engine/Scene.h"
+#include "tests/platform/engine/HookProbe.h"
 
 namespace plk {
 namespace {
 
-// Records every hook into a shared log as "name:Hook".
-struct Probe : Component {
-  std::vector<std::string>* log;
-  std::string name;
-  Probe(std::vector<std::string>* l, std::string n) : log(l), name(std::move(n)) {}
-  void Rec(const char* hook) { log->push_back(name + ":" + hook); }
-  void Created() override { Rec("Created"); }
-  void Enabled() override { Rec("Enabled"); }
-  void Disabled() override { Rec("Disabled"); }
-  void Started() override { Rec("Started"); }
-  void EveryFrame() override { Rec("EveryFrame"); }
-  void AfterFrame() override { Rec("AfterFrame"); }
-};
-
-std::vector<std::string> Only(const std::vector<std::string>& log, const std::string& suffix) {
-  std::vector<std::string> out;
-  for (const auto& s : log)
-    if (s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0)
-      out.push_back(s);
-  return out;
-}
+using test::Only;
+using test::Probe;
 
 TEST(Lifecycle, CreatedForAllBeforeAnyStartedAndStartedBeforeEveryFrame) {
   std::vector<std::string> log;
@@ -287,7 +269,8 @@ TEST(Transform, ReparentingKeepsWorldPlacementOrLocalValues) {
 TEST(Transform, EulerDegreesRoundTrip) {
   for (glm::vec3 e : {glm::vec3(0, 0, 45), glm::vec3(30, 60, 10), glm::vec3(0, 270, 0)}) {
     glm::vec3 back = SceneNode::QuatToEuler(SceneNode::EulerToQuat(e));
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(back[i], e[i], 1e-3f) << e.x << "," << e.y << "," << e.z;
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NEAR(back[i], e[i], 1e-3f) << e.x << "," << e.y << "," << e.z;
   }
 }
 
