@@ -18,6 +18,7 @@ class Camera;
 class CameraEnd;
 class CameraFarEnd;
 class Wall;
+struct BurstEasing;
 struct HazardTouched;
 struct WallRose;
 
@@ -102,6 +103,8 @@ class Player final : public Component {
 
  private:
   void OnWallRose(const WallRose& event);
+  // The burst's full drive is over: the drive starts to decay.
+  void OnBurstEasing(const BurstEasing& event);
   // A wall's spike touched something: this piece dies if it was this piece.
   void OnHazardTouched(const HazardTouched& event);
   void MakePlayerParent();

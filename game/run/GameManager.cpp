@@ -22,6 +22,10 @@ constexpr float kHitVolume = 0.9f;
 constexpr float kPerfectHitVolume = 0.67f;
 constexpr float kDeathVolume = 0.9f;
 constexpr int kBurstModePrice = 20;
+// A burst drives the piece at full speed, then eases out while the lower collider rises.
+constexpr float kBurstFullDriveTime = 5.0f;
+constexpr float kBurstEaseOutTime = 3.0f;
+constexpr float kBurstRaiseTime = 1.0f;
 
 void SetActive(const Handle<SceneNode>& node, bool active) {
   if (node) node->SetActive(active);
@@ -82,6 +86,10 @@ void GameManager::Started() {
   DisableGiftReceivedPanel();
   rated = store.GetInt(gameRated) != 0;
   SetActive(burstModePurchasePanel, GetDiamonds() >= kBurstModePrice);
+  if (store.GetInt(burstModeKey) == 1)
+    EnableBurstModeColliders();
+  else
+    DisableBurstModeColliders();
   store.SetInt(actualTimesGamePlayed, SaturatingAdd(store.GetInt(actualTimesGamePlayed), 1));
   SetActive(howToPlayPanel, false);
   ShowRunDiamonds();
@@ -97,6 +105,10 @@ void GameManager::EveryFrame() {
 
   if (gameState == GameState::Started && !runStartRecorded) {
     diamondsAtTheStartOfGame = GetDiamonds();
+    if (store.GetInt(burstModeKey) == 1) {
+      burstModeEnabled = true;
+      DisableBurstMode();
+    }
     runStartRecorded = true;
     ShowRunDiamonds();
   }
@@ -117,6 +129,8 @@ void GameManager::EveryFrame() {
         howToPlayTimeScaleRestored = true;
       }
     }
+    if (SceneNode* p = piece.Get(); p && burstModeEnabled)
+      UpdateBurstModeCollidersPositon(p->Position().x);
     if (ratePanel && ratePanel->ActiveInScene()) ratePanel->SetActive(false);
   }
   if (gameState == GameState::Over) {
@@ -301,6 +315,57 @@ void GameManager::LoadScene(int index) {
   Scene& scene = GetScene();
   scene.LoadScene(index);
   if (LevelChangeFade* fade = scene.FindObjectOfType<LevelChangeFade>()) fade->LoadLevel();
+}
+
+// --- Burst mode ----------------------------------------------------------------------------------
+
+void GameManager::PurchaseBurstMode() {
+  PrefsStore& store = Store();
+  if (GetDiamonds() < kBurstModePrice || store.GetInt(burstModeKey) != 0) return;
+  SetDiamonds(GetDiamonds() - kBurstModePrice);
+  store.SetInt(burstModeKey, 1);
+  burstModeEnabled = true;
+  EnableBurstModeColliders();
+  store.SetInt(burstModePlayed, 0);
+}
+
+void GameManager::SetBurstModeColliders(bool active) {
+  if (!burstModeColliders[0]) return;
+  for (const Handle<SceneNode>& collider : burstModeColliders) SetActive(collider, active);
+}
+
+void GameManager::EnableBurstModeColliders() { SetBurstModeColliders(true); }
+
+void GameManager::DisableBurstModeColliders() { SetBurstModeColliders(false); }
+
+void GameManager::UpdateBurstModeCollidersPositon(float Xpos) {
+  if (!burstModeColliders[0]) return;
+  for (const Handle<SceneNode>& collider : burstModeColliders) {
+    SceneNode* node = collider.Get();
+    if (!node) continue;
+    const glm::vec3 p = node->Position();
+    if (p.x != Xpos) node->SetPosition({Xpos, p.y, p.z});
+  }
+}
+
+void GameManager::RaiseBurstModeLowerCollider() {
+  if (SceneNode* lower = burstModeLowerCollider.Get())
+    Tweens().MoveY(*lower, burstModeLowerColliderTopPos, {.duration = kBurstRaiseTime});
+}
+
+void GameManager::DisableBurstMode() { StartRoutine(BurstRoutine()); }
+
+SteppedRoutine GameManager::BurstRoutine() {
+  co_await WaitSeconds{kBurstFullDriveTime};
+  // Marked as played only once the full drive is over: a burst cut short within it (the game
+  // killed) is run again at the next launch instead of being lost with its diamonds.
+  Store().SetInt(burstModePlayed, 1);
+  GetScene().Events().Raise(BurstEasing{});
+  RaiseBurstModeLowerCollider();
+  co_await WaitSeconds{kBurstEaseOutTime};
+  burstModeEnabled = false;
+  DisableBurstModeColliders();
+  Store().SetInt(burstModeKey, 0);
 }
 
 }  // namespace plk

@@ -11,8 +11,10 @@ GameSceneRefs BuildGameScene(Scene& scene, const SoundBank& sounds) {
   SceneNode& mainCamera = *refs.camera.mainCamera;
   refs.course = BuildCourse(scene, mainCamera);
   refs.rows = BuildRows(scene, sounds, refs.course);
+  BuildBreakables(scene, refs.course, refs.rows);
   refs.pieces = BuildPieces(scene, sounds);
   refs.run = BuildRunUi(scene, sounds, mainCamera);
+  refs.burst = BuildBurst(scene, refs.run);
   refs.menu = BuildMenu(scene, refs.run);
   refs.perfectHits = BuildPerfectHits(scene, *refs.run.inGameMenu);
   WirePerfectHits(refs.perfectHits, refs.course);

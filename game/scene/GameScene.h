@@ -1,6 +1,8 @@
 #pragma once
+#include "game/scene/BurstBuilder.h"
 #include "game/scene/CameraBuilder.h"
 #include "game/scene/CourseBuilder.h"
+#include "game/scene/FractureBuilder.h"
 #include "game/scene/MenuBuilder.h"
 #include "game/scene/PerfectHitBuilder.h"
 #include "game/scene/PieceBuilder.h"
@@ -19,6 +21,7 @@ struct GameSceneRefs {
   RowRefs rows;
   PieceRefs pieces;
   RunUiRefs run;
+  BurstRefs burst;
   MenuRefs menu;
   PerfectHitRefs perfectHits;
 };
