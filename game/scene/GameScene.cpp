@@ -16,6 +16,7 @@ GameSceneRefs BuildGameScene(Scene& scene, const SoundBank& sounds) {
   refs.run = BuildRunUi(scene, sounds, mainCamera);
   refs.burst = BuildBurst(scene, refs.run);
   refs.menu = BuildMenu(scene, refs.run);
+  refs.shop = BuildShop(scene, refs.menu, refs.pieces);
   refs.perfectHits = BuildPerfectHits(scene, *refs.run.inGameMenu);
   WirePerfectHits(refs.perfectHits, refs.course);
 

@@ -8,6 +8,7 @@
 #include "game/scene/PieceBuilder.h"
 #include "game/scene/RowBuilder.h"
 #include "game/scene/RunUiBuilder.h"
+#include "game/scene/ShopBuilder.h"
 
 namespace plk {
 
@@ -23,6 +24,7 @@ struct GameSceneRefs {
   RunUiRefs run;
   BurstRefs burst;
   MenuRefs menu;
+  ShopRefs shop;
   PerfectHitRefs perfectHits;
 };
 

@@ -36,8 +36,6 @@ constexpr float kPieceMass = 1.65f;
 // The landing rays start a third of the piece's width either side of its centre: a piece resting
 // on a top with its centre over the edge still clings, one striking a wall's side does not.
 constexpr float kRayOffset = 0.22f;
-// Warm yellow: the brightest thing on screen, against the dark sky and the pale walls.
-constexpr glm::vec4 kPieceColor{1.0f, 0.84f, 0.18f, 1.0f};
 
 // The trail: fading copies of the shape left along the flight, one about every 0.07 units, each
 // living 0.3 s, so a hop leaves a short streak that shows its arc.
