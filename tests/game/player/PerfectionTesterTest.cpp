@@ -81,10 +81,11 @@ TEST_F(PerfectHits, ASquareLandingPaysOneDiamondAndPopsTheReadouts) {
 }
 
 // One of the three perfect rays misses when the piece hangs over the wall's edge: it still enters
-// the zone and clings, but scores a plain hit only.
+// the zone and clings, but scores a plain hit only. (The near edge: the next wall stands at the
+// view's right edge, and a piece beyond it would leave the view.)
 TEST_F(PerfectHits, APieceOverTheEdgeScoresAPlainHitOnly) {
   const int hits = g.Gm().HitsIn1Run();
-  Drop(WallAhead(1), 0.45f);
+  Drop(WallAhead(1), -0.45f);
   EXPECT_EQ(g.Gm().HitsIn1Run(), hits + 1);
   EXPECT_TRUE(g.Clinging());
   EXPECT_EQ(Paid(), 0);
