@@ -35,10 +35,11 @@ struct BreakStyle {
 // A burst passes a wall every 0.2 s and each broken version lives 1 s, so five are out at a time;
 // eight leave room for a catch-up. A block's visible part is its top, so its blast sits 3 units
 // up its 8-unit height, where the piece strikes and where the fragments show. The blasts throw
-// the nearest fragments at about 5 units per second: apart, yet mostly in view while they fade.
-constexpr BreakStyle kBlockBreak{.fragments = 8, .seed = 11, .mass = 2.5f, .force = 700.0f,
+// the nearest fragments at about 12 units per second, so a broken wall opens up round the piece
+// instead of hiding it, and its pieces still fade within the view.
+constexpr BreakStyle kBlockBreak{.fragments = 12, .seed = 11, .mass = 2.5f, .force = 1500.0f,
                                  .radius = 4.0f, .blastHeight = 3.0f, .copies = 8};
-constexpr BreakStyle kCapBreak{.fragments = 4, .seed = 12, .mass = 0.6f, .force = 160.0f,
+constexpr BreakStyle kCapBreak{.fragments = 4, .seed = 12, .mass = 0.6f, .force = 300.0f,
                                .radius = 1.0f, .blastHeight = 0.0f, .copies = 8};
 // One box or spike stands in each gap, so they break as often as walls.
 constexpr BreakStyle kRowPartBreak{.fragments = 4, .seed = 13, .mass = 0.6f, .force = 160.0f,
