@@ -18,7 +18,7 @@ class FracturePool final : public Component {
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // the template's own rotation
   size_t count = 1;                             // copies made at load
 
-  // At load: the copies, inactive until handed out.
+  // At load: the copies, their physics made and parked, inactive until handed out.
   void Created() override;
 
   // A copy at `position` in the template's own rotation; when every copy is out, the one handed
