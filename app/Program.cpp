@@ -74,10 +74,13 @@ GameBackends ServiceBackends(const Options& options) {
   return backends;
 }
 
-bool WantsScreenshots(const Options& options, const Script& script) {
+// Screenshots, and the share control's picture of the screen, need frames that are drawn.
+bool WantsDrawing(const Options& options, const Script& script) {
   if (!options.screenshotFile.empty()) return true;
-  for (const ScriptEvent& e : script.Events())
+  for (const ScriptEvent& e : script.Events()) {
     if (e.verb == ScriptVerb::Screenshot) return true;
+    if (e.verb == ScriptVerb::Press && e.argument == kShareButtonName) return true;
+  }
   return false;
 }
 
@@ -146,9 +149,9 @@ int ListControls(const Options& options, Script script, std::ostream& out, std::
 
 int RunHeadless(const Options& options, Script script, std::ostream& err) {
   GameBackends backends = ServiceBackends(options);
-  // Screenshots need real drawing: an offscreen GLES context where one can be had. Without it
-  // the run goes on and each screenshot reports why it was not saved.
-  if (WantsScreenshots(options, script)) {
+  // Screenshots and shares need real drawing: an offscreen GLES context where one can be had.
+  // Without it the run goes on and each screenshot or share reports why it was not saved.
+  if (WantsDrawing(options, script)) {
     std::string error;
     backends.render = GlesBackend::CreateOffscreen(error);
     if (!backends.render)

@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "game/menus/ShareScript.h"
 #include "game/menus/VibrationManager.h"
 #include "game/player/PlayerSkins.h"
 #include "game/run/GameManager.h"
@@ -94,8 +95,12 @@ void GameMenu::EveryFrame() {
   }
 }
 
-// Neither a video nor a share can be in progress, as the scene has neither service.
-void GameMenu::AppQuit() { Store().SetInt(canPlayKey, 0); }
+// A quit while a share is open keeps play allowed: the player comes straight back to the game.
+void GameMenu::AppQuit() {
+  const ShareScript* share = ShareScript::Instance(GetScene());
+  if (share && share->IsProcessing()) return;
+  Store().SetInt(canPlayKey, 0);
+}
 
 // --- Controls ------------------------------------------------------------------------------------
 

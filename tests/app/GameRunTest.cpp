@@ -85,7 +85,7 @@ TEST(GameRun, AScriptPlaysOneRunFromPlayToGameOverAndRestartsIntoTheMenu) {
   const std::string over = DumpAfter(dir, "over", kRunScript, "13");
   for (const char* field :
        {"\"gameState\": \"Over\"", "\"player\": null", "\"GameOverTitle\": \"GAME OVER\"",
-        "\"activeControls\": [\n    \"RestartButton\"\n  ]", "\"death\": 1,",
+        "\"activeControls\": [\n    \"RestartButton\",\n    \"ShareButton\"\n  ]", "\"death\": 1,",
         "\"TotalTimesGamePlayed\": 1"})
     EXPECT_TRUE(Has(over, field)) << field << "\n" << over;
   ExpectHitsAgree(over, hits);
