@@ -172,7 +172,7 @@ void BuildRatePrompt(Scene& scene, const Handle<SceneNode>& ratePanel, GameManag
              56.0f, kDarkText, FontStyle::Bold);
   };
   addFootButton("RateLaterButton", "LATER", -kRateFootX, kAccent, &GameManager::RateLater);
-  addFootButton("RateNeverButton", "NO THANKS", kRateFootX, kSoftText,
+  addFootButton("RateNeverButton", "NEVER", kRateFootX, kSoftText,
                 &GameManager::DontWantToRate);
 }
 

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/GameSystems.h"
 #include "game/player/Player.h"
@@ -25,8 +26,10 @@ class GameSceneFixture : public FrameSteps<GameSceneFixture> {
  public:
   static constexpr float kDt = 1.0f / 60.0f;
 
-  explicit GameSceneFixture(uint64_t seed = 1)
-      : scene(seed), systems(InstallGameSystems(scene, {}, {1080, 2340})) {
+  // `backends` as the program's (the services' folders, --offline, a drawing back end); the
+  // defaults keep everything in memory.
+  explicit GameSceneFixture(uint64_t seed = 1, GameBackends backends = {})
+      : scene(seed), systems(InstallGameSystems(scene, std::move(backends), {1080, 2340})) {
     store = &scene.AddSystem(std::make_unique<PrefsStore>());
     scene.RegisterScene(0, [this](Scene& s) { refs = BuildGameScene(s, systems.audio->Sounds()); });
   }
