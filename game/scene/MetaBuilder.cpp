@@ -179,10 +179,10 @@ void BuildRatePrompt(Scene& scene, const Handle<SceneNode>& ratePanel, GameManag
 void BuildShare(Scene& scene, const RunUiRefs& run, GameManager& gm,
                 const ServiceSettings& settings, MetaRefs& refs) {
   SceneNode& overPanel = *run.gameOverPanel;
-  AddLabel(scene, overPanel, "HighScoreCaption", {-70.0f, kHighScoreY}, {200.0f, 70.0f}, "BEST",
+  AddLabel(scene, overPanel, "HighScoreCaption", {-110.0f, kHighScoreY}, {200.0f, 70.0f}, "BEST",
            44.0f, kSoftText, FontStyle::Bold)
       .hAlign = TextLabel::HAlign::Right;
-  TextLabel& best = AddLabel(scene, overPanel, "HighScoreText", {70.0f, kHighScoreY},
+  TextLabel& best = AddLabel(scene, overPanel, "HighScoreText", {110.0f, kHighScoreY},
                              {200.0f, 70.0f}, "0", 56.0f, kAccent, FontStyle::Bold);
   best.hAlign = TextLabel::HAlign::Left;
   refs.highScoreText = &best;
