@@ -51,7 +51,7 @@ void InstallServices(Scene& scene, const GameBackends& backends, GameSystems& sy
       std::make_unique<DesktopShareSheet>(cacheDir, backends.systemHandler, backends.useClipboard));
   systems.links =
       InstallAs<LinkOpener>(scene, std::make_unique<DesktopLinks>(backends.systemHandler));
-  scene.AddSystem(std::make_unique<ServiceSettings>());
+  scene.AddSystem(std::make_unique<ServiceSettings>(backends.settings));
 }
 
 }  // namespace

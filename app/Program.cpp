@@ -69,6 +69,9 @@ GameBackends ServiceBackends(const Options& options) {
   backends.cacheDir = options.cacheDir;
   backends.clockStart = options.clockTicks;
   backends.offline = options.offline;
+  backends.settings.leaderboard_hits = options.leaderboardId;
+  backends.settings.androidURL = options.storePage;
+  backends.settings.storeLink = options.storeLink;
   if (const char* user = Options::SystemEnvironment("USER"); user && *user)
     backends.playerName = user;
   return backends;

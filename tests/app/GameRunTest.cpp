@@ -249,9 +249,13 @@ TEST(GameRun, TheNinthLaunchAsksForARatingAndFiveStarsOpenTheStorePage) {
     const std::string json = Launch(dir, "launch", "", "0.1");
     EXPECT_FALSE(Has(json, "\"RateStar5\"")) << launch;
   }
+  // The store page is the build's setting, here given through the environment.
+  ::setenv("PLINKORA_STORE_PAGE", "https://example.org/rate-plinkora", 1);
   const std::string ninth = Launch(dir, "ninth", "0.2 press RateStar5\n", "0.3");
+  ::unsetenv("PLINKORA_STORE_PAGE");
   EXPECT_EQ(Int(ninth, "GameRated"), 1) << ninth;
-  EXPECT_TRUE(Has(ninth, "\"openedLinks\": [\n    \"https://")) << ninth;
+  EXPECT_TRUE(Has(ninth, "\"openedLinks\": [\n    \"https://example.org/rate-plinkora\"\n  ]"))
+      << ninth;
   EXPECT_FALSE(Has(ninth, "\"RateStar5\"")) << "the panel hid itself";
 }
 
