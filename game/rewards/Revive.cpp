@@ -8,6 +8,7 @@
 #include "game/rewards/ReviveTimer.h"
 #include "game/run/DecimalText.h"
 #include "game/run/GameManager.h"
+#include "game/run/OfferTicking.h"
 #include "game/run/OneShotSource.h"
 #include "game/services/AD_Controller.h"
 #include "game/services/ServiceEvents.h"
@@ -76,22 +77,12 @@ void Revive::EveryFrame() {
   Clock().SetTimeScale(scale + (1.0f - scale) * t);
 }
 
-// Started at most once per load; silenced only while neither offer shows.
 void Revive::TickingSound() {
   AudioSource* ticking = reviveTickingSound.Get();
   const SceneNode* panel = revivePanel.Get();
   if (!ticking || !panel) return;
-  if (panel->ActiveInScene()) {
-    if (!tickingStarted) {
-      ticking->Play();
-      ticking->SetVolume(1.0f);
-      tickingStarted = true;
-    }
-    return;
-  }
   const GameManager* gm = GameManager::Instance(GetScene());
-  const SceneNode* earn2x = gm ? gm->earn2xDisplay.Get() : nullptr;
-  if (earn2x && !earn2x->ActiveInScene()) ticking->SetVolume(0.0f);
+  OfferTicking(*ticking, *panel, gm ? gm->earn2xDisplay.Get() : nullptr, tickingStarted);
 }
 
 void Revive::CountDown() {

@@ -4,6 +4,7 @@
 
 #include "game/run/DecimalText.h"
 #include "game/run/LevelChangeFade.h"
+#include "game/run/OfferTicking.h"
 #include "game/run/OneShotSource.h"
 #include "game/run/RunEvents.h"
 #include "game/services/AD_Controller.h"
@@ -162,19 +163,9 @@ void GameManager::RefreshBurstModeOffer() {
   if (Store().GetInt(burstModeKey) == 1) burstModePurchasePanel->SetActive(false);
 }
 
-// Started at most once per load, when the earn-double offer first shows; silenced only while
-// neither offer shows.
 void GameManager::TickingSound() {
-  if (!earn2xTickingSound || !earn2xDisplay) return;
-  if (earn2xDisplay->ActiveInScene()) {
-    if (!earn2xTickingStarted) {
-      earn2xTickingSound->Play();
-      earn2xTickingSound->SetVolume(1.0f);
-      earn2xTickingStarted = true;
-    }
-    return;
-  }
-  if (revivePanel && !revivePanel->ActiveInScene()) earn2xTickingSound->SetVolume(0.0f);
+  if (earn2xTickingSound && earn2xDisplay)
+    OfferTicking(*earn2xTickingSound, *earn2xDisplay, revivePanel.Get(), earn2xTickingStarted);
 }
 
 // --- The store's accessors -----------------------------------------------------------------------
