@@ -28,10 +28,10 @@ void EndRunWithSevenDiamonds(RewardScene& s) {
 TEST(Earn2x, TheRunsDiamondsArePaidAgainOnlyForAWatchedVideoAndOnlyOnce) {
   const struct {
     const char* name;
-    bool watch;        // the video control is pressed
-    AdResult ending;   // how that video ends
-    bool decline;      // else the decline control is pressed once it shows
-    int paid;          // added to the balance
+    bool watch;       // the video control is pressed
+    AdResult ending;  // how that video ends
+    bool decline;     // else the decline control is pressed once it shows
+    int paid;         // added to the balance
   } cases[] = {
       {"finished", true, AdResult::Finished, false, 7},
       {"skipped", true, AdResult::Skipped, false, 0},
