@@ -313,10 +313,10 @@ RowRefs BuildRows(Scene& scene, const SoundBank& sounds, const CourseRefs& cours
                                                      gaps, refs.boxesParent);
   refs.spikeSpawner = AddKind<SpikesParent, SpikeSpawner>(scene, "SpikesParent", "SpikeSpawner",
                                                           AddSpikes, gaps, refs.spikesParent);
-  TrampolineSpawner* tS = AddKind<TrampolineParent, TrampolineSpawner>(
+  TrampolineSpawner* trampolines = AddKind<TrampolineParent, TrampolineSpawner>(
       scene, "TrampolineParent", "TrampolineSpawner", AddTrampolines, gaps, refs.trampolineParent);
-  tS->bounceAudioClip = sounds.Find("bounce");
-  refs.trampolineSpawner = tS;
+  trampolines->bounceAudioClip = sounds.Find("bounce");
+  refs.trampolineSpawner = trampolines;
 
   SceneNode* settings = scene.CreateNode("LevelSettings");
   LevelSettings* ls = settings->AddComponent<LevelSettings>();
