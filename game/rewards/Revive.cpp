@@ -42,7 +42,6 @@ void Revive::Started() {
   Scene& scene = GetScene();
   _rT = scene.FindObjectOfType<ReviveTimer>();
   _pS = scene.FindObjectOfType<PlayerSkins>();
-  _gM = GameManager::Instance(scene);
   if (TextLabel* label = countDownText.Get()) label->Node().SetActive(false);
   if (SceneNode* panel = revivePanel.Get()) {
     initScale = panel->LocalScale();

@@ -11,7 +11,6 @@ namespace plk {
 
 class AudioClip;
 class AudioSource;
-class GameManager;
 class PlayerSkins;
 class ReviveTimer;
 class TextLabel;
@@ -32,11 +31,10 @@ class Revive final : public ReviveGate {
   glm::vec3 playerInstantiateOffset{0.0f, -1.3f, 0.0f};  // from the fourth wall to the new piece
   Handle<PlayerSkins> _pS;                               // spawns the equipped piece
   bool playerRevived = false;                            // the run's revive has been used
-  Handle<GameManager> _gM;
-  Handle<SceneNode> revivePanel;          // the offer
-  Handle<ReviveTimer> _rT;                // the offer's countdown
-  bool startTimer = false;                // the countdown after a revive runs
-  float timeToUnpauseAfterRevive = 3.0f;  // its length, seconds of real time
+  Handle<SceneNode> revivePanel;                         // the offer
+  Handle<ReviveTimer> _rT;                               // the offer's countdown
+  bool startTimer = false;                               // the countdown after a revive runs
+  float timeToUnpauseAfterRevive = 3.0f;                 // its length, seconds of real time
   float timeSincePaused = 0.0f;  // real time the countdown has counted; never reset in a load
   glm::vec3 initScale{1.0f};     // the panel's resting scale
   bool tickingStarted = false;   // the offer's ticking was started in this load
@@ -45,7 +43,7 @@ class Revive final : public ReviveGate {
   // --- Lifecycle ---------------------------------------------------------------------------------
   // At load: claims Instance and answers the piece's questions; listens for the revive video.
   void Created() override;
-  // Before the first frame: look-ups, the countdown label and the panel hidden.
+  // Before the first frame: finds the timer and the skins; hides the countdown label and the panel.
   void Started() override;
   // Every frame of a run while no video plays: the offer's ticking, the countdown, the easing of
   // the time scale back toward 1.
