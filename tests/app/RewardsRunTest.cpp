@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -18,7 +19,7 @@ using testing_support::WriteText;
 
 // A first launch played until the piece is thrown out of the view (by 12 s), the revive video
 // taken and watched, then the revived piece thrown out again once the countdown is over; the run
-// gained 2 diamonds, and their doubling video is watched too.
+// gained diamonds from perfect hits, and their doubling video is watched too.
 constexpr const char* kReviveScript =
     "2.5 press PlayButton\n"
     "3.0 press HowToPlayCloseButton\n"
@@ -42,6 +43,13 @@ constexpr const char* kReviveScript =
 
 bool Has(const std::string& json, const std::string& text) {
   return json.find(text) != std::string::npos;
+}
+
+// The integer after the first `"key": ` of the dump; -1 when there is none.
+int Int(const std::string& json, const std::string& key) {
+  const std::string field = "\"" + key + "\": ";
+  const size_t at = json.find(field);
+  return at == std::string::npos ? -1 : std::atoi(json.c_str() + at + field.size());
 }
 
 std::string DumpAfter(const TempDir& dir, const std::string& name, const char* ads,
@@ -77,14 +85,18 @@ TEST(RewardsRun, AScriptRevivesThePieceOnceAndDoublesTheRunsDiamondsThroughEithe
     EXPECT_TRUE(Has(revived, "\"countdownTick\": 3")) << revived;
 
     const std::string over = DumpAfter(dir, std::string(ads) + "-over", ads, "20");
-    for (const char* field : {"\"gameState\": \"Over\"", "\"player\": null", "\"death\": 2,",
-                              "\"Earn2xVideoButton\"", "\"Diamond\": 2,"})
+    for (const char* field :
+         {"\"gameState\": \"Over\"", "\"player\": null", "\"death\": 2,", "\"Earn2xVideoButton\""})
       EXPECT_TRUE(Has(over, field)) << field << "\n" << over;
+    // A fresh install's balance is the run's gain.
+    const int gained = Int(over, "Diamond");
+    EXPECT_GT(gained, 0) << over;
+    EXPECT_EQ(Int(over, "diamondsCollectedInOneRun"), gained) << over;
 
     const std::string doubled = DumpAfter(dir, std::string(ads) + "-doubled", ads, "21");
-    for (const char* field : {"\"Diamond\": 4,", "\"diamondsCollectedInOneRun\": 2,",
-                              "\"activeControls\": [\n    \"RestartButton\"\n  ]"})
-      EXPECT_TRUE(Has(doubled, field)) << field << "\n" << doubled;
+    EXPECT_EQ(Int(doubled, "Diamond"), 2 * gained) << doubled;
+    EXPECT_EQ(Int(doubled, "diamondsCollectedInOneRun"), gained) << doubled;
+    EXPECT_TRUE(Has(doubled, "\"activeControls\": [\n    \"RestartButton\"\n  ]")) << doubled;
   }
 }
 
