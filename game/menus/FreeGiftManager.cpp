@@ -6,9 +6,12 @@
 #include <cstdio>
 
 #include "game/run/GameManager.h"
+#include "game/services/AD_Controller.h"
 #include "game/services/Notifications.h"
+#include "game/services/ServiceEvents.h"
 #include "platform/services/LocalClock.h"
 #include "platform/store/PrefsStore.h"
+#include "platform/store/SaturatingMath.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextLabel.h"
 
@@ -57,6 +60,13 @@ float FreeGiftManager::RemainingSeconds() const {
   return (msToWaitForGift - static_cast<float>(elapsedMs)) / 1000.0f;
 }
 
+void FreeGiftManager::Created() {
+  GetScene().Events().Subscribe(*this, &FreeGiftManager::OnGiftRewarded);
+}
+
+// A finished gift video pays a gift like the ready one.
+void FreeGiftManager::OnGiftRewarded(const GiftRewarded&) { ReceiveGift(); }
+
 void FreeGiftManager::Started() {
   PrefsStore& store = Store();
   if (store.GetString(lastGiftReceivedKey).empty()) StoreTicks(store, lastGiftReceivedKey, Now());
@@ -87,7 +97,23 @@ void FreeGiftManager::EveryFrame() {
     FormatCountdown(RemainingSeconds(), text);
     timer->SetText(text);
   }
-  // No gift video can be had without a video service: the waiting look, and a press does nothing.
+  const AD_Controller* ad = AD_Controller::Instance(GetScene());
+  if (ad && ad->GiftVideoAdAvailable()) {
+    if (!watchVideoAdButton) return;
+    // The offer shows from a paid gift until it is used once.
+    if (executed <= 0) {
+      if (!watchVideoAdButton->ActiveSelf()) {
+        watchVideoAdButton->SetActive(true);
+        BindClick(Click::Video);
+      }
+      SetActive(giftReadyButton, false);
+      if (giftTimerText) giftTimerText->Node().SetActive(true);
+      return;
+    }
+    ShowWaitingLook();
+    BindClick(Click::None);
+    return;
+  }
   if (watchVideoAdButton) ShowWaitingLook();
   BindClick(Click::None);
 }
@@ -113,6 +139,13 @@ void FreeGiftManager::ReceiveGift() {
   executed = 0;
 }
 
+void FreeGiftManager::ReceiveGiftViaVideoAd() {
+  AD_Controller* ad = AD_Controller::Instance(GetScene());
+  if (!ad) return;
+  ad->PlayGiftVideoAd();
+  executed = SaturatingAdd(executed, 1);
+}
+
 void FreeGiftManager::ShowWaitingLook() {
   if (watchVideoAdButton->ActiveSelf()) watchVideoAdButton->SetActive(false);
   SetActive(giftReadyButton, false);
@@ -125,10 +158,14 @@ void FreeGiftManager::BindClick(Click wanted) {
   if (!button || click == wanted) return;
   button->RemoveAllListeners();
   click = wanted;
-  if (wanted != Click::Gift) return;
+  if (wanted == Click::None) return;
   Handle<FreeGiftManager> self = this;
-  button->AddListener([self] {
-    if (self) self->ReceiveGift();
+  button->AddListener([self, wanted] {
+    if (!self) return;
+    if (wanted == Click::Gift)
+      self->ReceiveGift();
+    else
+      self->ReceiveGiftViaVideoAd();
   });
 }
 

@@ -12,6 +12,7 @@ namespace plk {
 class Button;
 class PrefsStore;
 class TextLabel;
+struct GiftRewarded;
 
 // The menu's free gift: 40 diamonds once the wait since the last gift is over, with a countdown
 // meanwhile, a rewarded video for another gift once one was taken, and the player called back by
@@ -34,6 +35,8 @@ class FreeGiftManager final : public Component {
   uint64_t lastGiftReceived = 0;         // local clock ticks of the last gift
   int executed = 2;  // the video offer shows only while 0 or less: 2 at load, 0 after a gift
 
+  // Once, at load: listens for finished gift videos.
+  void Created() override;
   // Before its first frame: a first start begins the wait; a start with a gift waiting shows it
   // ready and schedules the reminder.
   void Started() override;
@@ -42,6 +45,8 @@ class FreeGiftManager final : public Component {
 
   // Pays a gift and begins the wait again.
   void ReceiveGift();
+  // Asks for a gift video; the offer is withdrawn whether or not one starts.
+  void ReceiveGiftViaVideoAd();
   // True once the wait is over; the control then shows its ready look and pays on a press.
   bool IsGiftReady();
 
@@ -50,12 +55,13 @@ class FreeGiftManager final : public Component {
 
  private:
   // What the gift control's press does now (its run-time binding).
-  enum class Click { None, Gift };
+  enum class Click { None, Gift, Video };
 
   PrefsStore& Store() const;
   uint64_t Now() const;
   // Seconds left of the wait; below 0 once it is over.
   float RemainingSeconds() const;
+  void OnGiftRewarded(const GiftRewarded& event);
   void ShowWaitingLook();
   void BindClick(Click click);
 

@@ -48,13 +48,14 @@ int Int(const std::string& json, const std::string& key) {
   return at == std::string::npos ? -1 : std::atoi(json.c_str() + at + field.size());
 }
 
-// The dump after a headless run of `script` for `seconds`, from a fresh data folder in `dir`.
+// The dump after a headless run of `script` for `seconds`, from a fresh data folder in `dir`. No
+// network has a video, so a death ends the run at once.
 std::string DumpAfter(const TempDir& dir, const std::string& name, const std::string& script,
                       const char* seconds) {
   WriteText(dir / (name + ".txt"), script);
   const fs::path dump = dir / (name + ".json");
   const Outcome run =
-      RunPlinkora({"--headless", "--seed", "1", "--seconds", seconds, "--data-dir",
+      RunPlinkora({"--headless", "--ads", "none", "--seed", "1", "--seconds", seconds, "--data-dir",
                    dir / (name + "-data"), "--script", dir / (name + ".txt"), "--dump-state", dump},
                   dir);
   EXPECT_EQ(run.status, 0) << run.err;
@@ -160,10 +161,10 @@ TEST(GameRun, ARestartGoesDarkAndTheNewMenuComesUpOutOfTheFade) {
                                      shot("pressed") + "\n13.1 screenshot " + shot("fading") +
                                      "\n13.5 screenshot " + shot("menu") + "\n");
   // A quarter of the reference screen keeps the drawing quick and the layout the same.
-  const Outcome run = RunPlinkora(
-      {"--headless", "--size", "270x585", "--seed", "1", "--seconds", "13.6", "--data-dir",
-       dir / "data", "--script", dir / "restart.txt", "--dump-state", dir / "restart.json"},
-      dir);
+  const Outcome run = RunPlinkora({"--headless", "--ads", "none", "--size", "270x585", "--seed",
+                                   "1", "--seconds", "13.6", "--data-dir", dir / "data", "--script",
+                                   dir / "restart.txt", "--dump-state", dir / "restart.json"},
+                                  dir);
   if (Has(run.err, "no offscreen drawing")) GTEST_SKIP() << run.err;
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(Has(ReadText(dir / "restart.json"), "\"TotalTimesGamePlayed\": 2"));
@@ -263,7 +264,7 @@ TEST(GameRun, AfterARunTheShareControlWritesThePictureAndTheDumpHoldsTheText) {
   TempDir dir;
   const std::string json =
       Launch(dir, "share", std::string(kRunScript) + "13.0 press ShareButton\n", "13.5",
-             {"--size", "270x585"});
+             {"--size", "270x585", "--ads", "none"});
   const std::string err = ReadText(dir / "stderr.txt");
   if (Has(err, "no offscreen drawing")) GTEST_SKIP() << err;
   const int hits = Int(json, "hitsIn1Run");
@@ -316,10 +317,10 @@ TEST(GameRun, InAWindowTheScreenshotsShowTheRunAndThenTheGameOverPanel) {
                 "13 screenshot " +
                 over.string() + "\n");
   // A fixed frame time plays the same run as headless.
-  const Outcome run =
-      RunPlinkora({"--size", "540x1170", "--dt", "0.016666666666666666", "--seed", "1", "--seconds",
-                   "13.5", "--data-dir", dir / "data", "--script", dir / "window.txt"},
-                  dir);
+  const Outcome run = RunPlinkora(
+      {"--ads", "none", "--size", "540x1170", "--dt", "0.016666666666666666", "--seed", "1",
+       "--seconds", "13.5", "--data-dir", dir / "data", "--script", dir / "window.txt"},
+      dir);
   ASSERT_EQ(run.status, 0) << run.err;
 
   RgbImage image;

@@ -46,7 +46,7 @@ GameBackends Drawn(const TempDir& dir) {
 
 // A run just over, its game-over panel up.
 struct ShareScene : GameSceneFixture {
-  explicit ShareScene(const TempDir& dir) : GameSceneFixture(1, Drawn(dir)) {
+  explicit ShareScene(const TempDir& dir) : GameSceneFixture(1, NoVideos(), Drawn(dir)) {
     MakeReturningPlayer();
     Load();
     Frames(1);
@@ -113,7 +113,7 @@ TEST(ShareScript, ASharePicturesTheShareCanvasAndIgnoresPressesUntilThePlayerIsB
 
 TEST(ShareScript, TheShareCanvasCarriesTheRunsHits) {
   TempDir dir;
-  GameSceneFixture s(1, Drawn(dir));
+  GameSceneFixture s(1, GameSceneFixture::NoVideos(), Drawn(dir));
   ASSERT_TRUE(s.StartAndLand());
   s.Gm().IncreaseHits();
   s.Gm().GameOver();

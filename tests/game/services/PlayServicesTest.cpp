@@ -69,7 +69,7 @@ TEST(Leaderboard, ButtonsShowOnlyFromTheLoadAfterASuccessfulSignIn) {
   for (const bool offline : {false, true}) {
     GameBackends backends;
     backends.offline = offline;
-    GameSceneFixture s(1, std::move(backends));
+    GameSceneFixture s(1, GameSceneFixture::NoVideos(), std::move(backends));
     s.MakeReturningPlayer();
     PlayRun(s, 3);
     EXPECT_EQ(s.store->GetInt("LeaderboardEnabled"), offline ? 0 : 1);
