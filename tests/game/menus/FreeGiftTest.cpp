@@ -4,8 +4,10 @@
 #include <string>
 
 #include "game/menus/FreeGiftManager.h"
+#include "game/services/AD_Controller.h"
 #include "platform/services/DesktopClock.h"
 #include "platform/services/DesktopNotifications.h"
+#include "platform/services/SimulatedVideo.h"
 #include "tests/game/GameSceneFixture.h"
 
 namespace plk {
@@ -17,9 +19,11 @@ using Press = InputRouter::ControlPress;
 constexpr uint64_t kSecond = LocalClock::kTicksPerSecond;
 constexpr uint64_t kWait = 6ull * 3600ull * kSecond;
 
-// A returning player's menu, with "LastGiftReceived" as given (empty: never set).
+// A returning player's menu, with "LastGiftReceived" as given (empty: never set), and videos
+// to watch when `ads` has them.
 struct GiftScene : GameSceneFixture {
-  explicit GiftScene(const std::string& lastGift = "") {
+  explicit GiftScene(const std::string& lastGift = "", const AdSimulation& ads = NoVideos())
+      : GameSceneFixture(1, ads) {
     MakeReturningPlayer();
     if (!lastGift.empty()) store->SetString("LastGiftReceived", lastGift);
     Load();
@@ -29,6 +33,7 @@ struct GiftScene : GameSceneFixture {
   uint64_t Now() const { return systems.clock->Now(); }
   uint64_t Stored() const { return std::stoull(store->GetString("LastGiftReceived")); }
   bool Ready() const { return Find("GiftReady") != nullptr; }
+  bool Offers() const { return Find("GiftVideoOffer") != nullptr; }
 };
 
 std::string Ticks(uint64_t ticks) { return std::to_string(ticks); }
@@ -114,6 +119,45 @@ TEST(FreeGift, TakingTheGiftPaysFortyShowsTheNoticeAndRestartsTheWait) {
 
   s.Press("GiftReceivedCloseButton");
   EXPECT_EQ(s.Find("GiftReceivedPanel"), nullptr);
+}
+
+TEST(FreeGift, OnceAGiftIsTakenAVideoPaysAnotherAndASkippedOneWithdrawsTheOffer) {
+  GiftScene s(Ticks(DesktopClock::SystemLocalTicks() - kWait - kSecond), AdSimulation{});
+  ASSERT_TRUE(
+      s.RunUntil([&s] { return AD_Controller::Instance(s.scene)->GiftVideoAdAvailable(); }, 2.0f));
+  EXPECT_FALSE(s.Offers()) << "no offer before a gift is taken";
+  s.Press("GiftButton");
+  s.Frames(1);
+  EXPECT_TRUE(s.Offers());
+  EXPECT_EQ(s.Label("GiftTimerText"), "6 : 00 : 00");
+
+  // A finished video pays a second gift and begins the wait again; the offer comes back.
+  s.systems.clock->Move(600.0);
+  ASSERT_EQ(s.Press("GiftButton"), Press::Pressed);
+  s.Frames(1);
+  ASSERT_TRUE(s.systems.adVideo->Playing());
+  s.systems.adVideo->End(AdResult::Finished);
+  s.Frames(1);
+  EXPECT_EQ(s.store->GetInt("Diamond"), 80);
+  EXPECT_EQ(s.Stored(), s.Gift().lastGiftReceived);
+  ASSERT_TRUE(s.RunUntil([&s] { return s.Offers(); }, 2.0f));
+
+  // A skipped one pays nothing, and the offer stays away until the next gift.
+  s.Press("GiftButton");
+  s.Frames(1);
+  ASSERT_TRUE(s.systems.adVideo->Playing());
+  s.systems.adVideo->End(AdResult::Skipped);
+  s.Seconds(1.0f);
+  EXPECT_EQ(s.store->GetInt("Diamond"), 80);
+  EXPECT_FALSE(s.Offers());
+  s.Press("GiftButton");
+  s.Frames(1);
+  EXPECT_FALSE(s.systems.adVideo->Playing()) << "the withdrawn offer's press does nothing";
+
+  // After a reload the offer is absent until a gift is taken again.
+  s.Load();
+  s.Seconds(1.0f);
+  EXPECT_FALSE(s.Offers());
 }
 
 TEST(FreeGift, AStoredTimeThatIsNoNumberRestartsTheWaitFromNow) {
