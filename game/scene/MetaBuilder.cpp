@@ -43,6 +43,8 @@ constexpr glm::vec2 kGiftSize{600.0f, 150.0f};
 constexpr float kGiftIconX = -220.0f;
 constexpr float kGiftTextX = 50.0f;
 constexpr glm::vec2 kGiftTextSize{440.0f, 110.0f};
+constexpr float kGiftOfferY = 105.0f;
+constexpr glm::vec2 kGiftOfferSize{440.0f, 80.0f};
 
 // The rate prompt's five stars in a row under its question, 130 apart; the put-off and decline
 // controls side by side at the card's foot.
@@ -118,9 +120,11 @@ void BuildGift(Scene& scene, SceneNode& menuPanel, SceneNode& metaCanvas, GameMa
   AddLabel(scene, ready, "GiftReadyText", {0.0f, 0.0f}, kGiftTextSize, "FREE GIFT!", 68.0f, kAccent,
            FontStyle::Bold);
   gift->giftReadyButton = &ready;
-  SceneNode& offer = AddGroup(scene, control, "GiftVideoOffer", {kGiftTextX, 0.0f});
-  AddLabel(scene, offer, "GiftVideoOfferText", {0.0f, 0.0f}, kGiftTextSize, "+40 FOR A VIDEO",
-           52.0f, kDiamond, FontStyle::Bold);
+  // The video offer rides on the control's top edge, so the countdown stays readable beside it.
+  SceneNode& offer = AddGroup(scene, control, "GiftVideoOffer", {0.0f, kGiftOfferY});
+  AddPanel(scene, offer, "GiftVideoOfferPlate", {0.0f, 0.0f}, kGiftOfferSize, kDiamond);
+  AddLabel(scene, offer, "GiftVideoOfferText", {0.0f, 0.0f}, kGiftOfferSize, "+40 FOR A VIDEO",
+           40.0f, kDarkText, FontStyle::Bold);
   gift->watchVideoAdButton = &offer;
 
   SceneNode& notice = AddModal(scene, metaCanvas, "GiftReceivedPanel", "+40 DIAMONDS",
@@ -172,8 +176,7 @@ void BuildRatePrompt(Scene& scene, const Handle<SceneNode>& ratePanel, GameManag
              56.0f, kDarkText, FontStyle::Bold);
   };
   addFootButton("RateLaterButton", "LATER", -kRateFootX, kAccent, &GameManager::RateLater);
-  addFootButton("RateNeverButton", "NEVER", kRateFootX, kSoftText,
-                &GameManager::DontWantToRate);
+  addFootButton("RateNeverButton", "NEVER", kRateFootX, kSoftText, &GameManager::DontWantToRate);
 }
 
 void BuildShare(Scene& scene, const RunUiRefs& run, GameManager& gm,
