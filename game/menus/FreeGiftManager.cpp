@@ -75,8 +75,7 @@ void FreeGiftManager::Started() {
     lastGiftReceived = Now();
     StoreTicks(store, lastGiftReceivedKey, lastGiftReceived);
   }
-  SetActive(giftReadyButton, false);
-  if (giftTimerText) giftTimerText->Node().SetActive(true);
+  ShowCountdown();
   SetActive(watchVideoAdButton, false);
   if (IsGiftReady()) {
     if (Notifications* notifications = Notifications::Instance(GetScene()))
@@ -106,8 +105,7 @@ void FreeGiftManager::EveryFrame() {
         watchVideoAdButton->SetActive(true);
         BindClick(Click::Video);
       }
-      SetActive(giftReadyButton, false);
-      if (giftTimerText) giftTimerText->Node().SetActive(true);
+      ShowCountdown();
       return;
     }
     ShowWaitingLook();
@@ -148,6 +146,10 @@ void FreeGiftManager::ReceiveGiftViaVideoAd() {
 
 void FreeGiftManager::ShowWaitingLook() {
   if (watchVideoAdButton->ActiveSelf()) watchVideoAdButton->SetActive(false);
+  ShowCountdown();
+}
+
+void FreeGiftManager::ShowCountdown() {
   SetActive(giftReadyButton, false);
   if (giftTimerText) giftTimerText->Node().SetActive(true);
 }

@@ -62,7 +62,10 @@ class FreeGiftManager final : public Component {
   // Seconds left of the wait; below 0 once it is over.
   float RemainingSeconds() const;
   void OnGiftRewarded(const GiftRewarded& event);
+  // The countdown without the video offer (which must exist).
   void ShowWaitingLook();
+  // The countdown in place of the ready look.
+  void ShowCountdown();
   void BindClick(Click click);
 
   Click click = Click::None;  // what the gift control's run-time binding is

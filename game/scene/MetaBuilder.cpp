@@ -111,7 +111,6 @@ void BuildGift(Scene& scene, SceneNode& menuPanel, SceneNode& metaCanvas, GameMa
   // Its presses are the gift manager's to set, as the gift's look changes.
   SceneNode& control =
       AddPanel(scene, menuPanel, "GiftButton", {cx, kGiftY}, kGiftSize, kPlate).Node();
-  refs.giftButton = &control;
   gift->giftButton = control.AddComponent<Button>();
   AddIcon(scene, control, "GiftIcon", Icon::Gift, {kGiftIconX, 0.0f}, 100.0f, kAccent);
   gift->giftTimerText = &AddLabel(scene, control, "GiftTimerText", {kGiftTextX, 0.0f},
@@ -130,7 +129,6 @@ void BuildGift(Scene& scene, SceneNode& menuPanel, SceneNode& metaCanvas, GameMa
   SceneNode& notice = AddModal(scene, metaCanvas, "GiftReceivedPanel", "+40 DIAMONDS",
                                "Your free gift is in your balance.\n\nThe next one is on its "
                                "way: come back in a few hours.");
-  refs.giftReceivedPanel = &notice;
   gm.giftReceivedPanel = &notice;
   Handle<GameManager> manager = &gm;
   AddCloseButton(scene, *notice.Child(0), "GiftReceivedCloseButton", "OK", [manager] {
@@ -188,7 +186,6 @@ void BuildShare(Scene& scene, const RunUiRefs& run, GameManager& gm,
   TextLabel& best = AddLabel(scene, overPanel, "HighScoreText", {110.0f, kHighScoreY},
                              {200.0f, 70.0f}, "0", 56.0f, kAccent, FontStyle::Bold);
   best.hAlign = TextLabel::HAlign::Left;
-  refs.highScoreText = &best;
   gm.highScoreText = &best;
 
   ShareScript* share = scene.CreateNode("Share Script")->AddComponent<ShareScript>();

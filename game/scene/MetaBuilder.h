@@ -9,7 +9,6 @@ class LeaderboardScreen;
 class Scene;
 class ShareScript;
 class StarParent;
-class TextLabel;
 struct MenuRefs;
 struct RunUiRefs;
 
@@ -22,12 +21,9 @@ inline constexpr const char* kShareButtonName = "ShareButton";
 // panel, and the leaderboard screen behind the leaderboard buttons.
 struct MetaRefs {
   Handle<FreeGiftManager> gift;
-  Handle<SceneNode> giftButton;
-  Handle<SceneNode> giftReceivedPanel;
   Handle<StarParent> stars;
   Handle<ShareScript> share;
   Handle<SceneNode> shareCanvas;
-  Handle<TextLabel> highScoreText;
   Handle<LeaderboardScreen> leaderboard;
 };
 
