@@ -16,7 +16,9 @@ GameSceneRefs BuildGameScene(Scene& scene, const SoundBank& sounds) {
   refs.run = BuildRunUi(scene, sounds, mainCamera);
   refs.burst = BuildBurst(scene, refs.run);
   refs.menu = BuildMenu(scene, refs.run);
-  refs.shop = BuildShop(scene, refs.menu, refs.pieces);
+  refs.shop = BuildShop(scene, refs.menu, refs.pieces, refs.run);
+  refs.rewards = BuildRewards(scene, sounds, refs.run, refs.menu);
+  refs.meta = BuildMeta(scene, refs.run, refs.menu);
   refs.perfectHits = BuildPerfectHits(scene, *refs.run.inGameMenu);
   WirePerfectHits(refs.perfectHits, refs.course);
 

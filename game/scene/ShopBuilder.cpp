@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "game/menus/Item.h"
+#include "game/menus/Shop.h"
 #include "game/menus/ShopDimensionsUpdator.h"
+#include "game/run/GameManager.h"
 #include "game/scene/MenuBuilder.h"
 #include "game/scene/PieceBuilder.h"
+#include "game/scene/RunUiBuilder.h"
 #include "game/scene/UiWidgets.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Sprite.h"
@@ -174,7 +177,8 @@ Button& AddAnswer(Scene& scene, SceneNode& card, const std::string& name, float 
 
 }  // namespace
 
-ShopRefs BuildShop(Scene& scene, const MenuRefs& menu, const PieceRefs& pieces) {
+ShopRefs BuildShop(Scene& scene, const MenuRefs& menu, const PieceRefs& pieces,
+                   const RunUiRefs& run) {
   ShopRefs refs;
   SceneNode& shop = *menu.shopPanel;
   const Canvas* canvas = shop.Parent()->GetComponent<Canvas>();
@@ -217,7 +221,21 @@ ShopRefs BuildShop(Scene& scene, const MenuRefs& menu, const PieceRefs& pieces) 
                                 {200.0f, 110.0f}, "", 90.0f, kDiamond, FontStyle::Bold);
   missing.hAlign = TextLabel::HAlign::Left;
   skins->diamondsRequired = &missing;
-  AddAnswer(scene, poor, "NotEnoughDiamondOkButton", 0.0f, "OK", kAccent, poorHandle);
+  // While a video can play, the notice offers one for 20 diamonds; otherwise it only informs.
+  Shop* offer = poorHandle->AddComponent<Shop>();
+  refs.videoOffer = offer;
+  Button& video = AddAnswer(scene, poor, "ShopVideoButton", 190.0f, "+20", kAccent, poorHandle);
+  AddIcon(scene, video.Node(), "ShopVideoIcon", Icon::Diamond, {-95.0f, 0.0f}, 70.0f, kDarkText);
+  Handle<GameManager> manager = run.gameManager;
+  video.AddSceneBinding([manager] {
+    if (manager) manager->VideoAds();
+  });
+  offer->videoAdButton = &video.Node();
+  offer->noButton = &AddAnswer(scene, poor, "ShopNoButton", -190.0f, "NO", kDecline, poorHandle).Node();
+  offer->okButton =
+      &AddAnswer(scene, poor, "NotEnoughDiamondOkButton", 0.0f, "OK", kAccent, poorHandle).Node();
+  offer->videoAdButton->SetActive(false);
+  offer->noButton->SetActive(false);
 
   SceneNode& young = AddNotice(scene, shop, "NotEnoughLevelPanel", centre, "LEVEL TOO LOW",
                                "Reach the level shown on the shape to unlock it for free.");

@@ -36,7 +36,7 @@ std::string DumpAfter(const TempDir& dir, const fs::path& data, const std::strin
                       const std::string& script, const char* seconds) {
   WriteText(dir / (name + ".txt"), script);
   const fs::path dump = dir / (name + ".json");
-  const Outcome run = RunPlinkora({"--headless", "--seed", "1", "--seconds", seconds,
+  const Outcome run = RunPlinkora({"--headless", "--ads", "none", "--seed", "1", "--seconds", seconds,
                                    "--data-dir", data, "--script", dir / (name + ".txt"),
                                    "--dump-state", dump},
                                   dir);

@@ -16,6 +16,8 @@ using Skin = PlayerSkins::EquipedSkin;
 // The game headless with the shop slid in, for a returning player with `diamonds` at `level`.
 class ShopScene : public GameSceneFixture {
  public:
+  explicit ShopScene(const AdSimulation& ads = NoVideos()) : GameSceneFixture(1, ads) {}
+
   void Open(int diamonds, int level = 5) {
     MakeReturningPlayer();
     store->SetInt("Diamond", diamonds);
@@ -58,6 +60,26 @@ TEST(Shop, TooFewDiamondsShowTheShortfall) {
   EXPECT_EQ(s.Label("DiamondsRequiredText"), "3");
   EXPECT_EQ(s.store->GetInt("Diamond"), 7);
   EXPECT_FALSE(s.Owns("Square"));
+}
+
+TEST(Shop, TheShortfallNoticeOffersAVideoWhileOneCanPlay) {
+  for (const bool videos : {true, false}) {
+    SCOPED_TRACE(videos);
+    ShopScene s(videos ? AdSimulation{} : GameSceneFixture::NoVideos());
+    s.Open(7);
+    s.Seconds(1.0f);
+    s.Press("ShopItemSquare");
+    // The offer follows the videos' availability within 30 frames.
+    s.Frames(30);
+    EXPECT_EQ(s.Find("ShopVideoButton") != nullptr, videos);
+    EXPECT_EQ(s.Find("ShopNoButton") != nullptr, videos);
+    EXPECT_EQ(s.Find("NotEnoughDiamondOkButton") != nullptr, !videos);
+    if (!videos) continue;
+    s.Press("ShopVideoButton");
+    s.Frames(1);
+    EXPECT_FALSE(s.Shown(s.refs.shop.notEnoughDiamondPanel));
+    EXPECT_EQ(s.scene.Clock().TimeScale(), 0.0f) << "the video plays";
+  }
 }
 
 TEST(Shop, ALevelShapeUnlocksAtItsLevelFree) {
