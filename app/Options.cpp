@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
+#include <type_traits>
 
+#include "app/DecimalText.h"
 #include "platform/services/FallbackAdNetwork.h"
-#include "platform/services/PrimaryAdNetwork.h"
 #include "platform/services/LocalClock.h"
+#include "platform/services/PrimaryAdNetwork.h"
 
 namespace plk {
 namespace {
@@ -16,10 +18,14 @@ constexpr int kMaxScreenSide = 16384;
 
 template <class T>
 bool ParseNumber(std::string_view text, T& out) {
-  if (text.empty()) return false;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end;
+  if constexpr (std::is_floating_point_v<T>) {
+    return DecimalText::Read(text, out);
+  } else {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+  }
 }
 
 bool ParseSeconds(std::string_view text, double& out) {

@@ -10,15 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/Bot.h"
-#include "app/GameDump.h"
+#include "app/GameRun.h"
 #include "app/GameSystems.h"
 #include "app/Options.h"
-#include "app/RouterInput.h"
 #include "app/Runtime.h"
 #include "app/Script.h"
-#include "game/scene/GameScene.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/audio/MixerAudio.h"
 #include "platform/render/GlesBackend.h"
 #include "platform/render/NullBackend.h"
@@ -61,77 +57,12 @@ class StopSignals {
 
 glm::ivec2 ToVec(ScreenSize s) { return {s.width, s.height}; }
 
-// Where the platform services keep their data, and how they start. Opening links, images and
-// notifications on the desktop is the window's alone.
-GameBackends ServiceBackends(const Options& options) {
-  GameBackends backends;
-  backends.dataDir = options.dataDir;
-  backends.cacheDir = options.cacheDir;
-  backends.clockStart = options.clockTicks;
-  backends.offline = options.offline;
-  if (const char* user = Options::SystemEnvironment("USER"); user && *user)
-    backends.playerName = user;
-  return backends;
-}
-
 bool WantsScreenshots(const Options& options, const Script& script) {
   if (!options.screenshotFile.empty()) return true;
   for (const ScriptEvent& e : script.Events())
     if (e.verb == ScriptVerb::Screenshot) return true;
   return false;
 }
-
-// One run of the game: the runner, the systems on its scene, the scripted hands and the bot,
-// wired together. Made after the window (if any) and destroyed before it.
-class GameRun {
- public:
-  GameRun(const Options& options, Script script, std::ostream& err, GameBackends backends,
-          glm::ivec2 screenSize)
-      : runtime_(options, std::move(script), err),
-        systems_(InstallGameSystems(
-            runtime_.GetScene(), std::move(backends), screenSize,
-            AdSimulationFor(options, options.seed.value_or(Runtime::kDefaultSeed)))),
-        hands_(*systems_.input, systems_.render->GetScreen(), systems_.adVideo) {
-    const AudioSystem* audio = systems_.audio;
-    runtime_.SetSceneBuilder([audio](Scene& scene) { BuildGameScene(scene, audio->Sounds()); });
-    runtime_.SetInput(&hands_);
-    RenderSystem* render = systems_.render;
-    runtime_.SetScreenCapture([render](const std::filesystem::path& file, std::string& error) {
-      return render->CaptureToPng(file.string(), error);
-    });
-    AddGameFields(runtime_.Dump(), runtime_.GetScene(), systems_);
-    if (options.autoplay) bot_.emplace(runtime_.GetScene(), hands_);
-    runtime_.SetBeforeFrame([this] {
-      DeliverServiceAnswers(systems_);
-      if (bot_) bot_->Act();
-    });
-  }
-
-  Runtime& GetRuntime() { return runtime_; }
-  const GameSystems& Systems() const { return systems_; }
-
-  // One frame; a quit the game asked for (the back key in the menu) ends the run at the next.
-  Runtime::Status Step(double dt) {
-    const Runtime::Status status = runtime_.Step(dt);
-    if (systems_.input->QuitRequested()) runtime_.RequestQuit();
-    return status;
-  }
-
-  // The exit status once the run has ended.
-  int Finish(std::ostream& err) {
-    if (runtime_.GetStatus() == Runtime::Status::Failed) {
-      err << "plinkora: " << runtime_.Error() << '\n';
-      return Program::kUsageError;
-    }
-    return runtime_.Finish() ? Program::kOk : Program::kRunFailed;
-  }
-
- private:
-  Runtime runtime_;
-  GameSystems systems_;
-  RouterInput hands_;
-  std::optional<Bot> bot_;
-};
 
 int ListControls(const Options& options, Script script, std::ostream& out, std::ostream& err) {
   GameRun run(options, std::move(script), err, {}, ToVec(options.EffectiveSize()));
@@ -145,7 +76,7 @@ int ListControls(const Options& options, Script script, std::ostream& out, std::
 }
 
 int RunHeadless(const Options& options, Script script, std::ostream& err) {
-  GameBackends backends = ServiceBackends(options);
+  GameBackends backends = GameRun::ServiceBackends(options);
   // Screenshots need real drawing: an offscreen GLES context where one can be had. Without it
   // the run goes on and each screenshot reports why it was not saved.
   if (WantsScreenshots(options, script)) {
@@ -172,7 +103,7 @@ int RunWindow(const Options& options, Script script, std::ostream& err) {
     err << "plinkora: " << error << '\n';
     return Program::kRunFailed;
   }
-  GameBackends backends = ServiceBackends(options);
+  GameBackends backends = GameRun::ServiceBackends(options);
   backends.render = GlesBackend::Create(GlesBackend::Target::Window, error);
   if (!backends.render) {
     err << "plinkora: " << error << '\n';

@@ -1,0 +1,63 @@
+#include "app/GameRun.h"
+
+#include <ostream>
+#include <string>
+#include <utility>
+
+#include "app/GameDump.h"
+#include "app/Program.h"
+#include "game/scene/GameScene.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/InputRouter.h"
+
+namespace plk {
+
+GameRun::GameRun(const Options& options, Script script, std::ostream& err, GameBackends backends,
+                 glm::ivec2 screenSize)
+    : runtime_(options, std::move(script), err),
+      systems_(InstallGameSystems(
+          runtime_.GetScene(), std::move(backends), screenSize,
+          AdSimulationFor(options, options.seed.value_or(Runtime::kDefaultSeed)))),
+      hands_(*systems_.input, systems_.render->GetScreen(), systems_.adVideo) {
+  const AudioSystem* audio = systems_.audio;
+  runtime_.SetSceneBuilder([audio](Scene& scene) { BuildGameScene(scene, audio->Sounds()); });
+  runtime_.SetInput(&hands_);
+  RenderSystem* render = systems_.render;
+  runtime_.SetScreenCapture([render](const std::filesystem::path& file, std::string& error) {
+    return render->CaptureToPng(file.string(), error);
+  });
+  AddGameFields(runtime_.Dump(), runtime_.GetScene(), systems_);
+  if (options.autoplay) bot_.emplace(runtime_.GetScene(), hands_);
+  runtime_.SetBeforeFrame([this] {
+    DeliverServiceAnswers(systems_);
+    if (bot_) bot_->Act();
+  });
+}
+
+GameBackends GameRun::ServiceBackends(const Options& options) {
+  GameBackends backends;
+  backends.dataDir = options.dataDir;
+  backends.cacheDir = options.cacheDir;
+  backends.clockStart = options.clockTicks;
+  backends.offline = options.offline;
+  if (const char* user = Options::SystemEnvironment("USER"); user && *user)
+    backends.playerName = user;
+  return backends;
+}
+
+Runtime::Status GameRun::Step(double dt) {
+  const Runtime::Status status = runtime_.Step(dt);
+  if (systems_.input->QuitRequested()) runtime_.RequestQuit();
+  return status;
+}
+
+int GameRun::Finish(std::ostream& err) {
+  if (runtime_.GetStatus() == Runtime::Status::Failed) {
+    err << "plinkora: " << runtime_.Error() << '\n';
+    return Program::kUsageError;
+  }
+  return runtime_.Finish() ? Program::kOk : Program::kRunFailed;
+}
+
+}  // namespace plk

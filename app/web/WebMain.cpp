@@ -1,0 +1,135 @@
+// The game in a browser tab: the desktop window's run, driven by the page's animation frames.
+// Options come from the page's address (plinkora.html?--seed=3&--ads=none), parsed as the
+// command line is.
+#include <emscripten.h>
+
+#include <iostream>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "app/GameRun.h"
+#include "app/Options.h"
+#include "app/Program.h"
+#include "platform/audio/MixerAudio.h"
+#include "platform/render/GlesBackend.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/sdl/SdlEventPump.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/services/SystemHandler.h"
+#include "platform/store/PrefsStore.h"
+#include "platform/ui/InputRouter.h"
+#include "platform/web/WebPage.h"
+#include "platform/web/WebStorage.h"
+#include "platform/web/WebVibration.h"
+
+namespace plk {
+namespace {
+
+// Mounted on IndexedDB: the progress store and the services' data live here.
+constexpr const char* kDataDir = "/data";
+// In memory only: the shared image, which the page hands on at once.
+constexpr const char* kCacheDir = "/tmp/plinkora";
+constexpr double kMillisecondsPerSecond = 1000.0;
+
+// The tab's one game. Its parts live as long as the page: the browser's loop never returns to
+// main, so nothing here is on main's stack.
+struct WebGame {
+  Options options;
+  std::unique_ptr<SdlWindow> window;
+  SystemHandler handler;  // the page's tabs and share sheet
+  WebVibration motor;
+  std::unique_ptr<GameRun> run;
+  std::unique_ptr<SdlEventPump> pump;
+  double lastFrameMs = 0.0;  // when the last frame started (the page's clock)
+  std::string dump;          // the last state handed to the page
+};
+
+WebGame* gGame = nullptr;
+
+EM_JS(void, plk_page_game_ended, (int status), {
+  if (Module.onGameEnded) Module.onGameEnded(status);
+});
+
+void StartRun(WebGame& game) {
+  std::string error;
+  GameBackends backends = GameRun::ServiceBackends(game.options);
+  backends.render = GlesBackend::Create(GlesBackend::Target::Window, error);
+  if (!backends.render) {
+    std::cerr << "plinkora: " << error << '\n';
+    emscripten_cancel_main_loop();
+    plk_page_game_ended(Program::kRunFailed);
+    return;
+  }
+  // Web Audio starts suspended; SDL resumes it at the page's first touch, click or key.
+  backends.makeAudio = [](const FrameClock& clock) {
+    return MixerAudio::OpenOrSilent(clock, std::cerr);
+  };
+  backends.vibrationDevice = &game.motor;
+  backends.systemHandler = &game.handler;
+  backends.useClipboard = true;
+  game.run = std::make_unique<GameRun>(game.options, Script(), std::cerr, std::move(backends),
+                                       game.window->DrawableSize());
+  InputQueue& input = game.run->Systems().input->Queue();
+  game.pump =
+      std::make_unique<SdlEventPump>(*game.window, game.run->Systems().render->GetScreen(), input);
+  WebPage::ForwardVisibility(input);
+  game.run->GetRuntime().Start(std::make_unique<PrefsStore>(game.options.dataDir));
+  game.lastFrameMs = emscripten_get_now() - kMillisecondsPerSecond * Options::kHeadlessFrameTime;
+}
+
+// One animation frame. The game starts once the page has read back what IndexedDB kept.
+void Frame() {
+  WebGame& game = *gGame;
+  if (!game.run) {
+    if (!WebStorage::Ready()) return;
+    StartRun(game);
+    if (!game.run) return;
+  }
+  if (!game.pump->Pump()) game.run->GetRuntime().RequestQuit();
+  const double now = emscripten_get_now();
+  const double dt =
+      game.options.frameTime.value_or((now - game.lastFrameMs) / kMillisecondsPerSecond);
+  game.lastFrameMs = now;
+  if (game.run->Step(dt) == Runtime::Status::Running) return;
+  // The back key in the menu: a page cannot close itself, so the game ends and says so.
+  emscripten_cancel_main_loop();
+  plk_page_game_ended(game.run->Finish(std::cerr));
+}
+
+}  // namespace
+}  // namespace plk
+
+// The same JSON as --dump-state, for the page and its tests; "null" before the game has started.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* plk_dump_state() {
+  plk::WebGame* game = plk::gGame;
+  if (!game || !game->run) return "null";
+  game->dump = game->run->GetRuntime().Dump().ToJson();
+  return game->dump.c_str();
+}
+
+int main(int argc, char** argv) {
+  using namespace plk;
+  const std::span<const char* const> args(argv + 1, argc > 0 ? static_cast<size_t>(argc - 1) : 0);
+  Options::Parsed parsed = Options::Parse(args);
+  if (!parsed.Ok()) {
+    std::cerr << "plinkora: " << parsed.error << '\n';
+    return Program::kUsageError;
+  }
+  gGame = new WebGame();
+  gGame->options = parsed.options;
+  gGame->options.dataDir = kDataDir;
+  gGame->options.cacheDir = kCacheDir;
+  WebStorage::Mount(kDataDir);
+
+  std::string error;
+  const glm::ivec2 page = WebPage::ViewportSize();
+  gGame->window = SdlWindow::Create({.width = page.x, .height = page.y}, error);
+  if (!gGame->window) {
+    std::cerr << "plinkora: " << error << '\n';
+    return Program::kRunFailed;
+  }
+  // 0: the browser's own frame rate (requestAnimationFrame); true: main never returns.
+  emscripten_set_main_loop([] { Frame(); }, 0, true);
+  return Program::kOk;
+}
