@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace plk {
@@ -27,16 +28,28 @@ bool DecimalText::Read(std::string_view text, double& out) {
 namespace {
 // Enough significant digits for every double to read back exactly.
 constexpr int kRoundTripDigits = 17;
+
+// The shortest text of `format` (with a precision) that reads back as `value`, or 0 when none fits.
+int Shortest(char* out, const char* format, int from, double value) {
+  for (int precision = from; precision <= kRoundTripDigits; ++precision) {
+    const int length = std::snprintf(out, DecimalText::kMaxLength, format, precision, value);
+    if (length > 0 && length < DecimalText::kMaxLength && std::strtod(out, nullptr) == value)
+      return length;
+  }
+  return 0;
+}
+
 }  // namespace
 
+// As charconv does: the shorter of the plain and the exponent form, the plain one on a tie.
 char* DecimalText::Write(char* first, double value) {
   assert(std::isfinite(value));
-  int length = 0;
-  for (int digits = 1; digits <= kRoundTripDigits; ++digits) {
-    length = std::snprintf(first, kMaxLength, "%.*g", digits, value);
-    if (std::strtod(first, nullptr) == value) break;
-  }
-  return first + length;
+  char general[kMaxLength];
+  const int generalLength = Shortest(general, "%.*g", 1, value);
+  const int plainLength = Shortest(first, "%.*f", 0, value);
+  if (plainLength > 0 && plainLength <= generalLength) return first + plainLength;
+  std::memcpy(first, general, static_cast<size_t>(generalLength));
+  return first + generalLength;
 }
 
 bool DecimalText::Read(std::string_view text, double& out) {
