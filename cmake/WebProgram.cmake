@@ -20,3 +20,12 @@ set_property(TARGET plinkora APPEND PROPERTY LINK_DEPENDS ${_fonts}/DejaVuSans.t
 
 add_custom_command(TARGET plinkora POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/plinkora.html ${PROJECT_BINARY_DIR}/plinkora.html)
+
+# The bare page the game's browser frame is measured against (bench/web/frame-time.mjs).
+add_executable(plinkora-bare ${PROJECT_SOURCE_DIR}/bench/web/BareQuad.cpp)
+target_link_libraries(plinkora-bare PRIVATE plk_sdl plk_web plk_warnings)
+set_target_properties(plinkora-bare PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+target_link_options(plinkora-bare PRIVATE -sENVIRONMENT=web)
+add_custom_command(TARGET plinkora-bare POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/plinkora.html ${PROJECT_BINARY_DIR}/plinkora-bare.html
+  COMMAND sed -i "s/plinkora.js/plinkora-bare.js/" ${PROJECT_BINARY_DIR}/plinkora-bare.html)

@@ -57,8 +57,9 @@ fetch() {
   dir=$(find "$cache/src" -maxdepth 1 -type d -name "$pkg-[0-9]*" | head -1)
   if [ -z "$dir" ]; then
     (cd "$cache/src" && apt-get source --download-only -qq "$pkg" >/dev/null 2>&1 &&
-      dpkg-source --skip-debianization -x "$(ls -t "$pkg"_*.dsc | head -1)" >/dev/null)
+      dpkg-source --skip-debianization -x "$(ls -t "$pkg"_*.dsc | head -1)" >/dev/null 2>&1)
     dir=$(find "$cache/src" -maxdepth 1 -type d -name "$pkg-[0-9]*" | head -1)
+    [ -n "$dir" ] || { echo "web: the Debian source of $pkg could not be fetched" >&2; exit 1; }
   fi
   echo "$dir"
 }

@@ -7,9 +7,10 @@
 // BUILD_DIR holds plinkora.html/.js/.wasm/.data; OUT_DIR receives the screenshots and a
 // figures.json of the timings. PLK_PUPPETEER names puppeteer-core's folder, PLK_CHROMIUM the browser.
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+
+import {kChromiumArgs, kPhone, servePage} from './PageServer.mjs';
 
 const kSkip = 77;
 const [buildDir, outDir] = process.argv.slice(2);
@@ -37,21 +38,8 @@ try {
 }
 fs.mkdirSync(outDir, {recursive: true});
 
-// The page over http (IndexedDB and wasm streaming need a real origin), from the build folder.
-const kTypes = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.data': 'application/octet-stream'};
-const server = http.createServer((req, res) => {
-  const name = path.basename(new URL(req.url, 'http://localhost').pathname);
-  const file = path.join(buildDir, name);
-  if (!kTypes[path.extname(name)] || !fs.existsSync(file)) {
-    res.writeHead(404).end();
-    return;
-  }
-  res.writeHead(200, {'Content-Type': kTypes[path.extname(name)]});
-  fs.createReadStream(file).pipe(res);
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const url = `http://127.0.0.1:${server.address().port}/plinkora.html`;
+const server = await servePage(buildDir);
+const url = `${server.origin}/plinkora.html`;
 
 const failures = [];
 function check(ok, what) {
@@ -64,14 +52,12 @@ const browser = await puppeteer.launch({
   executablePath: chromium,
   headless: true,
   userDataDir: profile,  // one profile for the whole test: the reload finds what IndexedDB kept
-  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-         '--autoplay-policy=user-gesture-required'],
+  args: [...kChromiumArgs, '--autoplay-policy=user-gesture-required'],
 });
 
 try {
   const page = await browser.newPage();
-  // A portrait phone: 390 x 844 CSS pixels at twice the density, with touch.
-  await page.setViewport({width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true});
+  await page.setViewport(kPhone);
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
@@ -92,7 +78,7 @@ try {
     requestAnimationFrame(step);
   }), n);
   const tapAt = async (fx, fy) => {
-    await page.touchscreen.tap(Math.round(390 * fx), Math.round(844 * fy));
+    await page.touchscreen.tap(Math.round(kPhone.width * fx), Math.round(kPhone.height * fy));
     await frames(3);
   };
 
@@ -101,7 +87,8 @@ try {
   const firstFrameMs = await page.evaluate(() => performance.now());
   check(first.gameState === 'NotStarted', 'the menu comes first');
   const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
-  check(canvas[0] === 780 && canvas[1] === 1688,
+  check(canvas[0] === kPhone.width * kPhone.deviceScaleFactor &&
+            canvas[1] === kPhone.height * kPhone.deviceScaleFactor,
         `the canvas fills the page at the device's pixel ratio (${canvas.join('x')})`);
   await frames(10);
   await page.screenshot({path: path.join(outDir, 'web-menu.png')});
@@ -132,7 +119,7 @@ try {
     }
   }
   const played = await state();
-  check(played.hits > 0, `taps score hits (${taps} taps, ${played.hits} hits)`);
+  check(played.hitsIn1Run > 0, `taps score hits (${taps} taps, ${played.hitsIn1Run} hits in the run)`);
   await page.screenshot({path: path.join(outDir, 'web-run.png')});
   const kept = await state();
   check(kept.prefs.TotalHits > 0, `the hits are written to the store (${kept.prefs.TotalHits})`);
