@@ -4,8 +4,11 @@
 
 #include "game/run/DecimalText.h"
 #include "game/run/LevelChangeFade.h"
+#include "game/run/OfferTicking.h"
 #include "game/run/OneShotSource.h"
 #include "game/run/RunEvents.h"
+#include "game/services/AD_Controller.h"
+#include "game/services/ServiceEvents.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
@@ -22,6 +25,8 @@ constexpr float kHitVolume = 0.9f;
 constexpr float kPerfectHitVolume = 0.67f;
 constexpr float kDeathVolume = 0.9f;
 constexpr int kBurstModePrice = 20;
+constexpr glm::vec3 kEarn2xPulseScale{0.8f, 0.8f, 0.8f};
+constexpr float kEarn2xPulseTime = 0.6f;
 
 void SetActive(const Handle<SceneNode>& node, bool active) {
   if (node) node->SetActive(active);
@@ -44,6 +49,7 @@ void GameManager::Created() {
   if (store.GetInt(burstModePlayed) == 1) store.SetInt(burstModeKey, 0);
   burstModeEnabled = store.GetInt(burstModeKey) == 1;
   GetScene().Events().Subscribe(*this, &GameManager::OnPieceSpawned);
+  GetScene().Events().Subscribe(*this, &GameManager::OnEarn2xRewarded);
 }
 
 void GameManager::OnPieceSpawned(const PieceSpawned& event) { piece = event.piece; }
@@ -157,14 +163,9 @@ void GameManager::RefreshBurstModeOffer() {
   if (Store().GetInt(burstModeKey) == 1) burstModePurchasePanel->SetActive(false);
 }
 
-// Started at most once per load, when the earn-double offer first shows.
 void GameManager::TickingSound() {
-  if (!earn2xTickingSound || !earn2xDisplay) return;
-  if (earn2xDisplay->ActiveInScene() && !earn2xTickingStarted) {
-    earn2xTickingSound->Play();
-    earn2xTickingSound->SetVolume(1.0f);
-    earn2xTickingStarted = true;
-  }
+  if (earn2xTickingSound && earn2xDisplay)
+    OfferTicking(*earn2xTickingSound, *earn2xDisplay, revivePanel.Get(), earn2xTickingStarted);
 }
 
 // --- The store's accessors -----------------------------------------------------------------------
@@ -261,8 +262,15 @@ void GameManager::DisplayRemainingHitsText() {
   Tweens().Scale(node, {1.5f, 1.5f, 1.0f}, {.duration = 0.45f});
   const Camera* camera = Camera::Main(GetScene());
   if (!camera) return;
+  // The pop-up rises straight up in the world while the camera looks down on the course, so each
+  // world unit of rise shows as less than a unit on screen: the height is found along its own
+  // line of travel, where it is seen at nine tenths of the screen's height.
   const float screenHeight = static_cast<float>(camera->ScreenSize().y);
-  const float targetY = camera->ScreenToWorld({0.0f, screenHeight / 1.1f, 0.0f}).y;
+  const glm::vec3 at = node.Position();
+  const float seenAt = camera->WorldToScreen(at).y;
+  const float pixelsPerUnit = camera->WorldToScreen(at + glm::vec3(0.0f, 1.0f, 0.0f)).y - seenAt;
+  assert(pixelsPerUnit > 0.0f && "the main camera sees a rise as a rise");
+  const float targetY = at.y + (screenHeight / 1.1f - seenAt) / pixelsPerUnit;
   Handle<GameManager> self = this;
   Tweens().MoveY(node, targetY, {.duration = 0.45f, .onComplete = [self] {
                                    if (self) self->DisableHitText();
@@ -278,9 +286,17 @@ void GameManager::DisableHitText() {
   node.SetPosition({p.x, hitTextStartingPos.y, p.z});
 }
 
-// No video service exists in the scene, so no diamond video can be offered.
 void GameManager::PlusSignsEnabler() {
-  for (const Handle<SceneNode>& sign : plusSigns) SetActive(sign, false);
+  const AD_Controller* ad = AD_Controller::Instance(GetScene());
+  const bool offered = ad && ad->RewardAdAvailable();
+  for (const Handle<SceneNode>& sign : plusSigns) SetActive(sign, offered);
+}
+
+void GameManager::VideoAds() {
+  if (AD_Controller* ad = AD_Controller::Instance(GetScene())) {
+    ad->rewardAdType = AD_Controller::RewardAdType::Earn20;
+    ad->PlayRewardedVideoAd();
+  }
 }
 
 void GameManager::EnableGiftReceivedPanel() { SetActive(giftReceivedPanel, true); }
@@ -291,8 +307,7 @@ void GameManager::DisableGiftReceivedPanel() { SetActive(giftReceivedPanel, fals
 
 void GameManager::GameOver() {
   gameState = GameState::Over;
-  // Without a video service there is no earn-double offer: the panel shows at once.
-  SetActive(gameOverPanel, true);
+  ShowEarn2xOfferOrGameOver();
 }
 
 void GameManager::LoadScene(int index) {
@@ -301,6 +316,57 @@ void GameManager::LoadScene(int index) {
   Scene& scene = GetScene();
   scene.LoadScene(index);
   if (LevelChangeFade* fade = scene.FindObjectOfType<LevelChangeFade>()) fade->LoadLevel();
+}
+
+// --- The earn-double offer -----------------------------------------------------------------------
+
+void GameManager::ShowEarn2xOfferOrGameOver() {
+  const AD_Controller* ad = AD_Controller::Instance(GetScene());
+  if (diamondsCollectedInOneRun <= 0 || !ad || !ad->Earn2xRewardAdAvailable()) {
+    SetActive(gameOverPanel, true);
+    return;
+  }
+  // The game-over panel waits until the offer ends.
+  if (!earn2xDisplay) return;
+  earn2xDisplay->SetActive(true);
+  StartEarn2xResizeTween();
+}
+
+void GameManager::Earn2xDiamonds() {
+  if (AD_Controller* ad = AD_Controller::Instance(GetScene())) ad->Play2XRewardedVideoAd();
+}
+
+// Paid only while the offer shows, so a doubling video that ends after the offer was withdrawn
+// (or a second one) pays nothing more.
+void GameManager::OnEarn2xRewarded(const Earn2xRewarded&) {
+  if (gameState == GameState::Over && earn2xDisplay && earn2xDisplay->ActiveInScene())
+    GameOverWithEarn2x();
+}
+
+void GameManager::GameOverWithEarn2x() {
+  IncreaseDiamonds(diamondsCollectedInOneRun);
+  SetActive(earn2xDisplay, false);
+  SetActive(earn2xNO, false);
+  SetActive(gameOverPanel, true);
+}
+
+void GameManager::GameOverWithoutEarn2x() { SetActive(gameOverPanel, true); }
+
+void GameManager::StartEarn2xResizeTween() {
+  if (!earn2xDisplay || !earn2xDisplay->ActiveInScene()) return;
+  Handle<GameManager> self = this;
+  Tweens().Scale(*earn2xDisplay, kEarn2xPulseScale,
+                 {.duration = kEarn2xPulseTime, .onComplete = [self] {
+                    if (self) self->ResizeEarn2xPanel();
+                  }});
+}
+
+void GameManager::ResizeEarn2xPanel() {
+  if (!earn2xDisplay) return;
+  Handle<GameManager> self = this;
+  Tweens().Scale(*earn2xDisplay, initScale, {.duration = kEarn2xPulseTime, .onComplete = [self] {
+                                               if (self) self->StartEarn2xResizeTween();
+                                             }});
 }
 
 }  // namespace plk

@@ -15,6 +15,7 @@ class AudioSource;
 class ParticleSystem;
 class PrefsStore;
 class TextLabel;
+struct Earn2xRewarded;
 struct PieceSpawned;
 
 // The hub of a run: its state, the run's counters and read-outs, the hit, perfect-hit and death
@@ -30,6 +31,7 @@ class GameManager final : public Component {
   static GameManager* Instance(const Scene& scene) { return scene.Instances().Get<GameManager>(); }
 
   Handle<SceneNode> earn2xDisplay;             // the earn-double offer at game over
+  Handle<SceneNode> earn2xNO;                  // the earn-double offer's decline control
   Handle<SceneNode> giftReceivedPanel;         // notice that the free gift was paid
   Handle<AudioSource> earn2xTickingSound;      // ticks while the earn-double offer shows
   std::array<Handle<SceneNode>, 3> plusSigns;  // the controls offering a diamond video
@@ -55,6 +57,7 @@ class GameManager final : public Component {
   Handle<SceneNode> howToPlayPanel;     // the first run's opening pause
   int targetHeight = 0;                 // requested screen height, pixels
   int targetWidth = 0;                  // requested screen width, pixels
+  Handle<SceneNode> revivePanel;        // the revive offer: its ticking keeps this one's going
 
   // --- Lifecycle ---------------------------------------------------------------------------------
   // Once at load: claims Instance, settles the burst flag from the store and listens for pieces.
@@ -101,11 +104,23 @@ class GameManager final : public Component {
   void DisableHitText();
   // Shows the plus signs only while a diamond video could play.
   void PlusSignsEnabler();
+  // The plus signs' control: a video for 20 diamonds.
+  void VideoAds();
   void EnableGiftReceivedPanel();
   void DisableGiftReceivedPanel();
 
-  // Ends the run: state Over, then the game-over panel.
+  // Ends the run: state Over, then the earn-double offer when the run gained diamonds and a
+  // doubling video is ready, otherwise the game-over panel.
   void GameOver();
+  // The earn-double offer's video control.
+  void Earn2xDiamonds();
+  // The doubling video was watched: the run's diamonds once more, then the game-over panel.
+  void GameOverWithEarn2x();
+  // The earn-double offer ran out: the game-over panel.
+  void GameOverWithoutEarn2x();
+  // The earn-double offer's pulse, for as long as it shows.
+  void StartEarn2xResizeTween();
+  void ResizeEarn2xPanel();
   // Reloads the scene with this build index after the frame, behind the fade.
   void LoadScene(int index);
 
@@ -116,6 +131,8 @@ class GameManager final : public Component {
   void RefreshBurstModeOffer();
   void TickingSound();
   void OnPieceSpawned(const PieceSpawned& event);
+  void OnEarn2xRewarded(const Earn2xRewarded& event);
+  void ShowEarn2xOfferOrGameOver();
   // The run's read-outs, written when their values change.
   void ShowRunHits();
   void ShowRunDiamonds();

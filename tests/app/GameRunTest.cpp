@@ -48,13 +48,14 @@ int Int(const std::string& json, const std::string& key) {
   return at == std::string::npos ? -1 : std::atoi(json.c_str() + at + field.size());
 }
 
-// The dump after a headless run of `script` for `seconds`, from a fresh data folder in `dir`.
+// The dump after a headless run of `script` for `seconds`, from a fresh data folder in `dir`. No
+// network has a video, so a death ends the run at once.
 std::string DumpAfter(const TempDir& dir, const std::string& name, const std::string& script,
                       const char* seconds) {
   WriteText(dir / (name + ".txt"), script);
   const fs::path dump = dir / (name + ".json");
   const Outcome run =
-      RunPlinkora({"--headless", "--seed", "1", "--seconds", seconds, "--data-dir",
+      RunPlinkora({"--headless", "--ads", "none", "--seed", "1", "--seconds", seconds, "--data-dir",
                    dir / (name + "-data"), "--script", dir / (name + ".txt"), "--dump-state", dump},
                   dir);
   EXPECT_EQ(run.status, 0) << run.err;
@@ -161,7 +162,8 @@ TEST(GameRun, ARestartGoesDarkAndTheNewMenuComesUpOutOfTheFade) {
                                      "\n13.5 screenshot " + shot("menu") + "\n");
   // A quarter of the reference screen keeps the drawing quick and the layout the same.
   const Outcome run = RunPlinkora(
-      {"--headless", "--size", "270x585", "--seed", "1", "--seconds", "13.6", "--data-dir",
+      {"--headless", "--ads", "none", "--size", "270x585", "--seed", "1", "--seconds", "13.6",
+       "--data-dir",
        dir / "data", "--script", dir / "restart.txt", "--dump-state", dir / "restart.json"},
       dir);
   if (Has(run.err, "no offscreen drawing")) GTEST_SKIP() << run.err;
@@ -204,7 +206,8 @@ TEST(GameRun, InAWindowTheScreenshotsShowTheRunAndThenTheGameOverPanel) {
                 over.string() + "\n");
   // A fixed frame time plays the same run as headless.
   const Outcome run =
-      RunPlinkora({"--size", "540x1170", "--dt", "0.016666666666666666", "--seed", "1", "--seconds",
+      RunPlinkora({"--ads", "none", "--size", "540x1170", "--dt", "0.016666666666666666", "--seed",
+                   "1", "--seconds",
                    "13.5", "--data-dir", dir / "data", "--script", dir / "window.txt"},
                   dir);
   ASSERT_EQ(run.status, 0) << run.err;
