@@ -1,5 +1,5 @@
 # The browser's program: plinkora.html, .js, .wasm and .data at the top of the build folder. The
-# page is web/plinkora.html; the fonts ride in plinkora.data at the path the game reads them from.
+# page is web/plinkora.html.in; the fonts ride in plinkora.data at the path the game reads them from.
 add_executable(plinkora web/WebMain.cpp)
 target_link_libraries(plinkora PRIVATE plk_app plk_warnings)
 set_target_properties(plinkora PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
@@ -18,14 +18,13 @@ target_link_options(plinkora PRIVATE
   "SHELL:--preload-file ${_fonts}/DejaVuSans-Bold.ttf@${_fonts}/DejaVuSans-Bold.ttf")
 set_property(TARGET plinkora APPEND PROPERTY LINK_DEPENDS ${_fonts}/DejaVuSans.ttf)
 
-add_custom_command(TARGET plinkora POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/plinkora.html ${PROJECT_BINARY_DIR}/plinkora.html)
+set(PLK_PAGE_SCRIPT plinkora.js)
+configure_file(${PROJECT_SOURCE_DIR}/web/plinkora.html.in ${PROJECT_BINARY_DIR}/plinkora.html @ONLY)
 
 # The bare page the game's browser frame is measured against (bench/web/frame-time.mjs).
 add_executable(plinkora-bare ${PROJECT_SOURCE_DIR}/bench/web/BareQuad.cpp)
 target_link_libraries(plinkora-bare PRIVATE plk_sdl plk_web plk_warnings)
 set_target_properties(plinkora-bare PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 target_link_options(plinkora-bare PRIVATE -sENVIRONMENT=web)
-add_custom_command(TARGET plinkora-bare POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/plinkora.html ${PROJECT_BINARY_DIR}/plinkora-bare.html
-  COMMAND sed -i "s/plinkora.js/plinkora-bare.js/" ${PROJECT_BINARY_DIR}/plinkora-bare.html)
+set(PLK_PAGE_SCRIPT plinkora-bare.js)
+configure_file(${PROJECT_SOURCE_DIR}/web/plinkora.html.in ${PROJECT_BINARY_DIR}/plinkora-bare.html @ONLY)

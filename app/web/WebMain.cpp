@@ -51,6 +51,24 @@ EM_JS(void, plk_page_game_ended, (int status), {
   if (Module.onGameEnded) Module.onGameEnded(status);
 });
 
+// The next frame counts one ordinary frame's time, whatever went before it.
+void RestartFrameClock(WebGame& game) {
+  game.lastFrameMs = emscripten_get_now() - kMillisecondsPerSecond * Options::kHeadlessFrameTime;
+}
+
+// A hidden page stops the game where it is: no frames run and the time away is not counted, so
+// the run goes on as it was left. The game hears of it as focus lost and gained.
+void OnVisibility(bool visible) {
+  WebGame& game = *gGame;
+  game.run->Systems().input->Queue().Focus(visible);
+  if (visible) {
+    RestartFrameClock(game);
+    emscripten_resume_main_loop();
+  } else {
+    emscripten_pause_main_loop();
+  }
+}
+
 void StartRun(WebGame& game) {
   std::string error;
   GameBackends backends = GameRun::ServiceBackends(game.options);
@@ -73,9 +91,9 @@ void StartRun(WebGame& game) {
   InputQueue& input = game.run->Systems().input->Queue();
   game.pump =
       std::make_unique<SdlEventPump>(*game.window, game.run->Systems().render->GetScreen(), input);
-  WebPage::ForwardVisibility(input);
+  WebPage::WatchVisibility(OnVisibility);
   game.run->GetRuntime().Start(std::make_unique<PrefsStore>(game.options.dataDir));
-  game.lastFrameMs = emscripten_get_now() - kMillisecondsPerSecond * Options::kHeadlessFrameTime;
+  RestartFrameClock(game);
 }
 
 // One animation frame. The game starts once the page has read back what IndexedDB kept.

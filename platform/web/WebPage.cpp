@@ -3,8 +3,6 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include "platform/ui/InputQueue.h"
-
 namespace plk {
 namespace {
 
@@ -52,8 +50,8 @@ EM_JS(void, plk_page_copy, (const char* text), {
   });
 });
 
-EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* input) {
-  static_cast<InputQueue*>(input)->Focus(!event->hidden);
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* changed) {
+  reinterpret_cast<void (*)(bool)>(changed)(!event->hidden);
   return EM_FALSE;
 }
 
@@ -67,8 +65,9 @@ bool WebPage::OfferFile(const std::string& path) { return plk_page_offer_file(pa
 
 void WebPage::CopyText(const std::string& text) { plk_page_copy(text.c_str()); }
 
-void WebPage::ForwardVisibility(InputQueue& input) {
-  emscripten_set_visibilitychange_callback(&input, EM_FALSE, OnVisibility);
+void WebPage::WatchVisibility(void (*changed)(bool visible)) {
+  emscripten_set_visibilitychange_callback(reinterpret_cast<void*>(changed), EM_FALSE,
+                                           OnVisibility);
 }
 
 }  // namespace plk

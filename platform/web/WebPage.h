@@ -4,8 +4,6 @@
 
 namespace plk {
 
-class InputQueue;
-
 // The page the game runs in: its size, its tabs, its clipboard and share sheet, its visibility.
 class WebPage {
  public:
@@ -21,9 +19,9 @@ class WebPage {
   // Puts text on the system clipboard (asynchronous; a refusal is reported on the console).
   static void CopyText(const std::string& text);
 
-  // The page hidden (another tab, the phone locked) reaches the game as focus lost, and shown
-  // again as focus gained, in the next frame's input. Registered once, for the page's life.
-  static void ForwardVisibility(InputQueue& input);
+  // Calls `changed` each time the page is hidden (another tab, the phone locked) or shown again.
+  // One watcher for the page's life.
+  static void WatchVisibility(void (*changed)(bool visible));
 };
 
 }  // namespace plk

@@ -121,6 +121,26 @@ try {
   const played = await state();
   check(played.hitsIn1Run > 0, `taps score hits (${taps} taps, ${played.hitsIn1Run} hits in the run)`);
   await page.screenshot({path: path.join(outDir, 'web-run.png')});
+
+  // A hidden page (another tab, the phone locked) stops the game where it is; shown again, it goes
+  // on without counting the time away.
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', {value: h, configurable: true});
+    Object.defineProperty(document, 'visibilityState', {value: h ? 'hidden' : 'visible', configurable: true});
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  const beforeHiding = await state();
+  await setHidden(true);
+  await new Promise((r) => setTimeout(r, 1000));
+  const whileHidden = await state();
+  check(whileHidden.frame - beforeHiding.frame <= 1,
+        `a hidden page runs no frames (${whileHidden.frame - beforeHiding.frame})`);
+  await setHidden(false);
+  await frames(5);
+  const shown = await state();
+  const away = shown.unscaledTime - whileHidden.unscaledTime;
+  check(shown.frame > whileHidden.frame && away < 0.5,
+        `shown again, the game goes on from where it was (${away.toFixed(2)} s later)`);
   const kept = await state();
   check(kept.prefs.TotalHits > 0, `the hits are written to the store (${kept.prefs.TotalHits})`);
 
@@ -135,6 +155,13 @@ try {
         `${back.prefs.TotalTimesGamePlayed})`);
   check(back.prefs.Level === kept.prefs.Level && back.prefs.TotalHits === kept.prefs.TotalHits,
         `"Level" and "TotalHits" survive the reload (level ${back.prefs.Level})`);
+  // Turned to landscape, the canvas follows the page.
+  await page.setViewport({...kPhone, width: kPhone.height, height: kPhone.width});
+  await frames(10);
+  const turned = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+  check(turned[0] === kPhone.height * kPhone.deviceScaleFactor &&
+            turned[1] === kPhone.width * kPhone.deviceScaleFactor,
+        `turned to landscape, the canvas follows the page (${turned.join('x')})`);
   check(errors.length === 0, `no errors on the page${errors.length ? ': ' + errors.join(' | ') : ''}`);
 
   fs.writeFileSync(path.join(outDir, 'figures.json'),
