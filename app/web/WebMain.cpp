@@ -132,6 +132,7 @@ int main(int argc, char** argv) {
   Options::Parsed parsed = Options::Parse(args);
   if (!parsed.Ok()) {
     std::cerr << "plinkora: " << parsed.error << '\n';
+    plk_page_game_ended(Program::kUsageError);
     return Program::kUsageError;
   }
   gGame = new WebGame();
@@ -145,6 +146,7 @@ int main(int argc, char** argv) {
   gGame->window = SdlWindow::Create({.width = page.x, .height = page.y}, error);
   if (!gGame->window) {
     std::cerr << "plinkora: " << error << '\n';
+    plk_page_game_ended(Program::kRunFailed);
     return Program::kRunFailed;
   }
   // 0: the browser's own frame rate (requestAnimationFrame); true: main never returns.
