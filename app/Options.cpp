@@ -5,9 +5,10 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "app/QuotedText.h"
 #include "platform/services/FallbackAdNetwork.h"
-#include "platform/services/PrimaryAdNetwork.h"
 #include "platform/services/LocalClock.h"
+#include "platform/services/PrimaryAdNetwork.h"
 
 namespace plk {
 namespace {
@@ -69,7 +70,8 @@ const OptionSpec kSpecs[] = {
     {"--dt", true,
      [](Options& o, std::string_view v) -> const char* {
        double dt = 0.0;
-       if (!ParseSeconds(v, dt) || dt <= 0.0) return "a frame time in seconds, greater than 0";
+       if (!ParseSeconds(v, dt) || dt < Options::kMinFrameTime || dt > Options::kMaxFrameTime)
+         return "a frame time in seconds, from 0.0001 to 1";
        o.frameTime = dt;
        return nullptr;
      }},
@@ -150,8 +152,6 @@ const OptionSpec kSpecs[] = {
        return nullptr;
      }},
 };
-
-std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
 
 // $<xdgVar>/plinkora when it names an absolute folder (relative ones are ignored, as XDG asks),
 // else $HOME/<fallback>/plinkora; empty when neither is usable.
@@ -263,6 +263,8 @@ const char* Options::Usage() {
   --clock TICKS      start the local clock at TICKS (100 ns since 1 January of year 1)
   --help             print this text and exit
   --version          print the version and exit
+Keys in the window: a click, a touch or Space plays; Escape is the back key; F11 switches
+fullscreen on and off.
 Environment: PLINKORA_AD_SDK_KEY (86 letters, digits, '_' or '-') and PLINKORA_AD_STORE_ID
 (7 digits) configure the ad networks.
 Exit status: 0 on a normal end, 1 when the run could not be carried out, 2 for a bad option or

@@ -21,7 +21,8 @@ struct WindowDesc {
 // back end before the window.
 class SdlWindow {
  public:
-  // Null with a one-line reason when SDL's video or an OpenGL ES 3.0 context cannot be had.
+  // Null with a one-line reason when there is no display, or SDL's video or an OpenGL ES 3.0
+  // context cannot be had.
   static std::unique_ptr<SdlWindow> Create(const WindowDesc& desc, std::string& error);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
