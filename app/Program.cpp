@@ -28,6 +28,7 @@
 #include "platform/render/GlesBackend.h"
 #include "platform/render/NullBackend.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/sdl/FramePacer.h"
 #include "platform/sdl/SdlEventPump.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/services/DesktopNotifier.h"
@@ -228,19 +229,33 @@ int RunWindow(const Options& options, Script script, std::ostream& err) {
     run.GetRuntime().Start(OpenProgressStore(options.dataDir));
 
     // Frames take the time they measure, unless --dt fixes it (repeatable scripted shots).
-    const uint64_t frequency = SDL_GetPerformanceFrequency();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    FramePacer pacer(window->DisplayRefreshRate(), window->VsyncOn());
     uint64_t last = SDL_GetPerformanceCounter();
     double dt = options.frameTime.value_or(Options::kHeadlessFrameTime);
     bool drawn = false;
     for (;;) {
+      const uint64_t begun = SDL_GetPerformanceCounter();
       // The frame drawn last is shown just before the next one starts, so the one left at the
       // end is still in the back buffer for --screenshot.
       if (drawn) window->Present();
       if (!pump.Pump() || signals.Requested()) run.GetRuntime().RequestQuit();
+      if (pump.Hidden() && !signals.Requested()) {
+        // A minimised window neither steps nor draws, and the frame after it is an ordinary
+        // one rather than a leap over the time it was away.
+        if (!pump.WaitWhileHidden([] { return gStopRequested != 0; }))
+          run.GetRuntime().RequestQuit();
+        last = SDL_GetPerformanceCounter();
+        drawn = false;
+        if (!pump.Closed()) continue;
+      }
       if (run.Step(dt) != Runtime::Status::Running) break;
       drawn = true;
+      const double worked = static_cast<double>(SDL_GetPerformanceCounter() - begun) / frequency;
+      const double rest = pacer.SleepAfter(worked);
+      if (rest > 0.0) SDL_Delay(static_cast<uint32_t>(rest * 1000.0));
       const uint64_t now = SDL_GetPerformanceCounter();
-      if (!options.frameTime) dt = static_cast<double>(now - last) / static_cast<double>(frequency);
+      if (!options.frameTime) dt = static_cast<double>(now - last) / frequency;
       last = now;
     }
     status = run.Finish(err);

@@ -84,6 +84,13 @@ glm::ivec2 SdlWindow::DisplayResolution() const {
   return {mode.w, mode.h};
 }
 
+int SdlWindow::DisplayRefreshRate() const {
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
+
 void SdlWindow::SetFullscreen(bool fullscreen) {
   if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
     fullscreen_ = fullscreen;

@@ -34,6 +34,8 @@ class SdlWindow {
   glm::ivec2 WindowSize() const;
   // The current mode of the display the window is on.
   glm::ivec2 DisplayResolution() const;
+  // Its refresh rate in frames a second; 0 when the display does not say.
+  int DisplayRefreshRate() const;
 
   bool IsFullscreen() const { return fullscreen_; }
   void SetFullscreen(bool fullscreen);
