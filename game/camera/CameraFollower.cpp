@@ -7,7 +7,14 @@
 
 namespace plk {
 
-void CameraFollower::Started() { ComputeOffset(); }
+void CameraFollower::Started() {
+  ComputeOffset();
+  PlaceAtRest();
+}
+
+void CameraFollower::PlaceAtRest() {
+  if (const SceneNode* t = target.Get()) Node().SetPosition(t->Position() + offset);
+}
 
 void CameraFollower::EveryFrame() {
   GameManager* gm = GameManager::Instance(GetScene());

@@ -16,7 +16,8 @@ class CameraFollower : public Component {
   float timeToFollow = 0.0f;  // smoothing time of the following
   glm::vec3 vel{0.0f};        // smoothing state
 
-  // Once before the first frame: computes the x offset.
+  // Once before the first frame: computes the x offset and stands at its rest place, so a run
+  // begins with the markers where they belong and no catch-up is set off by their start.
   void Started() override;
   // Every frame of a run: recomputes the x offset, then eases toward target + offset.
   void EveryFrame() override;
@@ -25,6 +26,8 @@ class CameraFollower : public Component {
   explicit CameraFollower(float factor) : factor_(factor) {}
   // offset.x = factor half view widths of the main camera, when offset.x is 0 or more.
   void ComputeOffset();
+  // At once to target + offset, when there is a target.
+  void PlaceAtRest();
 
  private:
   float factor_;

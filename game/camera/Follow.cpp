@@ -9,8 +9,7 @@ namespace plk {
 void Follow::Started() {
   if (const Camera* cam = Camera::Main(GetScene())) Node().SetRotation(cam->Node().Rotation());
   ComputeOffset();
-  if (SceneNode* t = target.Get(); t && Node().GetComponent<CameraStart>())
-    Node().SetPosition(t->Position() + offset);
+  if (Node().GetComponent<CameraStart>()) PlaceAtRest();
 }
 
 }  // namespace plk

@@ -71,31 +71,31 @@ const SceneNode* FirstPart(const std::vector<Handle<Row>>& pool) {
 }  // namespace
 
 void LevelSettings::Started() {
-  if (GameManager* gm = GameManager::Instance(GetScene())) _gM = gm;
-  if (const GameManager* gm = _gM.Get()) _curLevel = gm->GetLevel();
+  if (GameManager* gm = GameManager::Instance(GetScene())) gameManager = gm;
+  if (const GameManager* gm = gameManager.Get()) currentLevel = gm->GetLevel();
   FindMissing();
-  ApplyLevelSettings(_curLevel);
+  ApplyLevelSettings(currentLevel);
 }
 
 void LevelSettings::EveryFrame() {
-  const GameManager* gm = _gM.Get();
+  const GameManager* gm = gameManager.Get();
   if (!gm || gm->gameState == GameManager::GameState::NotStarted) return;
-  _curLevel = gm->GetLevel();
-  if (_curLevel != prevLevel) {
-    ApplyLevelSettings(_curLevel);
+  currentLevel = gm->GetLevel();
+  if (currentLevel != prevLevel) {
+    ApplyLevelSettings(currentLevel);
     UpdateColorTheme();
   }
-  prevLevel = _curLevel;
+  prevLevel = currentLevel;
 }
 
 void LevelSettings::FindMissing() {
   const Scene& scene = GetScene();
-  FindIfMissing(scene, bP);
-  FindIfMissing(scene, sP);
-  FindIfMissing(scene, tP);
-  FindIfMissing(scene, bS);
-  FindIfMissing(scene, sS);
-  FindIfMissing(scene, tS);
+  FindIfMissing(scene, boxesParent);
+  FindIfMissing(scene, spikesParent);
+  FindIfMissing(scene, trampolineParent);
+  FindIfMissing(scene, boxSpawner);
+  FindIfMissing(scene, spikeSpawner);
+  FindIfMissing(scene, trampolineSpawner);
 }
 
 void LevelSettings::ApplyLevelSettings(int level) {
@@ -103,20 +103,20 @@ void LevelSettings::ApplyLevelSettings(int level) {
   const bool boxes = level <= kLastBoxLevel;
   const bool trampolines = !boxes && level <= kLastTrampolineLevel;
   const bool spikes = level > kLastTrampolineLevel;
-  SwitchKind(bP, bS, boxes);
-  SwitchKind(sP, sS, spikes);
-  SwitchKind(tP, tS, trampolines);
+  SwitchKind(boxesParent, boxSpawner, boxes);
+  SwitchKind(spikesParent, spikeSpawner, spikes);
+  SwitchKind(trampolineParent, trampolineSpawner, trampolines);
 }
 
 void LevelSettings::UpdateColorTheme() {
   if (WallSpawner::Instance(GetScene())) UpdateWallColors();
   if (BoxSpawner::Instance(GetScene())) {
-    FindIfMissing(GetScene(), bP);
-    if (bP && bP->Node().ActiveInScene()) UpdateBoxColors();
+    FindIfMissing(GetScene(), boxesParent);
+    if (boxesParent && boxesParent->Node().ActiveInScene()) UpdateBoxColors();
   }
   if (TrampolineSpawner::Instance(GetScene())) {
-    FindIfMissing(GetScene(), tP);
-    if (tP && tP->Node().ActiveInScene()) UpdateTrampolineColors();
+    FindIfMissing(GetScene(), trampolineParent);
+    if (trampolineParent && trampolineParent->Node().ActiveInScene()) UpdateTrampolineColors();
   }
 }
 

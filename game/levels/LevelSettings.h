@@ -21,18 +21,18 @@ class LevelSettings final : public Component {
  public:
   static constexpr size_t kDefaultThemeCount = 30;
 
-  int _curLevel = 0;  // the level last read
+  int currentLevel = 0;  // the level last read
   // The palette. Slot 0 holds the walls' colour and is never drawn, nor is the last entry; the
   // order changes as colours are used. Needs at least 3 entries.
   std::vector<glm::vec4> themes = std::vector<glm::vec4>(kDefaultThemeCount, glm::vec4(0.0f));
-  Handle<GameManager> _gM;
+  Handle<GameManager> gameManager;
   int prevLevel = 0;  // the level seen on the previous frame of the run
-  Handle<BoxesParent> bP;
-  Handle<TrampolineParent> tP;
-  Handle<SpikesParent> sP;
-  Handle<BoxSpawner> bS;
-  Handle<SpikeSpawner> sS;
-  Handle<TrampolineSpawner> tS;
+  Handle<BoxesParent> boxesParent;
+  Handle<TrampolineParent> trampolineParent;
+  Handle<SpikesParent> spikesParent;
+  Handle<BoxSpawner> boxSpawner;
+  Handle<SpikeSpawner> spikeSpawner;
+  Handle<TrampolineSpawner> trampolineSpawner;
 
   // Before the first frame: the menu shows the course of the stored level.
   void Started() override;

@@ -5,10 +5,10 @@
 
 namespace plk {
 
-void LevelUpgrade::Started() { _lm = GetScene().FindObjectOfType<LevelManager>(); }
+void LevelUpgrade::Started() { levelManager = GetScene().FindObjectOfType<LevelManager>(); }
 
 void LevelUpgrade::DisableLevelUpgradeNotification() {
-  if (_lm) _lm->DisableLevelText();
+  if (levelManager) levelManager->DisableLevelText();
 }
 
 }  // namespace plk

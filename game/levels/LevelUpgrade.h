@@ -10,7 +10,7 @@ class LevelManager;
 // notice.
 class LevelUpgrade final : public Component {
  public:
-  Handle<LevelManager> _lm;  // found in the scene at Started
+  Handle<LevelManager> levelManager;  // found in the scene at Started
 
   // Before the first frame: finds the level manager.
   void Started() override;

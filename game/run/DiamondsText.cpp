@@ -13,14 +13,14 @@ void DiamondsText::Created() {
 }
 
 void DiamondsText::Started() {
-  _text = Node().GetComponent<TextLabel>();
+  label = Node().GetComponent<TextLabel>();
   if (const GameManager* gm = GameManager::Instance(GetScene())) Show(gm->GetDiamonds());
 }
 
 void DiamondsText::OnDiamondsChanged(const DiamondsChanged& event) { Show(event.balance); }
 
 void DiamondsText::Show(int balance) {
-  if (_text) _text->SetText(DecimalText(balance).View());
+  if (label) label->SetText(DecimalText(balance).View());
 }
 
 }  // namespace plk

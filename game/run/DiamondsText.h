@@ -10,7 +10,7 @@ struct DiamondsChanged;
 // The diamond balance read-out, on the label's own object.
 class DiamondsText final : public Component {
  public:
-  Handle<TextLabel> _text;  // the label of its own object, taken at Started
+  Handle<TextLabel> label;  // the label of its own object, taken at Started
 
   // Once at load: listens for changes of the balance.
   void Created() override;

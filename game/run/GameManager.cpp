@@ -261,8 +261,15 @@ void GameManager::DisplayRemainingHitsText() {
   Tweens().Scale(node, {1.5f, 1.5f, 1.0f}, {.duration = 0.45f});
   const Camera* camera = Camera::Main(GetScene());
   if (!camera) return;
+  // The pop-up rises straight up in the world while the camera looks down on the course, so each
+  // world unit of rise shows as less than a unit on screen: the height is found along its own
+  // line of travel, where it is seen at nine tenths of the screen's height.
   const float screenHeight = static_cast<float>(camera->ScreenSize().y);
-  const float targetY = camera->ScreenToWorld({0.0f, screenHeight / 1.1f, 0.0f}).y;
+  const glm::vec3 at = node.Position();
+  const float seenAt = camera->WorldToScreen(at).y;
+  const float pixelsPerUnit = camera->WorldToScreen(at + glm::vec3(0.0f, 1.0f, 0.0f)).y - seenAt;
+  assert(pixelsPerUnit > 0.0f && "the main camera sees a rise as a rise");
+  const float targetY = at.y + (screenHeight / 1.1f - seenAt) / pixelsPerUnit;
   Handle<GameManager> self = this;
   Tweens().MoveY(node, targetY, {.duration = 0.45f, .onComplete = [self] {
                                    if (self) self->DisableHitText();

@@ -48,9 +48,9 @@ constexpr float kCapHeight = 0.25f;
 constexpr float kCapOverhang = 0.04f;
 // The block's mesh stops just under the cap's top so the two top faces never fight for depth.
 constexpr float kBlockMeshHeight = kWallTop - 0.1f;
-// The perfect zone: the middle third of the top, a trigger reaching 0.3 above it so the piece
+// The perfect zone: the middle half of the top, a trigger reaching 0.3 above it so the piece
 // enters it before its collider meets the block; its marker is a thin bright bar on the top.
-constexpr float kPerfectWidth = 0.4f;
+constexpr float kPerfectWidth = 2.0f * kPerfectZoneHalfWidth;
 constexpr float kPerfectHeight = 0.3f;
 constexpr float kPerfectMarkerHeight = 0.03f;
 // A saw of four teeth across the top, low enough to read as a hazard on the wall rather than as
@@ -137,8 +137,14 @@ Wall* BuildWall(Scene& scene, SceneNode& course, int index, const Template& spik
       perfect->AddComponent<BoxCollider>(glm::vec3(kPerfectWidth, kPerfectHeight, kWallDepth),
                                          glm::vec3(0.0f, kPerfectHeight * 0.5f, 0.0f));
   trigger->SetTrigger(true);
-  AddMesh(*perfect, {kPerfectWidth, kPerfectMarkerHeight, kWallDepth + 2.0f * kCapOverhang},
-          kPerfectColor, false);
+  const glm::vec3 markerSize{kPerfectWidth, kPerfectMarkerHeight, kWallDepth + 2.0f * kCapOverhang};
+  AddMesh(*perfect, markerSize, kPerfectColor, false);
+  // What the perfect rays look for: the marker bar, on its own layer. The piece's centre is still
+  // above it when it enters the trigger, however fast it falls, where a ray starting inside the
+  // trigger itself would find nothing.
+  SceneNode* mark = scene.CreateNode("Perfect Mark", perfect);
+  mark->SetLayer(kPerfectZoneLayer);
+  mark->AddComponent<BoxCollider>(markerSize)->SetTrigger(true);
   // Its read-outs are the run interface's; the game scene hands them to every wall's zone.
   perfect->AddComponent<PerfectionTester>();
 

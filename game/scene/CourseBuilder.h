@@ -10,8 +10,20 @@ class Scene;
 class Wall;
 class WallSpawner;
 
-// Physics layer of the course's solid parts and zones; the piece's rays test it.
+// Physics layer of the course's solid parts and spikes; the piece's landing rays test it.
 constexpr int kCourseLayer = 8;
+// Physics layer of the walls' perfect-zone marks alone: the piece's perfect rays test only it, so a
+// ray that misses the mark never counts by finding the wall's block under it.
+constexpr int kPerfectZoneLayer = 11;
+
+// A landing is perfect when the piece comes down with its centre within this distance of the
+// middle of a wall's top. The top is 1.2 wide and a landing clings with the centre up to 0.8 either
+// side of the middle; a band of 0.08 each way is a fifth of the room a good landing has (the
+// centre at least 0.2 inside the edges), so a perfect hit takes a well-timed tap and is paid as
+// the reward it is: the built-in bot, which aims for the middle, lands one in five or six.
+constexpr float kPerfectBand = 0.08f;
+// The perfect zone is as wide as the piece (0.6): its marker shows what the piece must cover.
+constexpr float kPerfectZoneHalfWidth = 0.3f;
 
 // The course: the walls with their pool, and the destroyer under the view.
 struct CourseRefs {

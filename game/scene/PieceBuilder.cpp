@@ -36,6 +36,9 @@ constexpr float kPieceMass = 1.65f;
 // The landing rays start a third of the piece's width either side of its centre: a piece resting
 // on a top with its centre over the edge still clings, one striking a wall's side does not.
 constexpr float kRayOffset = 0.22f;
+// The outer perfect rays stand so far out that all three find the perfect zone only while the
+// centre is within the perfect band of the zone's middle.
+constexpr float kPerfectRayOffset = kPerfectZoneHalfWidth - kPerfectBand;
 // Warm yellow: the brightest thing on screen, against the dark sky and the pale walls.
 constexpr glm::vec4 kPieceColor{1.0f, 0.84f, 0.18f, 1.0f};
 
@@ -125,11 +128,11 @@ Template PieceTemplate(PieceShape shape, const SoundBank& sounds) {
         auto* player = root.AddComponent<Player>();
         player->playerTapSound = tap;
         player->layer = LayerBit(kCourseLayer);
-        player->layer2 = LayerBit(kCourseLayer);
+        player->layer2 = LayerBit(kPerfectZoneLayer);
         player->offsetLeft = {-kRayOffset, 0.0f, 0.0f};
         player->offsetRight = {kRayOffset, 0.0f, 0.0f};
-        player->offsetPerfectLeft = {-kRayOffset, 0.0f, 0.0f};
-        player->offsetPerfectRight = {kRayOffset, 0.0f, 0.0f};
+        player->offsetPerfectLeft = {-kPerfectRayOffset, 0.0f, 0.0f};
+        player->offsetPerfectRight = {kPerfectRayOffset, 0.0f, 0.0f};
         player->explosionEffect = ExplosionTemplate();
       }};
 }

@@ -72,16 +72,18 @@ constexpr int kFaceBorder = 5;
 
 // --- Spikes --------------------------------------------------------------------------------------
 
-// A four-pointed star 0.4 across, 0.2 clear of each wall like the boxes: a piece riding a wall's
-// edge past it lives, one that comes down into the gap dies.
+// A four-pointed star 0.4 across, 0.2 clear of each wall like the boxes.
 constexpr float kSpikeOuter = 0.2f;
 constexpr float kSpikeInner = 0.07f;
 constexpr float kSpikeDepth = 0.5f;
-// The star's top point is 2.6 below the view's centre, lower than the boxes since a strike
-// kills: only a hop from the far edge of a wall in the lowest third of its travel meets it. The
-// danger is mostly riding a wall's edge down past it, which a player sees and leaves in time.
-// Bobbing from level 11, it sinks to 3.35 and back.
-constexpr float kSpikeTopY = -2.6f;
+// The star lies at the bottom of the gap: its top point is 3.7 below the view's centre, 0.12 under
+// the lowest the walls' tops go (3.58). A piece clinging to a wall can hang as far as 0.52 over a
+// gap, so from the two walls together it could reach any star in the gap's 0.8; below the tops it
+// never meets one, wherever it clings and however low its wall sinks. The danger is the gap
+// itself: a piece that falls in (a strike on a wall's side, a hop too short) dies on the star
+// unless a tap throws it out first. Bobbing from level 11, it sinks to 4.45 and back, its foot
+// (4.85) still above the view's bottom edge.
+constexpr float kSpikeTopY = -3.7f;
 // The star's face is drawn from a 64-pixel picture: dark, with a pale stud 5 pixels round at its
 // heart (0.08 of the 0.4 star), which catches the eye on any sky and tells a spike from a box.
 constexpr int kStarPixels = 64;
@@ -313,10 +315,10 @@ RowRefs BuildRows(Scene& scene, const SoundBank& sounds, const CourseRefs& cours
                                                      gaps, refs.boxesParent);
   refs.spikeSpawner = AddKind<SpikesParent, SpikeSpawner>(scene, "SpikesParent", "SpikeSpawner",
                                                           AddSpikes, gaps, refs.spikesParent);
-  TrampolineSpawner* tS = AddKind<TrampolineParent, TrampolineSpawner>(
+  TrampolineSpawner* trampolines = AddKind<TrampolineParent, TrampolineSpawner>(
       scene, "TrampolineParent", "TrampolineSpawner", AddTrampolines, gaps, refs.trampolineParent);
-  tS->bounceAudioClip = sounds.Find("bounce");
-  refs.trampolineSpawner = tS;
+  trampolines->bounceAudioClip = sounds.Find("bounce");
+  refs.trampolineSpawner = trampolines;
 
   SceneNode* settings = scene.CreateNode("LevelSettings");
   LevelSettings* ls = settings->AddComponent<LevelSettings>();

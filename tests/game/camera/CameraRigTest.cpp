@@ -13,6 +13,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/store/PrefsStore.h"
+#include "tests/game/GameSceneFixture.h"
 #include "tests/game/player/PlayScene.h"
 
 namespace plk::test {
@@ -111,6 +112,34 @@ TEST(CameraMarkers, AFollowerWithoutTargetStaysPut) {
   s.gm->gameState = GameManager::GameState::Started;
   s.Frames(120);
   EXPECT_EQ(s.rig.farMarker->Position(), at);
+}
+
+// The whole game: the markers stand at their rest places from the scene's first frame, so when
+// the run starts and the first piece falls onto its wall by the view's centre, nothing is ahead of
+// the near marker and the camera stays on its rig, with no catch-up, until the piece has landed.
+TEST(CameraMarkers, StandAtRestFromTheFirstFrameSoARunStartsWithoutALurch) {
+  GameSceneFixture g;
+  g.MakeReturningPlayer();
+  g.Load();
+  g.Frames(1);
+  const CameraRefs& rig = g.refs.camera;
+  const Camera& cam = *rig.camera;
+  const float half = cam.orthographicSize * cam.Aspect();
+  const float camX = rig.mainCamera->Position().x;
+  EXPECT_NEAR(rig.nearMarker->Position().x, camX + 0.7f * half, 1e-5f);
+  EXPECT_NEAR(rig.farMarker->Position().x, camX + 1.25f * half, 1e-5f);
+  EXPECT_NEAR(rig.rearMarker->Position().x, camX - half, 1e-5f);
+
+  ASSERT_EQ(g.Press("PlayButton"), InputRouter::ControlPress::Pressed);
+  ASSERT_TRUE(g.RunUntil(
+      [&] {
+        EXPECT_EQ(rig.mainCamera->LocalPosition().x, 0.0f) << "a catch-up moved the camera";
+        if (const Player* piece = g.Piece()) {
+          EXPECT_LT(piece->Node().Position().x, rig.nearMarker->Position().x);
+        }
+        return g.Clinging();
+      },
+      3.0f));
 }
 
 TEST(CameraCatchUp, APieceAheadOfTheNearMarkerPullsTheCameraToTheFarMarker) {

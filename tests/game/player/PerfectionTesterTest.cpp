@@ -81,14 +81,43 @@ TEST_F(PerfectHits, ASquareLandingPaysOneDiamondAndPopsTheReadouts) {
 }
 
 // One of the three perfect rays misses when the piece hangs over the wall's edge: it still enters
-// the zone and clings, but scores a plain hit only.
+// the zone and clings, but scores a plain hit only. (The near edge: the next wall stands at the
+// view's right edge, and a piece beyond it would leave the view.)
 TEST_F(PerfectHits, APieceOverTheEdgeScoresAPlainHitOnly) {
   const int hits = g.Gm().HitsIn1Run();
-  Drop(WallAhead(1), 0.45f);
+  Drop(WallAhead(1), -0.45f);
   EXPECT_EQ(g.Gm().HitsIn1Run(), hits + 1);
   EXPECT_TRUE(g.Clinging());
   EXPECT_EQ(Paid(), 0);
   EXPECT_EQ(PerfectSounds(), 0);
+}
+
+// Where the piece comes down across the top decides: only a centre within the perfect band of the
+// top's middle pays, whether it falls slowly or as fast as a full hop comes down; a landing a
+// little wider, still well on the top, is a plain hit that clings.
+TEST_F(PerfectHits, OnlyALandingWithinTheBandIsPerfect) {
+  const struct {
+    float across;  // the centre's distance right of the top's middle
+    float speed;   // falling speed as it reaches the zone
+    bool perfect;
+  } cases[] = {
+      {0.0f, 2.0f, true},   {0.07f, 2.0f, true},   {-0.07f, 2.0f, true}, {0.0f, 10.0f, true},
+      {0.07f, 10.0f, true}, {-0.07f, 10.0f, true}, {0.1f, 2.0f, false},  {-0.1f, 2.0f, false},
+      {0.2f, 10.0f, false}, {-0.3f, 10.0f, false}, {0.5f, 2.0f, false},
+  };
+  // Each case lifts the piece off the wall it rides, opens the wall for a new pass and lets the
+  // piece fall onto it again.
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "across " << c.across << ", speed " << c.speed);
+    const int perfect = PerfectSounds();
+    const int hits = g.Gm().HitsIn1Run();
+    Wall& wall = WallAhead(0);
+    wall.ResetWall();
+    Drop(wall, c.across, c.speed);
+    EXPECT_EQ(PerfectSounds() - perfect, c.perfect ? 1 : 0);
+    EXPECT_EQ(g.Gm().HitsIn1Run(), hits + 1);
+    ASSERT_TRUE(g.Clinging());
+  }
 }
 
 TEST_F(PerfectHits, AWallPaysOncePerPass) {
@@ -111,9 +140,9 @@ TEST_P(PerfectHitsInBurst, BurstModeScoresNoPerfectHit) {
   const bool burst = GetParam();
   g.store->SetInt("BurstMode", burst ? 1 : 0);
   g.Frames(1);
-  // Burst mode pushes the piece right at 10 units per second: it starts left of the zone's middle
-  // and falls fast enough to be inside the zone within a physics step or two.
-  Drop(WallAhead(1), -0.2f, 6.0f, 0.05f, 0.1f);
+  // Burst mode pushes the piece right at 10 units per second: it starts just left of the zone's
+  // middle and falls fast enough to be inside the zone within a physics step or two.
+  Drop(WallAhead(1), -0.05f, 6.0f, 0.05f, 0.1f);
   EXPECT_EQ(Paid(), burst ? 0 : 1);
   EXPECT_EQ(PerfectSounds(), burst ? 0 : 1);
 }

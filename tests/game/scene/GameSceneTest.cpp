@@ -50,6 +50,8 @@ TEST(GameScene, AFreshInstallPlaysItsFirstRunThroughGameOverAndRestarts) {
   // The first run after installing opens paused under the how-to-play panel.
   s.Frames(2);
   ASSERT_NE(s.Piece(), nullptr) << "spawned on the run's first frame";
+  // It hangs over the third wall from the rear, the start wall.
+  const Wall* afterStart = WallSpawner::Instance(s.scene)->wallPool[3].Get();
   EXPECT_TRUE(s.refs.run.howToPlayPanel->ActiveInScene());
   EXPECT_EQ(s.scene.Clock().TimeScale(), 0.0f);
   const float spawnY = s.Piece()->Node().Position().y;
@@ -58,10 +60,11 @@ TEST(GameScene, AFreshInstallPlaysItsFirstRunThroughGameOverAndRestarts) {
   EXPECT_EQ(s.Tap(), 1);  // the panel takes presses on its controls only; the course still hears
   ASSERT_EQ(s.Press("HowToPlayCloseButton"), Press::Pressed);
 
-  // The piece falls onto the third wall from the rear, then each timed tap scores the next wall.
+  // The tap the course heard under the panel throws the piece on once the panel closes: it lands
+  // on the wall after the start wall; then each timed tap scores the next wall.
   ASSERT_TRUE(s.RunUntil([&] { return s.Clinging(); }, 3.0f));
   EXPECT_EQ(s.scene.Clock().TimeScale(), 1.0f);
-  EXPECT_EQ(ClungWall(s), WallSpawner::Instance(s.scene)->wallPool[2].Get());
+  EXPECT_EQ(ClungWall(s), afterStart);
   const int landingHits = s.Gm().HitsIn1Run();
   for (int hop = 1; hop <= 3; ++hop) {
     ASSERT_TRUE(HopToTheNextWall(s)) << "hop " << hop;
