@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
 #include <string>
-#include <string_view>
-#include <thread>
 #include <vector>
 
 #include "app/Program.h"
@@ -140,18 +140,22 @@ TEST(Program, TheDumpReplacesAFileWholeAndWritesThroughLinksAndFifosWithoutRepla
   fs::create_symlink("target.json", dir / "link.json");
   fs::create_symlink("created.json", dir / "dangling.json");
   ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  // The FIFO's reading end, open before the run so the program's write finds a reader; the dump
+  // waits in the pipe's buffer until it is read.
+  const int fifo = ::open((dir / "fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(fifo, 0);
   for (const char* name : {"old.json", "link.json", "dangling.json", "fifo"}) {
     SCOPED_TRACE(name);
-    std::string fromFifo;
-    std::thread reader;
-    if (std::string_view(name) == "fifo")
-      reader = std::thread([&] { fromFifo = ReadText(dir / "fifo"); });
     const Outcome run = RunPlinkora(
         {"--headless", "--frames", "3", "--data-dir", dir / "data", "--dump-state", dir / name},
         dir);
-    if (reader.joinable()) reader.join();
     EXPECT_EQ(run.status, 0) << run.err;
   }
+  std::string fromFifo(1 << 16, '\0');
+  const ssize_t got = ::read(fifo, fromFifo.data(), fromFifo.size());
+  ::close(fifo);
+  fromFifo.resize(got > 0 ? static_cast<size_t>(got) : 0);
+  EXPECT_NE(fromFifo.find("\"frame\": 3,"), std::string::npos) << fromFifo;
   for (const char* name : {"old.json", "target.json", "created.json"})
     EXPECT_NE(ReadText(dir / name).find("\"frame\": 3,"), std::string::npos) << name;
   EXPECT_TRUE(fs::is_symlink(dir / "link.json"));
