@@ -38,6 +38,9 @@ struct Options {
   static constexpr const char* kDefaultAdSdkKey =
       "PtYgjmUhBel31iEl2hpChYgCfrL1spNxnyVmihA-2O76UMFxFkM-R5Kjp1vRt_1fjORS-6ilI8ihN5KXSc7Tvo";
   static constexpr const char* kDefaultAdStoreId = "4021987";
+  static constexpr const char* kLeaderboardIdVariable = "PLINKORA_LEADERBOARD_ID";
+  static constexpr const char* kStorePageVariable = "PLINKORA_STORE_PAGE";
+  static constexpr const char* kStoreLinkVariable = "PLINKORA_STORE_LINK";
 
   std::optional<ScreenSize> size;
   bool fullscreen = false;
@@ -55,6 +58,11 @@ struct Options {
   // PLINKORA_AD_STORE_ID) or the desktop build's defaults; always well formed.
   std::string adSdkKey;   // the primary network's SDK key: 86 of A-Z a-z 0-9 _ -
   std::string adStoreId;  // the fallback network's game identifier: 7 digits
+  // The online services' settings, from the environment (PLINKORA_LEADERBOARD_ID,
+  // PLINKORA_STORE_PAGE, PLINKORA_STORE_LINK) or the desktop build's defaults; always well formed.
+  std::string leaderboardId;  // the hits leaderboard: 18 of A-Z a-z 0-9 _ -
+  std::string storePage;      // the http(s) link a good rating opens
+  std::string storeLink;      // the http(s) link a share's text ends with
   bool offline = false;
   std::optional<uint64_t> clockTicks;  // --clock: the local clock's start, 100 ns ticks
   std::filesystem::path dumpStateFile;

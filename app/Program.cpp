@@ -81,6 +81,9 @@ GameBackends ServiceBackends(const Options& options) {
   backends.cacheDir = options.cacheDir;
   backends.clockStart = options.clockTicks;
   backends.offline = options.offline;
+  backends.settings.leaderboard_hits = options.leaderboardId;
+  backends.settings.androidURL = options.storePage;
+  backends.settings.storeLink = options.storeLink;
   if (const char* user = Options::SystemEnvironment("USER"); user && *user)
     backends.playerName = user;
   return backends;
@@ -98,10 +101,13 @@ bool CheckOutputs(const Options& options, const Script& script, std::string& err
   return true;
 }
 
-bool WantsScreenshots(const Options& options, const Script& script) {
+// Screenshots, and the share control's picture of the screen, need frames that are drawn.
+bool WantsDrawing(const Options& options, const Script& script) {
   if (!options.screenshotFile.empty()) return true;
-  for (const ScriptEvent& e : script.Events())
+  for (const ScriptEvent& e : script.Events()) {
     if (e.verb == ScriptVerb::Screenshot) return true;
+    if (e.verb == ScriptVerb::Press && e.argument == kShareButtonName) return true;
+  }
   return false;
 }
 
@@ -179,9 +185,9 @@ int ListControls(const Options& options, std::ostream& out, std::ostream& err) {
 
 int RunHeadless(const Options& options, Script script, std::ostream& err) {
   GameBackends backends = ServiceBackends(options);
-  // Screenshots need real drawing: an offscreen GLES context where one can be had. Without it
-  // the run goes on and each screenshot reports why it was not saved.
-  if (WantsScreenshots(options, script)) {
+  // Screenshots and shares need real drawing: an offscreen GLES context where one can be had.
+  // Without it the run goes on and each screenshot or share reports why it was not saved.
+  if (WantsDrawing(options, script)) {
     std::string error;
     backends.render = GlesBackend::CreateOffscreen(error);
     if (!backends.render)

@@ -11,10 +11,10 @@ mkdir -p docs
 "$game" --headless --size 540x1170 --seconds 3 --data-dir "$data/menu" --screenshot docs/menu.png
 "$game" --headless --size 540x1170 --autoplay --seed 4 --seconds 30 --data-dir "$data/run" \
   --screenshot docs/run.png
-# A run that ends, then the restart: the frame 0.1 s after the press shows the new menu coming up
-# out of the fade.
+# A run that ends (no video, so no revive offer), then the restart: the frame 0.1 s after the press
+# shows the new menu coming up out of the fade.
 printf '%s\n' "2.5 press PlayButton" "3.0 press HowToPlayCloseButton" "5.0 tap" "7.0 tap" "9.0 tap" \
   "10.0 tap" "10.25 tap" "10.5 tap" "10.75 tap" "13.0 press RestartButton" \
   "13.1 screenshot docs/restart-fade.png" > "$data/restart.txt"
-"$game" --headless --size 540x1170 --seed 1 --seconds 13.2 --data-dir "$data/restart" \
+"$game" --headless --ads none --size 540x1170 --seed 1 --seconds 13.2 --data-dir "$data/restart" \
   --script "$data/restart.txt"

@@ -2,9 +2,12 @@
 
 #include <cassert>
 
+#include "game/menus/ShareScript.h"
 #include "game/menus/VibrationManager.h"
 #include "game/player/PlayerSkins.h"
 #include "game/run/GameManager.h"
+#include "game/services/AD_Controller.h"
+#include "game/services/ServiceEvents.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
@@ -49,6 +52,13 @@ void GameMenu::Created() {
   ShowSprite(vibrateButton, vibrationOn ? vibrateSprite : noVibrateSprite);
   if (VibrationManager* vm = VibrationManager::Instance(GetScene()))
     vm->vibrationEnabled = vibrationOn;
+  GetScene().Events().Subscribe(*this, &GameMenu::OnEarn20Rewarded);
+}
+
+// A finished +20 video: the notice first, then the diamonds.
+void GameMenu::OnEarn20Rewarded(const Earn20Rewarded&) {
+  EnableDiamondsReceivedPanel();
+  if (GameManager* gm = GameManager::Instance(GetScene())) gm->IncreaseDiamonds(kVideoDiamonds);
 }
 
 void GameMenu::Started() {
@@ -94,8 +104,15 @@ void GameMenu::EveryFrame() {
   }
 }
 
-// Neither a video nor a share can be in progress, as the scene has neither service.
-void GameMenu::AppQuit() { Store().SetInt(canPlayKey, 0); }
+// A quit in the middle of a video or a share keeps play allowed: the player did not leave of
+// their own accord and comes back to no delay.
+void GameMenu::AppQuit() {
+  const AD_Controller* ad = AD_Controller::Instance(GetScene());
+  if (ad && ad->VideoAdPlaying()) return;
+  const ShareScript* share = ShareScript::Instance(GetScene());
+  if (share && share->IsProcessing()) return;
+  Store().SetInt(canPlayKey, 0);
+}
 
 // --- Controls ------------------------------------------------------------------------------------
 

@@ -16,6 +16,7 @@ class Image;
 class PlayerSkins;
 class PrefsStore;
 class TextLabel;
+struct Earn20Rewarded;
 struct Sprite;
 
 // The main menu over the course: applies the stored sound and vibration switches, starts the run,
@@ -61,13 +62,14 @@ class GameMenu final : public Component {
   Handle<PlayerSkins> playerSkins;  // the shop's skin panels, looked up on first need
 
   // --- Lifecycle ---------------------------------------------------------------------------------
-  // Once at load: applies the stored sound and vibration switches.
+  // Once at load: applies the stored sound and vibration switches; listens for +20 videos.
   void Created() override;
   // Before the first frame: folds the fan, starts the blink, lays out the panels.
   void Started() override;
   // Every frame: the back key, then the play delay.
   void EveryFrame() override;
-  // A normal quit: the next start of the application waits again before play.
+  // A normal quit: the next start of the application waits again before play (not when a video
+  // was playing).
   void AppQuit() override;
 
   // --- Controls ----------------------------------------------------------------------------------
@@ -98,6 +100,9 @@ class GameMenu final : public Component {
   void HideSkinPanels();
   void HideSidePanels();
   void SetVolume(float volume);
+  void OnEarn20Rewarded(const Earn20Rewarded& event);
+
+  static constexpr int kVideoDiamonds = 20;  // paid by a finished +20 video
 
   const std::string soundKey = "Sound";
   const std::string vibrateKey = "vibrate";

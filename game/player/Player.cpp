@@ -10,9 +10,11 @@
 #include "game/player/PerfectionTester.h"
 #include "game/player/PlayerEvents.h"
 #include "game/player/PlayerParent.h"
+#include "game/player/ReviveGate.h"
 #include "game/run/GameManager.h"
 #include "game/run/PieceTag.h"
 #include "game/run/RunEvents.h"
+#include "game/services/AD_Controller.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/DampToward.h"
 #include "platform/engine/Scene.h"
@@ -61,6 +63,7 @@ void Player::Started() {
   _cam = Camera::Main(scene);
   _camEnd = scene.FindObjectOfType<CameraEnd>();
   _camFarEnd = scene.FindObjectOfType<CameraFarEnd>();
+  _reviveManager = ReviveGate::Instance(scene);
   pieceBody = Node().GetComponent<Body>();
   MakePlayerParent();
   SceneNode* pp = playerParent.Get();
@@ -101,6 +104,7 @@ void Player::FreePlayerParent() {
 }
 
 void Player::Move() {
+  if (const ReviveGate* revive = _reviveManager.Get(); revive && revive->HoldsTaps()) return;
   const GameManager* gm = GameManager::Instance(GetScene());
   Body* body = pieceBody.Get();
   if (!RunUnderWay(gm) || !body) return;
@@ -336,13 +340,22 @@ void Player::LeftView() {
   if (RunUnderWay(GameManager::Instance(GetScene()))) Kill();
 }
 
+// The revive offer when one can be made, otherwise the end of the run.
+void Player::HandOverRun(GameManager& gm) {
+  Scene& scene = GetScene();
+  ReviveGate* revive = ReviveGate::Instance(scene);
+  if (revive && AD_Controller::Instance(scene) && revive->CanRevive() && revive->OfferRevive())
+    return;
+  gm.GameOver();
+}
+
 void Player::Kill() {
   GameManager* gm = GameManager::Instance(GetScene());
   if (!RunUnderWay(gm) || gm->BurstModeEnabled() || killed) return;
   if (Body* body = pieceBody.Get()) body->SetVelocity(glm::vec3(0.0f));
   Scene& scene = GetScene();
   if (explosionEffect) explosion = scene.Spawn(explosionEffect, Node().Position());
-  gm->GameOver();
+  HandOverRun(*gm);
   gm->PlayerDeathSound();
   if (SceneNode* e = explosion.Get()) scene.Destroy(e, 1.0f);
   killed = true;

@@ -17,6 +17,8 @@ class Body;
 class Camera;
 class CameraEnd;
 class CameraFarEnd;
+class GameManager;
+class ReviveGate;
 class Wall;
 struct HazardTouched;
 struct WallRose;
@@ -63,6 +65,7 @@ class Player final : public Component {
   Handle<CameraEnd> _camEnd;
   Handle<Camera> _cam;
   Handle<CameraFarEnd> _camFarEnd;
+  Handle<ReviveGate> _reviveManager;  // the revive flow; it holds taps back after a revive
   Handle<AudioSource> tapSource;  // on the Player Parent; plays the tap sound
   int sankWallSinceRise = 0;      // 1 once a tap sank a wall, until a wall rises again
   Handle<Wall> currentWall;       // the wall last struck
@@ -95,13 +98,15 @@ class Player final : public Component {
   // --- Operations -------------------------------------------------------------------------------
   // A tap: stop, release and sink the wall clung to, then the impulses.
   void Move();
-  // Death, at most once per piece: explosion, game over, death sound, the piece removed.
+  // Death, at most once per piece: explosion, the revive offer or game over, death sound, the
+  // piece removed.
   void Kill();
   // The square-landing test: all three perfect rays (triggers included) find a collider.
   bool RaycastDownWards() const;
 
  private:
   void OnWallRose(const WallRose& event);
+  void HandOverRun(GameManager& gm);
   // A wall's spike touched something: this piece dies if it was this piece.
   void OnHazardTouched(const HazardTouched& event);
   void MakePlayerParent();

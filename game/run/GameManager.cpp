@@ -4,12 +4,17 @@
 
 #include "game/run/DecimalText.h"
 #include "game/run/LevelChangeFade.h"
+#include "game/run/OfferTicking.h"
 #include "game/run/OneShotSource.h"
 #include "game/run/RunEvents.h"
+#include "game/services/AD_Controller.h"
+#include "game/services/PlayServices.h"
+#include "game/services/ServiceEvents.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/services/LinkOpener.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/store/SaturatingMath.h"
 #include "platform/ui/TextLabel.h"
@@ -22,6 +27,8 @@ constexpr float kHitVolume = 0.9f;
 constexpr float kPerfectHitVolume = 0.67f;
 constexpr float kDeathVolume = 0.9f;
 constexpr int kBurstModePrice = 20;
+constexpr glm::vec3 kEarn2xPulseScale{0.8f, 0.8f, 0.8f};
+constexpr float kEarn2xPulseTime = 0.6f;
 
 void SetActive(const Handle<SceneNode>& node, bool active) {
   if (node) node->SetActive(active);
@@ -44,6 +51,7 @@ void GameManager::Created() {
   if (store.GetInt(burstModePlayed) == 1) store.SetInt(burstModeKey, 0);
   burstModeEnabled = store.GetInt(burstModeKey) == 1;
   GetScene().Events().Subscribe(*this, &GameManager::OnPieceSpawned);
+  GetScene().Events().Subscribe(*this, &GameManager::OnEarn2xRewarded);
 }
 
 void GameManager::OnPieceSpawned(const PieceSpawned& event) { piece = event.piece; }
@@ -81,6 +89,7 @@ void GameManager::Started() {
   }
   DisableGiftReceivedPanel();
   rated = store.GetInt(gameRated) != 0;
+  if (ratePanel && !rated && store.GetInt(willNotRateGame) == 0) RateGameManager();
   SetActive(burstModePurchasePanel, GetDiamonds() >= kBurstModePrice);
   store.SetInt(actualTimesGamePlayed, SaturatingAdd(store.GetInt(actualTimesGamePlayed), 1));
   SetActive(howToPlayPanel, false);
@@ -101,6 +110,12 @@ void GameManager::EveryFrame() {
     ShowRunDiamonds();
   }
   if (Clock().FrameCount() % interval == 0) PlusSignsEnabler();
+  // The menu hides its side panels at its own start-up, after this manager's: the prompt shows
+  // on the load's first frame, before anything is drawn.
+  if (ratePromptDue) {
+    ratePromptDue = false;
+    if (gameState == GameState::NotStarted) SetActive(ratePanel, true);
+  }
 
   if (gameState == GameState::Started) {
     if (howToPlayPanel) {
@@ -157,14 +172,9 @@ void GameManager::RefreshBurstModeOffer() {
   if (Store().GetInt(burstModeKey) == 1) burstModePurchasePanel->SetActive(false);
 }
 
-// Started at most once per load, when the earn-double offer first shows.
 void GameManager::TickingSound() {
-  if (!earn2xTickingSound || !earn2xDisplay) return;
-  if (earn2xDisplay->ActiveInScene() && !earn2xTickingStarted) {
-    earn2xTickingSound->Play();
-    earn2xTickingSound->SetVolume(1.0f);
-    earn2xTickingStarted = true;
-  }
+  if (earn2xTickingSound && earn2xDisplay)
+    OfferTicking(*earn2xTickingSound, *earn2xDisplay, revivePanel.Get(), earn2xTickingStarted);
 }
 
 // --- The store's accessors -----------------------------------------------------------------------
@@ -285,9 +295,17 @@ void GameManager::DisableHitText() {
   node.SetPosition({p.x, hitTextStartingPos.y, p.z});
 }
 
-// No video service exists in the scene, so no diamond video can be offered.
 void GameManager::PlusSignsEnabler() {
-  for (const Handle<SceneNode>& sign : plusSigns) SetActive(sign, false);
+  const AD_Controller* ad = AD_Controller::Instance(GetScene());
+  const bool offered = ad && ad->RewardAdAvailable();
+  for (const Handle<SceneNode>& sign : plusSigns) SetActive(sign, offered);
+}
+
+void GameManager::VideoAds() {
+  if (AD_Controller* ad = AD_Controller::Instance(GetScene())) {
+    ad->rewardAdType = AD_Controller::RewardAdType::Earn20;
+    ad->PlayRewardedVideoAd();
+  }
 }
 
 void GameManager::EnableGiftReceivedPanel() { SetActive(giftReceivedPanel, true); }
@@ -298,8 +316,17 @@ void GameManager::DisableGiftReceivedPanel() { SetActive(giftReceivedPanel, fals
 
 void GameManager::GameOver() {
   gameState = GameState::Over;
-  // Without a video service there is no earn-double offer: the panel shows at once.
-  SetActive(gameOverPanel, true);
+  ReportRunScore();
+  ShowEarn2xOfferOrGameOver();
+}
+
+// Every run's hits go to the leaderboard; the local best takes only a greater count.
+void GameManager::ReportRunScore() {
+  PlayServices* services = PlayServices::Instance(GetScene());
+  if (!services) return;
+  services->AddScoreToLeaderboard(hitsIn1Run, leaderboard_hits);
+  if (services->CompareLocalHighScore(hitsIn1Run)) services->PostLocalHighScore(hitsIn1Run);
+  if (highScoreText) highScoreText->SetText(DecimalText(services->GetLocalHighScore()).View());
 }
 
 void GameManager::LoadScene(int index) {
@@ -308,6 +335,94 @@ void GameManager::LoadScene(int index) {
   Scene& scene = GetScene();
   scene.LoadScene(index);
   if (LevelChangeFade* fade = scene.FindObjectOfType<LevelChangeFade>()) fade->LoadLevel();
+}
+
+// --- The earn-double offer -----------------------------------------------------------------------
+
+void GameManager::ShowEarn2xOfferOrGameOver() {
+  const AD_Controller* ad = AD_Controller::Instance(GetScene());
+  if (diamondsCollectedInOneRun <= 0 || !ad || !ad->Earn2xRewardAdAvailable()) {
+    SetActive(gameOverPanel, true);
+    return;
+  }
+  // The game-over panel waits until the offer ends.
+  if (!earn2xDisplay) return;
+  earn2xDisplay->SetActive(true);
+  StartEarn2xResizeTween();
+}
+
+void GameManager::Earn2xDiamonds() {
+  if (AD_Controller* ad = AD_Controller::Instance(GetScene())) ad->Play2XRewardedVideoAd();
+}
+
+// Paid only while the offer shows, so a doubling video that ends after the offer was withdrawn
+// (or a second one) pays nothing more.
+void GameManager::OnEarn2xRewarded(const Earn2xRewarded&) {
+  if (gameState == GameState::Over && earn2xDisplay && earn2xDisplay->ActiveInScene())
+    GameOverWithEarn2x();
+}
+
+void GameManager::GameOverWithEarn2x() {
+  IncreaseDiamonds(diamondsCollectedInOneRun);
+  SetActive(earn2xDisplay, false);
+  SetActive(earn2xNO, false);
+  SetActive(gameOverPanel, true);
+}
+
+void GameManager::GameOverWithoutEarn2x() { SetActive(gameOverPanel, true); }
+
+void GameManager::StartEarn2xResizeTween() {
+  if (!earn2xDisplay || !earn2xDisplay->ActiveInScene()) return;
+  Handle<GameManager> self = this;
+  Tweens().Scale(*earn2xDisplay, kEarn2xPulseScale,
+                 {.duration = kEarn2xPulseTime, .onComplete = [self] {
+                    if (self) self->ResizeEarn2xPanel();
+                  }});
+}
+
+void GameManager::ResizeEarn2xPanel() {
+  if (!earn2xDisplay) return;
+  Handle<GameManager> self = this;
+  Tweens().Scale(*earn2xDisplay, initScale, {.duration = kEarn2xPulseTime, .onComplete = [self] {
+                                               if (self) self->StartEarn2xResizeTween();
+                                             }});
+}
+
+// --- The rate prompt -----------------------------------------------------------------------------
+
+void GameManager::RateGameManager() {
+  PrefsStore& store = Store();
+  gamePlayedTimes = SaturatingAdd(store.GetInt(gamePlayTimes), 1);
+  store.SetInt(gamePlayTimes, gamePlayedTimes);
+  if (rated) return;
+  timesAfterWhichToShowRateGame = store.GetInt(timesToShowGameRated);
+  if (timesAfterWhichToShowRateGame < gamePlayedTimes) {
+    ratePromptDue = true;
+    gamePlayedTimes = 1;
+    store.SetInt(gamePlayTimes, 1);
+  }
+}
+
+void GameManager::RateGameAbove2Stars() {
+  if (LinkOpener* links = GetScene().GetSystem<LinkOpener>()) links->Open(androidURL);
+  rated = true;
+  Store().SetInt(gameRated, 1);
+}
+
+void GameManager::RateGameUnder2Stars() {
+  rated = true;
+  Store().SetInt(gameRated, 1);
+}
+
+void GameManager::DontWantToRate() {
+  rated = false;
+  Store().SetInt(willNotRateGame, 1);
+}
+
+void GameManager::RateLater() {
+  PrefsStore& store = Store();
+  timesAfterWhichToShowRateGame = SaturatingAdd(store.GetInt(timesToShowGameRated), 4);
+  store.SetInt(timesToShowGameRated, timesAfterWhichToShowRateGame);
 }
 
 }  // namespace plk

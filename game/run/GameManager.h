@@ -15,6 +15,7 @@ class AudioSource;
 class ParticleSystem;
 class PrefsStore;
 class TextLabel;
+struct Earn2xRewarded;
 struct PieceSpawned;
 
 // The hub of a run: its state, the run's counters and read-outs, the hit, perfect-hit and death
@@ -30,10 +31,12 @@ class GameManager final : public Component {
   static GameManager* Instance(const Scene& scene) { return scene.Instances().Get<GameManager>(); }
 
   Handle<SceneNode> earn2xDisplay;             // the earn-double offer at game over
+  Handle<SceneNode> earn2xNO;                  // the earn-double offer's decline control
   Handle<SceneNode> giftReceivedPanel;         // notice that the free gift was paid
   Handle<AudioSource> earn2xTickingSound;      // ticks while the earn-double offer shows
   std::array<Handle<SceneNode>, 3> plusSigns;  // the controls offering a diamond video
   glm::vec3 initScale{1.0f};                   // resting scale of the earn-double offer
+  std::string androidURL;                      // the store page a good rating opens (a setting)
   bool rated = false;                          // the player gave a rating
   Handle<TextLabel> highScoreText;             // best-score read-out of the game-over panel
   const AudioClip* burstModeSound = nullptr;   // hit sound while burst mode is on
@@ -55,6 +58,8 @@ class GameManager final : public Component {
   Handle<SceneNode> howToPlayPanel;     // the first run's opening pause
   int targetHeight = 0;                 // requested screen height, pixels
   int targetWidth = 0;                  // requested screen width, pixels
+  Handle<SceneNode> revivePanel;        // the revive offer: its ticking keeps this one's going
+  std::string leaderboard_hits;         // the leaderboard each run's hits go to (a setting)
 
   // --- Lifecycle ---------------------------------------------------------------------------------
   // Once at load: claims Instance, settles the burst flag from the store and listens for pieces.
@@ -101,13 +106,36 @@ class GameManager final : public Component {
   void DisableHitText();
   // Shows the plus signs only while a diamond video could play.
   void PlusSignsEnabler();
+  // The plus signs' control: a video for 20 diamonds.
+  void VideoAds();
   void EnableGiftReceivedPanel();
   void DisableGiftReceivedPanel();
 
-  // Ends the run: state Over, then the game-over panel.
+  // Ends the run: state Over, then the earn-double offer when the run gained diamonds and a
+  // doubling video is ready, otherwise the game-over panel.
   void GameOver();
+  // The earn-double offer's video control.
+  void Earn2xDiamonds();
+  // The doubling video was watched: the run's diamonds once more, then the game-over panel.
+  void GameOverWithEarn2x();
+  // The earn-double offer ran out: the game-over panel.
+  void GameOverWithoutEarn2x();
+  // The earn-double offer's pulse, for as long as it shows.
+  void StartEarn2xResizeTween();
+  void ResizeEarn2xPanel();
   // Reloads the scene with this build index after the frame, behind the fade.
   void LoadScene(int index);
+
+  // --- The rate prompt ---------------------------------------------------------------------------
+  // Counts this load and shows the prompt once the counted loads pass the threshold.
+  void RateGameManager();
+  // A rating above two stars: the store page opens; never prompted again.
+  void RateGameAbove2Stars();
+  void RateGameUnder2Stars();
+  // Declined for good.
+  void DontWantToRate();
+  // Put off: every later prompt comes four loads further away.
+  void RateLater();
 
  private:
   PrefsStore& Store() const;
@@ -116,12 +144,15 @@ class GameManager final : public Component {
   void RefreshBurstModeOffer();
   void TickingSound();
   void OnPieceSpawned(const PieceSpawned& event);
+  void OnEarn2xRewarded(const Earn2xRewarded& event);
+  void ShowEarn2xOfferOrGameOver();
   // The run's read-outs, written when their values change.
   void ShowRunHits();
   void ShowRunDiamonds();
   // Every write of the balance or the level announces it.
   void DiamondsWritten();
   void LevelWritten();
+  void ReportRunScore();
 
   static constexpr int interval = 30;     // frames between refreshes of the plus signs
   int timesAfterWhichToShowRateGame = 8;  // the rate prompt's first threshold
@@ -136,10 +167,13 @@ class GameManager final : public Component {
   int diamondsAtTheStartOfGame = 0;
   int hits = 0;
   int hitsIn1Run = 0;
+  int gamePlayedTimes = 0;     // copy of the loads counted toward the rate prompt
+  bool ratePromptDue = false;  // this load shows the prompt, once the menu has laid its panels
 
   const std::string gameRated = "GameRated";
   const std::string willNotRateGame = "NoGameRate";
   const std::string timesToShowGameRated = "TimesToShowGameRated";
+  const std::string gamePlayTimes = "TimesGamePlayed";
   const std::string burstModeKey = "BurstMode";
   const std::string levelKey = "Level";
   const std::string diamondKey = "Diamond";

@@ -3,12 +3,14 @@
 namespace plk::test {
 
 // Fixed-step frame driving shared by the headless scene fixtures, as the program's virtual clock
-// runs frames. `Fixture` has a public `scene` and a `kDt` frame time.
+// runs frames. `Fixture` has a public `scene` and a `kDt` frame time, and may have a
+// `BeforeFrame()` that runs before each frame, as the program's loop hands out the services'
+// answers.
 template <class Fixture>
 class FrameSteps {
  public:
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) Self().scene.RunFrame(Fixture::kDt);
+    for (int i = 0; i < n; ++i) Step();
   }
   void Seconds(float s) { Frames(static_cast<int>(s / Fixture::kDt + 0.5f)); }
   // Runs frames until `done` holds (true) or `maxSeconds` pass (false).
@@ -17,12 +19,16 @@ class FrameSteps {
     const int frames = static_cast<int>(maxSeconds / Fixture::kDt);
     for (int i = 0; i < frames; ++i) {
       if (done()) return true;
-      Self().scene.RunFrame(Fixture::kDt);
+      Step();
     }
     return done();
   }
 
  private:
+  void Step() {
+    if constexpr (requires(Fixture& f) { f.BeforeFrame(); }) Self().BeforeFrame();
+    Self().scene.RunFrame(Fixture::kDt);
+  }
   Fixture& Self() { return static_cast<Fixture&>(*this); }
 };
 

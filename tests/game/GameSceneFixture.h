@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/GameSystems.h"
 #include "game/player/Player.h"
@@ -20,13 +21,20 @@ namespace plk::test {
 // The whole game scene headless, as the program runs it: the real systems (physics, the null
 // renderer on a 1080 x 2340 screen, the UI and input router, recording audio, a vibration
 // recorder), a fresh in-memory store, and the scene from BuildGameScene. Frames are 1/60 s, the
-// random source seeded; presses and taps go through the input router as a script's would.
+// random source seeded; presses and taps go through the input router as a script's would, and
+// the ad networks answer before each frame as the program's loop has them. Unless told
+// otherwise neither network has a video (--ads none), so a death ends the run at once.
 class GameSceneFixture : public FrameSteps<GameSceneFixture> {
  public:
   static constexpr float kDt = 1.0f / 60.0f;
 
-  explicit GameSceneFixture(uint64_t seed = 1)
-      : scene(seed), systems(InstallGameSystems(scene, {}, {1080, 2340})) {
+  static AdSimulation NoVideos() { return {.primary = AdFill::Never, .fallback = AdFill::Never}; }
+
+  // `backends` as the program's (the services' folders, --offline, a drawing back end); the
+  // defaults keep everything in memory.
+  explicit GameSceneFixture(uint64_t seed = 1, const AdSimulation& ads = NoVideos(),
+                            GameBackends backends = {})
+      : scene(seed), systems(InstallGameSystems(scene, std::move(backends), {1080, 2340}, ads)) {
     store = &scene.AddSystem(std::make_unique<PrefsStore>());
     scene.RegisterScene(0, [this](Scene& s) { refs = BuildGameScene(s, systems.audio->Sounds()); });
   }
@@ -37,6 +45,9 @@ class GameSceneFixture : public FrameSteps<GameSceneFixture> {
     store->SetInt("TotalTimesGamePlayed", 1);
     store->SetInt("CanPlay", 1);
   }
+
+  // Step 1 of every frame: the video moves on, the networks answer.
+  void BeforeFrame() { DeliverServiceAnswers(systems); }
 
   // Builds the scene at once (the first load; later ones come from the game itself).
   void Load() { scene.LoadScene(0); }

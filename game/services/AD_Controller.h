@@ -1,0 +1,86 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Scene.h"
+#include "platform/services/AdResult.h"
+
+namespace plk {
+
+// Every video reward passes through here: for each kind an availability test, a play operation
+// (the primary network first, then the kind's fallback placement) and a completion that clears the
+// flags, announces the reward (ServiceEvents.h) and gives the time back. While a video plays the
+// game stands still (time scale 0). One controller lives for the whole application: it survives
+// scene reloads, and the copy each reload brings destroys itself.
+class AD_Controller final : public Component {
+ public:
+  enum class RewardAdType { Earn20 = 0, Earn2x = 1, Revive = 2, Gift = 3 };
+
+  // The one live controller; set at Created.
+  static AD_Controller* Instance(const Scene& scene) {
+    return scene.Instances().Get<AD_Controller>();
+  }
+
+  bool reviveVideoAdPlaying = false;                             // a revive video is playing
+  RewardAdType rewardAdType = RewardAdType::Earn20;              // the kind asked for last
+  const std::string rewardedVideo_ad = "rewardedVideo";          // fallback placement of Earn20
+  const std::string rewardedVideo2x_ad = "rewardedVideoEarn2x";  // ... of Earn2x
+  const std::string reviveVideoAd_ad = "reviveVideoAd";          // ... of Revive
+  const std::string giftVideoAd_ad = "giftVideoAd";              // ... of Gift
+
+  // --- Lifecycle ---------------------------------------------------------------------------------
+  // At load: the first controller claims Instance and outlives reloads; a later copy goes.
+  void Created() override;
+  // Before the first frame: starts both networks from the ad settings and asks for a video.
+  void Started() override;
+
+  // --- Play: the primary network first ----------------------------------------------------------
+  void PlayRewardedVideoAd();
+  void Play2XRewardedVideoAd();
+  void PlayRevivePlayerAd();
+  void PlayGiftVideoAd();
+  // The fallback network only.
+  void FallbackRevivePlayerAd();
+  void Fallback2XRewardedVideoAd();
+
+  // --- Availability: either network has a video for the kind ------------------------------------
+  bool RewardAdAvailable() const { return Available(RewardAdType::Earn20); }
+  bool Earn2xRewardAdAvailable() const { return Available(RewardAdType::Earn2x); }
+  bool ReviveAdAvailable() const { return Available(RewardAdType::Revive); }
+  bool GiftVideoAdAvailable() const { return Available(RewardAdType::Gift); }
+
+  // --- Completions: only Finished pays ----------------------------------------------------------
+  void RewardPlayer20Diamonds(AdResult result);
+  void RewardPlayer2xDiamonds(AdResult result);
+  // Leaves the time scale as it is: the revive flow eases it back.
+  void RevivePlayer(AdResult result);
+  void ReceiveGift(AdResult result);
+  // The completion of `kind`.
+  void Complete(RewardAdType kind, AdResult result);
+
+  // --- State -------------------------------------------------------------------------------------
+  bool VideoAdPlaying() const { return videoAdPlaying; }
+  bool RewardAdPlaying() const { return rewardAdPlaying; }
+  // A primary video is on screen and its reward is not paid yet: the one payment its events may
+  // make.
+  bool PrimaryRewardDue() const { return rewardAdPlaying && primaryVideoShown; }
+  // The last request found no video and was made in this scene load: a primary load failure may
+  // still serve it from the fallback network.
+  bool RequestWaiting() const;
+
+ private:
+  void Request(RewardAdType kind, bool primaryFirst);
+  bool Available(RewardAdType kind) const;
+  const std::string& Placement(RewardAdType kind) const;
+  void MarkPlaying(RewardAdType kind);
+  void ClearFlags();
+
+  bool videoAdPlaying = false;     // a video started here is playing
+  bool rewardAdPlaying = false;    // ... and its reward is not paid yet
+  bool primaryVideoShown = false;  // that video is the primary network's
+  bool requestWaiting = false;     // the last request found nothing to show
+  uint64_t requestLoad = 0;        // the scene load that request was made in
+};
+
+}  // namespace plk
