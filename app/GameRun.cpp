@@ -1,10 +1,13 @@
 #include "app/GameRun.h"
 
+#include <chrono>
 #include <ostream>
+#include <random>
 #include <string>
 #include <utility>
 
 #include "app/GameDump.h"
+#include "app/OutputFile.h"
 #include "app/Program.h"
 #include "game/scene/GameScene.h"
 #include "platform/audio/AudioSystem.h"
@@ -25,7 +28,12 @@ GameRun::GameRun(const Options& options, Script script, std::ostream& err, GameB
   runtime_.SetInput(&hands_);
   RenderSystem* render = systems_.render;
   runtime_.SetScreenCapture([render](const std::filesystem::path& file, std::string& error) {
-    return render->CaptureToPng(file.string(), error);
+    return OutputFile::Write(
+        file,
+        [render](const std::filesystem::path& to, std::string& why) {
+          return render->CaptureToPng(to.string(), why);
+        },
+        error);
   });
   AddGameFields(runtime_.Dump(), runtime_.GetScene(), systems_);
   if (options.autoplay) bot_.emplace(runtime_.GetScene(), hands_);
@@ -41,9 +49,18 @@ GameBackends GameRun::ServiceBackends(const Options& options) {
   backends.cacheDir = options.cacheDir;
   backends.clockStart = options.clockTicks;
   backends.offline = options.offline;
+  backends.settings.leaderboard_hits = options.leaderboardId;
+  backends.settings.androidURL = options.storePage;
+  backends.settings.storeLink = options.storeLink;
   if (const char* user = Options::SystemEnvironment("USER"); user && *user)
     backends.playerName = user;
   return backends;
+}
+
+uint64_t GameRun::FreshSeed() {
+  std::random_device entropy;
+  const uint64_t drawn = (uint64_t{entropy()} << 32) ^ entropy();
+  return drawn ^ static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
 Runtime::Status GameRun::Step(double dt) {

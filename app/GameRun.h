@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <iosfwd>
 #include <optional>
@@ -24,6 +25,8 @@ class GameRun {
   // Where the platform services keep their data, and how they start. Opening links, images and
   // notifications is the window's alone.
   static GameBackends ServiceBackends(const Options& options);
+  // A seed of its own for each launch that does not ask for one.
+  static uint64_t FreshSeed();
 
   Runtime& GetRuntime() { return runtime_; }
   const GameSystems& Systems() const { return systems_; }

@@ -35,5 +35,7 @@ target_link_options(PkgConfig::GLES INTERFACE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_
 # No notification daemon in a page: notifications are kept and recorded, never shown.
 add_library(PkgConfig::NOTIFY INTERFACE IMPORTED GLOBAL)
 
-# The standard headers this toolchain's libc++ lacks, over what it has.
+# The standard headers this toolchain's libc++ lacks, over what it has. Its clang then finds the
+# coroutine machinery in std::experimental, which it accepts with a warning about a later LLVM.
 include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/web/include)
+add_compile_options(-Wno-deprecated-experimental-coroutine)

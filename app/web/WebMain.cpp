@@ -11,6 +11,7 @@
 #include "app/GameRun.h"
 #include "app/Options.h"
 #include "app/Program.h"
+#include "app/ProgressStore.h"
 #include "platform/audio/MixerAudio.h"
 #include "platform/render/GlesBackend.h"
 #include "platform/render/RenderSystem.h"
@@ -92,7 +93,7 @@ void StartRun(WebGame& game) {
   game.pump =
       std::make_unique<SdlEventPump>(*game.window, game.run->Systems().render->GetScreen(), input);
   WebPage::WatchVisibility(OnVisibility);
-  game.run->GetRuntime().Start(std::make_unique<PrefsStore>(game.options.dataDir));
+  game.run->GetRuntime().Start(OpenProgressStore(game.options.dataDir));
   RestartFrameClock(game);
 }
 
@@ -139,6 +140,8 @@ int main(int argc, char** argv) {
   gGame->options = parsed.options;
   gGame->options.dataDir = kDataDir;
   gGame->options.cacheDir = kCacheDir;
+  // Each visit plays its own course, as each launch in a window does; ?--seed=N repeats one.
+  if (!gGame->options.seed) gGame->options.seed = GameRun::FreshSeed();
   WebStorage::Mount(kDataDir);
 
   std::string error;
