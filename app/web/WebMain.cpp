@@ -36,14 +36,14 @@ constexpr double kMillisecondsPerSecond = 1000.0;
 // The tab's one game. Its parts live as long as the page: the browser's loop never returns to
 // main, so nothing here is on main's stack.
 struct WebGame {
-  Options options;
-  std::unique_ptr<SdlWindow> window;
-  SystemHandler handler;  // the page's tabs and share sheet
-  WebVibration motor;
-  std::unique_ptr<GameRun> run;
-  std::unique_ptr<SdlEventPump> pump;
-  double lastFrameMs = 0.0;  // when the last frame started (the page's clock)
-  std::string dump;          // the last state handed to the page
+  Options options;                     // from the page's address
+  std::unique_ptr<SdlWindow> window;   // the page's canvas with its WebGL 2 context
+  SystemHandler handler;               // the page's tabs and share sheet
+  WebVibration motor;                  // the phone's, where the browser has one
+  std::unique_ptr<GameRun> run;        // null until IndexedDB has handed back the stores
+  std::unique_ptr<SdlEventPump> pump;  // the canvas's touches, clicks, keys and resizes
+  double lastFrameMs = 0.0;            // when the last frame started (the page's clock)
+  std::string dump;                    // the last state handed to the page
 };
 
 WebGame* gGame = nullptr;
@@ -67,6 +67,8 @@ void OnVisibility(bool visible) {
     emscripten_resume_main_loop();
   } else {
     emscripten_pause_main_loop();
+    // A hidden tab is often closed next, unseen: what the stores hold goes to IndexedDB now.
+    WebStorage::Sync();
   }
 }
 
