@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
+#include <type_traits>
 
+#include "app/DecimalText.h"
+#include "app/QuotedText.h"
 #include "platform/services/DesktopLinks.h"
 #include "platform/services/FallbackAdNetwork.h"
-#include "platform/services/PrimaryAdNetwork.h"
 #include "platform/services/LocalClock.h"
+#include "platform/services/PrimaryAdNetwork.h"
 #include "platform/services/ServiceSettings.h"
 
 namespace plk {
@@ -18,10 +21,14 @@ constexpr int kMaxScreenSide = 16384;
 
 template <class T>
 bool ParseNumber(std::string_view text, T& out) {
-  if (text.empty()) return false;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end;
+  if constexpr (std::is_floating_point_v<T>) {
+    return DecimalText::Read(text, out);
+  } else {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+  }
 }
 
 bool ParseSeconds(std::string_view text, double& out) {
@@ -71,7 +78,8 @@ const OptionSpec kSpecs[] = {
     {"--dt", true,
      [](Options& o, std::string_view v) -> const char* {
        double dt = 0.0;
-       if (!ParseSeconds(v, dt) || dt <= 0.0) return "a frame time in seconds, greater than 0";
+       if (!ParseSeconds(v, dt) || dt < Options::kMinFrameTime || dt > Options::kMaxFrameTime)
+         return "a frame time in seconds, from 0.0001 to 1";
        o.frameTime = dt;
        return nullptr;
      }},
@@ -153,8 +161,6 @@ const OptionSpec kSpecs[] = {
      }},
 };
 
-std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
-
 // $<xdgVar>/plinkora when it names an absolute folder (relative ones are ignored, as XDG asks),
 // else $HOME/<fallback>/plinkora; empty when neither is usable.
 std::filesystem::path DefaultFolder(const Options::Environment& env, const char* xdgVar,
@@ -169,8 +175,8 @@ std::filesystem::path DefaultFolder(const Options::Environment& env, const char*
 // The environment's value of `variable`, else `fallback`; false with `error` set when the value
 // is not well formed (it is never passed on to a network).
 bool ReadSetting(const Options::Environment& env, const char* variable, const char* fallback,
-                   bool (*wellFormed)(std::string_view), const char* expected, std::string& out,
-                   std::string& error) {
+                 bool (*wellFormed)(std::string_view), const char* expected, std::string& out,
+                 std::string& error) {
   const char* given = env(variable);
   out = given ? given : fallback;
   if (wellFormed(out)) return true;
@@ -228,10 +234,10 @@ Options::Parsed Options::Parse(std::span<const char* const> args, const Environm
     return result;
   }
   if (!ReadSetting(env, kAdSdkKeyVariable, kDefaultAdSdkKey, PrimaryAdNetwork::IsWellFormedSdkKey,
-                     "86 letters, digits, '_' or '-'", o.adSdkKey, result.error) ||
+                   "86 letters, digits, '_' or '-'", o.adSdkKey, result.error) ||
       !ReadSetting(env, kAdStoreIdVariable, kDefaultAdStoreId,
-                     FallbackAdNetwork::IsWellFormedGameId, "7 decimal digits", o.adStoreId,
-                     result.error) ||
+                   FallbackAdNetwork::IsWellFormedGameId, "7 decimal digits", o.adStoreId,
+                   result.error) ||
       !ReadSetting(env, kLeaderboardIdVariable, ServiceSettings::kDefaultLeaderboardId,
                    ServiceSettings::IsWellFormedLeaderboardId, "18 letters, digits, '_' or '-'",
                    o.leaderboardId, result.error) ||
@@ -272,6 +278,8 @@ const char* Options::Usage() {
   --clock TICKS      start the local clock at TICKS (100 ns since 1 January of year 1)
   --help             print this text and exit
   --version          print the version and exit
+Keys in the window: a click, a touch or Space plays; Escape is the back key; F11 switches
+fullscreen on and off.
 Environment: PLINKORA_AD_SDK_KEY (86 letters, digits, '_' or '-') and PLINKORA_AD_STORE_ID
 (7 digits) configure the ad networks; PLINKORA_LEADERBOARD_ID (18 letters, digits, '_' or '-'),
 PLINKORA_STORE_PAGE (the link a good rating opens) and PLINKORA_STORE_LINK (the link a share

@@ -28,6 +28,10 @@ struct Options {
   static constexpr ScreenSize kWindowSize{540, 1170};
   static constexpr ScreenSize kHeadlessSize{1080, 2340};
   static constexpr double kHeadlessFrameTime = 1.0 / 60.0;
+  // --dt's range: a frame of 0.1 ms already runs 200 frames per physics step, and one of a
+  // second is three times the longest the physics catches up in one frame.
+  static constexpr double kMinFrameTime = 1e-4;
+  static constexpr double kMaxFrameTime = 1.0;
   static constexpr const char* kAdSdkKeyVariable = "PLINKORA_AD_SDK_KEY";
   static constexpr const char* kAdStoreIdVariable = "PLINKORA_AD_STORE_ID";
   // The desktop build's own: the simulated networks accept any well-formed value.
@@ -43,7 +47,7 @@ struct Options {
   std::filesystem::path dataDir;   // always set: given, or the XDG default
   std::filesystem::path cacheDir;  // always set: given, or the XDG default
   bool headless = false;
-  std::optional<double> frameTime;  // --dt, seconds > 0
+  std::optional<double> frameTime;  // --dt, seconds from kMinFrameTime to kMaxFrameTime
   std::optional<uint64_t> frames;   // --frames; never together with seconds
   std::optional<double> seconds;    // --seconds of unscaled time
   std::optional<uint64_t> seed;

@@ -10,19 +10,20 @@
 #include <utility>
 #include <vector>
 
-#include "app/Bot.h"
-#include "app/GameDump.h"
+#include "app/GameRun.h"
 #include "app/GameSystems.h"
 #include "app/Options.h"
-#include "app/RouterInput.h"
+#include "app/OutputFile.h"
+#include "app/ProgressStore.h"
+#include "app/QuotedText.h"
 #include "app/Runtime.h"
 #include "app/Script.h"
-#include "game/scene/GameScene.h"
-#include "platform/audio/AudioSystem.h"
+#include "game/scene/MetaBuilder.h"
 #include "platform/audio/MixerAudio.h"
 #include "platform/render/GlesBackend.h"
 #include "platform/render/NullBackend.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/sdl/FramePacer.h"
 #include "platform/sdl/SdlEventPump.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/services/DesktopNotifier.h"
@@ -61,20 +62,16 @@ class StopSignals {
 
 glm::ivec2 ToVec(ScreenSize s) { return {s.width, s.height}; }
 
-// Where the platform services keep their data, and how they start. Opening links, images and
-// notifications on the desktop is the window's alone.
-GameBackends ServiceBackends(const Options& options) {
-  GameBackends backends;
-  backends.dataDir = options.dataDir;
-  backends.cacheDir = options.cacheDir;
-  backends.clockStart = options.clockTicks;
-  backends.offline = options.offline;
-  backends.settings.leaderboard_hits = options.leaderboardId;
-  backends.settings.androidURL = options.storePage;
-  backends.settings.storeLink = options.storeLink;
-  if (const char* user = Options::SystemEnvironment("USER"); user && *user)
-    backends.playerName = user;
-  return backends;
+// Outputs that could never be written are option errors, found before the run.
+bool CheckOutputs(const Options& options, const Script& script, std::string& error) {
+  for (const std::filesystem::path* file : {&options.dumpStateFile, &options.screenshotFile})
+    if (!file->empty() && !OutputFile::Check(*file, error)) return false;
+  for (const ScriptEvent& e : script.Events())
+    if (e.verb == ScriptVerb::Screenshot && !OutputFile::Check(e.argument, error)) {
+      error = Shown(script.Name(), kShownPathLength) + ":" + std::to_string(e.line) + ": " + error;
+      return false;
+    }
+  return true;
 }
 
 // Screenshots, and the share control's picture of the screen, need frames that are drawn.
@@ -87,71 +84,23 @@ bool WantsDrawing(const Options& options, const Script& script) {
   return false;
 }
 
-// One run of the game: the runner, the systems on its scene, the scripted hands and the bot,
-// wired together. Made after the window (if any) and destroyed before it.
-class GameRun {
- public:
-  GameRun(const Options& options, Script script, std::ostream& err, GameBackends backends,
-          glm::ivec2 screenSize)
-      : runtime_(options, std::move(script), err),
-        systems_(InstallGameSystems(
-            runtime_.GetScene(), std::move(backends), screenSize,
-            AdSimulationFor(options, options.seed.value_or(Runtime::kDefaultSeed)))),
-        hands_(*systems_.input, systems_.render->GetScreen(), systems_.adVideo) {
-    const AudioSystem* audio = systems_.audio;
-    runtime_.SetSceneBuilder([audio](Scene& scene) { BuildGameScene(scene, audio->Sounds()); });
-    runtime_.SetInput(&hands_);
-    RenderSystem* render = systems_.render;
-    runtime_.SetScreenCapture([render](const std::filesystem::path& file, std::string& error) {
-      return render->CaptureToPng(file.string(), error);
-    });
-    AddGameFields(runtime_.Dump(), runtime_.GetScene(), systems_);
-    if (options.autoplay) bot_.emplace(runtime_.GetScene(), hands_);
-    runtime_.SetBeforeFrame([this] {
-      DeliverServiceAnswers(systems_);
-      if (bot_) bot_->Act();
-    });
-  }
-
-  Runtime& GetRuntime() { return runtime_; }
-  const GameSystems& Systems() const { return systems_; }
-
-  // One frame; a quit the game asked for (the back key in the menu) ends the run at the next.
-  Runtime::Status Step(double dt) {
-    const Runtime::Status status = runtime_.Step(dt);
-    if (systems_.input->QuitRequested()) runtime_.RequestQuit();
-    return status;
-  }
-
-  // The exit status once the run has ended.
-  int Finish(std::ostream& err) {
-    if (runtime_.GetStatus() == Runtime::Status::Failed) {
-      err << "plinkora: " << runtime_.Error() << '\n';
-      return Program::kUsageError;
-    }
-    return runtime_.Finish() ? Program::kOk : Program::kRunFailed;
-  }
-
- private:
-  Runtime runtime_;
-  GameSystems systems_;
-  RouterInput hands_;
-  std::optional<Bot> bot_;
-};
-
-int ListControls(const Options& options, Script script, std::ostream& out, std::ostream& err) {
-  GameRun run(options, std::move(script), err, {}, ToVec(options.EffectiveSize()));
-  // Building the scene runs the game's Created hooks; a store in memory keeps them from
-  // touching the player's progress.
+// The names of the scene's pressable controls, from a copy of the scene built on a store in memory:
+// building runs the game's Created hooks, and none of them may touch the player's progress.
+void SceneControlNames(const Options& options, std::ostream& err, std::vector<std::string>& out) {
+  GameRun run(options, Script(), err, {}, ToVec(options.EffectiveSize()));
   run.GetRuntime().Start(std::make_unique<PrefsStore>());
+  run.GetRuntime().ControlNames(out);
+}
+
+int ListControls(const Options& options, std::ostream& out, std::ostream& err) {
   std::vector<std::string> names;
-  run.GetRuntime().ControlNames(names);
+  SceneControlNames(options, err, names);
   for (const std::string& name : names) out << name << '\n';
   return Program::kOk;
 }
 
 int RunHeadless(const Options& options, Script script, std::ostream& err) {
-  GameBackends backends = ServiceBackends(options);
+  GameBackends backends = GameRun::ServiceBackends(options);
   // Screenshots and shares need real drawing: an offscreen GLES context where one can be had.
   // Without it the run goes on and each screenshot or share reports why it was not saved.
   if (WantsDrawing(options, script)) {
@@ -162,7 +111,7 @@ int RunHeadless(const Options& options, Script script, std::ostream& err) {
   }
   GameRun run(options, std::move(script), err, std::move(backends), ToVec(options.EffectiveSize()));
   const StopSignals signals;
-  run.GetRuntime().Start(std::make_unique<PrefsStore>(options.dataDir));
+  run.GetRuntime().Start(OpenProgressStore(options.dataDir));
   const double dt = options.frameTime.value_or(Options::kHeadlessFrameTime);
   while (run.Step(dt) == Runtime::Status::Running)
     if (signals.Requested()) run.GetRuntime().RequestQuit();
@@ -178,7 +127,7 @@ int RunWindow(const Options& options, Script script, std::ostream& err) {
     err << "plinkora: " << error << '\n';
     return Program::kRunFailed;
   }
-  GameBackends backends = ServiceBackends(options);
+  GameBackends backends = GameRun::ServiceBackends(options);
   backends.render = GlesBackend::Create(GlesBackend::Target::Window, error);
   if (!backends.render) {
     err << "plinkora: " << error << '\n';
@@ -199,22 +148,36 @@ int RunWindow(const Options& options, Script script, std::ostream& err) {
     GameRun run(options, std::move(script), err, std::move(backends), window->DrawableSize());
     SdlEventPump pump(*window, run.Systems().render->GetScreen(), run.Systems().input->Queue());
     const StopSignals signals;
-    run.GetRuntime().Start(std::make_unique<PrefsStore>(options.dataDir));
+    run.GetRuntime().Start(OpenProgressStore(options.dataDir));
 
     // Frames take the time they measure, unless --dt fixes it (repeatable scripted shots).
-    const uint64_t frequency = SDL_GetPerformanceFrequency();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    FramePacer pacer(window->DisplayRefreshRate(), window->VsyncOn());
     uint64_t last = SDL_GetPerformanceCounter();
     double dt = options.frameTime.value_or(Options::kHeadlessFrameTime);
     bool drawn = false;
     for (;;) {
+      const uint64_t begun = SDL_GetPerformanceCounter();
       // The frame drawn last is shown just before the next one starts, so the one left at the
       // end is still in the back buffer for --screenshot.
       if (drawn) window->Present();
       if (!pump.Pump() || signals.Requested()) run.GetRuntime().RequestQuit();
+      if (pump.Hidden() && !signals.Requested()) {
+        // A minimised window neither steps nor draws, and the frame after it is an ordinary
+        // one rather than a leap over the time it was away.
+        if (!pump.WaitWhileHidden([] { return gStopRequested != 0; }))
+          run.GetRuntime().RequestQuit();
+        last = SDL_GetPerformanceCounter();
+        drawn = false;
+        if (!pump.Closed()) continue;
+      }
       if (run.Step(dt) != Runtime::Status::Running) break;
       drawn = true;
+      const double worked = static_cast<double>(SDL_GetPerformanceCounter() - begun) / frequency;
+      const double rest = pacer.SleepAfter(worked);
+      if (rest > 0.0) SDL_Delay(static_cast<uint32_t>(rest * 1000.0));
       const uint64_t now = SDL_GetPerformanceCounter();
-      if (!options.frameTime) dt = static_cast<double>(now - last) / static_cast<double>(frequency);
+      if (!options.frameTime) dt = static_cast<double>(now - last) / frequency;
       last = now;
     }
     status = run.Finish(err);
@@ -230,7 +193,9 @@ int Program::Main(std::span<const char* const> args, std::ostream& out, std::ost
     err << "plinkora: " << parsed.error << '\n';
     return kUsageError;
   }
-  const Options& options = parsed.options;
+  Options options = parsed.options;
+  // Each launch in a window plays its own course; --seed and headless runs repeat.
+  if (!options.headless && !options.seed) options.seed = GameRun::FreshSeed();
   if (options.help) {
     out << Options::Usage();
     return kOk;
@@ -250,7 +215,22 @@ int Program::Main(std::span<const char* const> args, std::ostream& out, std::ost
     }
   }
 
-  if (options.listControls) return ListControls(options, std::move(script), out, err);
+  if (options.listControls) return ListControls(options, out, err);
+  if (std::string error; !CheckOutputs(options, script, error)) {
+    err << "plinkora: " << error << '\n';
+    return kUsageError;
+  }
+  // A misspelt control would otherwise be found only when the script reaches it, long after the
+  // store was opened and written.
+  if (script.Presses()) {
+    std::vector<std::string> names;
+    SceneControlNames(options, err, names);
+    std::string error;
+    if (!script.CheckControls(names, error)) {
+      err << "plinkora: " << error << '\n';
+      return kUsageError;
+    }
+  }
   if (options.headless) return RunHeadless(options, std::move(script), err);
   return RunWindow(options, std::move(script), err);
 }

@@ -57,6 +57,9 @@ class PhysicsWorld final : public SceneSystem {
   ~PhysicsWorld() override;
 
   void FixedStep(float dt) override;
+  // Step 5: where the awake dynamic bodies are drawn this frame (Scene::Drawn), between their last
+  // two steps.
+  void LateUpdate() override;
 
   // Whether colliders on layers `a` and `b` touch (they all do until told otherwise). Set while
   // building the scene: pairs already touching keep their contact.

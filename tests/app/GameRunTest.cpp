@@ -343,5 +343,24 @@ TEST(GameRun, InAWindowTheScreenshotsShowTheRunAndThenTheGameOverPanel) {
   EXPECT_GT(Count(image, 95, 100, 445, 210, White), 400) << "the run's hits stay in view";
 }
 
+TEST(GameRun, EachLaunchInAWindowDrawsItsOwnSeedAndAGivenSeedOrHeadlessRunRepeats) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no display (the test script runs under xvfb-run)";
+  TempDir dir;
+  const auto seedOf = [&dir](std::vector<std::string> args) {
+    args.insert(args.end(),
+                {"--frames", "2", "--data-dir", dir / "data", "--dump-state", dir / "out.json"});
+    const Outcome run = RunPlinkora(args, dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string json = ReadText(dir / "out.json");
+    const size_t at = json.find("\"seed\": ");
+    return at == std::string::npos ? std::string() : json.substr(at, json.find(',', at) - at);
+  };
+  const std::string first = seedOf({});
+  EXPECT_NE(first, seedOf({})) << "two launches played the same course";
+  EXPECT_EQ(seedOf({"--seed", "7"}), "\"seed\": 7");
+  EXPECT_EQ(seedOf({"--headless"}), "\"seed\": 1");
+}
+
 }  // namespace
 }  // namespace plk
