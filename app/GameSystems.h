@@ -1,9 +1,11 @@
 #pragma once
 #include <functional>
+#include <future>
 #include <glm/vec2.hpp>
 #include <memory>
 
 #include "platform/audio/AudioBackend.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/render/RenderBackend.h"
 
 namespace plk {
@@ -35,6 +37,8 @@ struct GameBackends {
   // Made on the scene's clock (a silent fallback counts time on it).
   std::function<std::unique_ptr<AudioBackend>(const FrameClock&)> makeAudio;
   Vibration* vibrationDevice = nullptr;  // outlives the scene
+  // The clips, when made ahead on another thread; synthesised on the spot otherwise.
+  std::future<SoundBank> sounds;
 };
 
 // Installs physics, rendering with the UI and the input router, audio and vibration on `scene`
