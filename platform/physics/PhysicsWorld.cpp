@@ -17,8 +17,23 @@
 
 namespace plk {
 
+namespace {
+
+// Bullet's pools come sized for thousands of touching pairs; a course has a few dozen colliders
+// and only pairs with a body in them ever touch. Past these, Bullet takes memory from the heap.
+constexpr int kPairPool = 256;
+
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = kPairPool;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = kPairPool;
+  return info;
+}
+
+}  // namespace
+
 struct PhysicsWorld::Impl {
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{PoolSizes()};
   btCollisionDispatcher dispatcher{&config};
   // The tree finds pairs once every bound has moved, so things moving together never part
   // (sweep and prune, moving them one by one, drops and re-adds their pairs).
