@@ -104,11 +104,11 @@ void Bot::Refresh() {
   // The walls' blocks (the solid parts tagged "Wall") and the rows' parts, each with what draws it.
   wallCount_ = 0;
   partCount_ = 0;
-  std::vector<SceneNode*> stack(scene_.Roots().begin(), scene_.Roots().end());
-  while (!stack.empty()) {
-    SceneNode* node = stack.back();
-    stack.pop_back();
-    stack.insert(stack.end(), node->Children().begin(), node->Children().end());
+  walk_.assign(scene_.Roots().begin(), scene_.Roots().end());
+  while (!walk_.empty()) {
+    SceneNode* node = walk_.back();
+    walk_.pop_back();
+    walk_.insert(walk_.end(), node->Children().begin(), node->Children().end());
     Renderer* look = node->GetComponent<Renderer>();
     if (!look) continue;
     if (node->CompareTag("Wall") && wallCount_ < kMaxWalls) {

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <glm/vec2.hpp>
+#include <vector>
 
 #include "app/HopModel.h"
 #include "app/WallWatch.h"
@@ -28,7 +29,7 @@ class ScriptedInput;
 class Bot {
  public:
   // `hands` is how it presses and taps; `scene` is only looked at.
-  Bot(Scene& scene, ScriptedInput& hands) : scene_(scene), hands_(hands) {}
+  Bot(Scene& scene, ScriptedInput& hands) : scene_(scene), hands_(hands) { walk_.reserve(1024); }
   Bot(const Bot&) = delete;
   Bot& operator=(const Bot&) = delete;
 
@@ -115,6 +116,7 @@ class Bot {
 
   std::array<WallEye, kMaxWalls> walls_{};
   int wallCount_ = 0;
+  std::vector<SceneNode*> walk_;  // nodes still to look at while reading a new scene
   WallWatch::Turns turns_;
   std::array<PartEye, kMaxParts> parts_{};
   int partCount_ = 0;

@@ -3,7 +3,8 @@
 
 namespace plk::bench {
 
-// Heap allocations made by this process so far (operator new is replaced in AllocCounter.cpp).
+// Heap allocations made by this process so far, by anyone (the C allocator is wrapped in
+// AllocCounter.cpp).
 uint64_t AllocCount();
 
 }  // namespace plk::bench

@@ -2,15 +2,13 @@
 // piece with continuous detection that keeps landing on a moving wall, contact events on. Our
 // step (node sync, Bullet step, contact events) is timed against a bare Bullet step of the same
 // world built directly with Bullet, interleaved in one run. Goals: ratio <= 1.3, and no heap
-// allocation per step in steady state (operator new and Bullet's own allocator both counted).
+// allocation per step in steady state (every heap allocation counted).
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
-#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,16 +31,7 @@ constexpr int kCycle = 60;  // steps between drops of the piece
 const glm::vec3 kWallSize(2.5f, 6.0f, 2.0f);
 const glm::vec3 kPartSize(0.8f);
 
-std::atomic<uint64_t> gBulletAllocs{0};
-void* CountedAlloc(size_t size) {
-  gBulletAllocs.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size);
-}
-void CountedFree(void* p) { std::free(p); }
-
-uint64_t Allocations() {
-  return plk::bench::AllocCount() + gBulletAllocs.load(std::memory_order_relaxed);
-}
+uint64_t Allocations() { return plk::bench::AllocCount(); }
 
 float WallY(int wall, int step) {
   return -3.0f +
@@ -238,8 +227,6 @@ BENCHMARK(BM_CourseStep)->Iterations(30000)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Before any Bullet object exists, so that every Bullet allocation is counted.
-  btAlignedAllocSetCustom(CountedAlloc, CountedFree);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

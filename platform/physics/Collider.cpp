@@ -1,9 +1,14 @@
 #include "platform/physics/Collider.h"
 
 #include "platform/engine/Scene.h"
+#include "platform/physics/PhysicsObject.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace plk {
+
+Collider::Collider(const glm::vec3& center) : center_(center) {}
+
+Collider::~Collider() = default;
 
 void Collider::Enabled() {
   if (PhysicsWorld* world = GetScene().GetSystem<PhysicsWorld>()) world->Add(*this);
@@ -26,6 +31,7 @@ void Collider::SetCenter(const glm::vec3& center) {
 }
 
 void Collider::ShapeChanged() {
+  ++shapeVersion_;
   if (world_) world_->Rebuild(*this);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <glm/vec3.hpp>
+#include <memory>
 #include <span>
 
 #include "platform/engine/Component.h"
@@ -41,16 +42,19 @@ class Collider : public Component {
   // The active Body this collider shapes, or null.
   Body* AttachedBody() const { return body_; }
 
+  ~Collider() override;
+
   void Enabled() final;
   void Disabled() final;
 
  protected:
-  explicit Collider(const glm::vec3& center = glm::vec3(0.0f)) : center_(center) {}
+  explicit Collider(const glm::vec3& center = glm::vec3(0.0f));
   virtual ColliderShape Shape() const = 0;
   // Subclasses call this when their geometry changes; a live collider rebuilds its shape.
   void ShapeChanged();
 
  private:
+  friend class ObjectTable;  // reads the shape version
   friend class PhysicsWorld;
   friend void BuildShape(PhysicsObject& obj);  // reads Shape()
   glm::vec3 center_;
@@ -58,6 +62,9 @@ class Collider : public Component {
   PhysicsWorld* world_ = nullptr;    // set while registered
   PhysicsObject* object_ = nullptr;  // the physics object it shapes, while registered
   Body* body_ = nullptr;
+  uint32_t shapeVersion_ = 1;  // moves on with every ShapeChanged, registered or not
+  // Its Bullet object while it is out of the world: enabled again, it goes back in as built.
+  std::unique_ptr<PhysicsObject> parked_;
 };
 
 }  // namespace plk

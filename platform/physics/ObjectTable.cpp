@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <glm/gtc/quaternion.hpp>
+#include <new>
 
 #include "platform/engine/SceneNode.h"
 #include "platform/physics/BodyMotion.h"
@@ -44,28 +45,49 @@ PhysicsObject& ObjectTable::Create(SceneNode& node) {
   return obj;
 }
 
-void ObjectTable::Delete(PhysicsObject& obj) {
+void ObjectTable::Delete(PhysicsObject& obj) { Park(obj); }
+
+std::unique_ptr<PhysicsObject> ObjectTable::Park(PhysicsObject& obj) {
   world_.removeRigidBody(obj.rigid.get());
   const size_t slot = obj.slot;
+  std::unique_ptr<PhysicsObject> parked = std::move(objects_[slot]);
   objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(slot));
   tracked_.erase(tracked_.begin() + static_cast<std::ptrdiff_t>(slot));
   for (size_t i = slot; i < objects_.size(); ++i) objects_[i]->slot = i;
+  return parked;
+}
+
+PhysicsObject& ObjectTable::Readmit(std::unique_ptr<PhysicsObject> obj) {
+  obj->slot = objects_.size();
+  obj->moving = false;  // as a new object: it rests until moved
+  tracked_.push_back({obj->node, 0, obj.get()});
+  objects_.push_back(std::move(obj));
+  return *objects_.back();
+}
+
+void ObjectTable::Shape(PhysicsObject& obj, const glm::vec3& scale) {
+  const bool forBody = obj.body != nullptr;
+  if (obj.shape && obj.collider && obj.shapeVersion == obj.collider->shapeVersion_ &&
+      obj.shapeForBody == forBody && obj.scale == scale)
+    return;
+  obj.scale = scale;
+  BuildShape(obj);
+  obj.shapeVersion = obj.collider ? obj.collider->shapeVersion_ : 0;
+  obj.shapeForBody = forBody;
 }
 
 void ObjectTable::Build(PhysicsObject& obj) {
   btVector3 velocity(0, 0, 0);
   btVector3 spin(0, 0, 0);
-  if (obj.rigid) {
+  if (obj.rigid && obj.rigid->isInWorld()) {
     velocity = obj.rigid->getLinearVelocity();
     spin = obj.rigid->getAngularVelocity();
     world_.removeRigidBody(obj.rigid.get());
-    obj.rigid.reset();
   }
   tracked_[obj.slot].stamp = obj.node->TransformStamp();
   const Pose pose = PoseOf(*obj.node);
-  obj.scale = AbsScale(pose);
   obj.offset = obj.collider ? obj.collider->Center() : glm::vec3(0.0f);
-  BuildShape(obj);
+  Shape(obj, AbsScale(pose));
 
   btCollisionShape* shape = obj.shape ? obj.shape.get() : &emptyShape_;
   // Bodies are created dynamic so that Bullet lists them as movable; ApplyMotion then makes
@@ -73,7 +95,13 @@ void ObjectTable::Build(PhysicsObject& obj) {
   const float mass = obj.body ? obj.body->Mass() : 0.0f;
   btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape);
   info.m_startWorldTransform = PhysicsPose(obj, pose);
-  obj.rigid = std::make_unique<btRigidBody>(info);
+  if (obj.rigid) {
+    // Out of the world, nothing refers to it: a fresh body in the same memory.
+    obj.rigid->~btRigidBody();
+    new (obj.rigid.get()) btRigidBody(info);
+  } else {
+    obj.rigid = std::make_unique<btRigidBody>(info);
+  }
   btRigidBody& rb = *obj.rigid;
   rb.setUserPointer(&obj);
   int flags = rb.getCollisionFlags();

@@ -27,8 +27,14 @@ class ObjectTable {
   // A new object on `node`, last in registration order; Build puts it in the world.
   PhysicsObject& Create(SceneNode& node);
   void Delete(PhysicsObject& obj);
+  // Takes the object out of the world and the table, Bullet object and shape kept, for its
+  // collider to hold while it is disabled.
+  std::unique_ptr<PhysicsObject> Park(PhysicsObject& obj);
+  // A parked object back in the table, last in registration order; Build puts it in the world.
+  PhysicsObject& Readmit(std::unique_ptr<PhysicsObject> obj);
   // (Re)creates the Bullet object from the collider and body it stands for, keeping a body's
-  // velocities.
+  // velocities. A shape still true to its collider, scale and body is kept, and the rigid body is
+  // remade in its own memory, so re-enabling a collider builds no trees and allocates nothing.
   void Build(PhysicsObject& obj);
   // The object's Body joined or left: only objects with a Body are written back to their nodes.
   void AddBody(PhysicsObject& obj);
@@ -52,6 +58,8 @@ class ObjectTable {
   };
 
   void Rescale(PhysicsObject& obj, const glm::vec3& scale);
+  // Builds the object's shape for `scale` unless the one it has was built from the same.
+  void Shape(PhysicsObject& obj, const glm::vec3& scale);
 
   btDiscreteDynamicsWorld& world_;
   btEmptyShape emptyShape_;                              // the shape of objects that touch nothing

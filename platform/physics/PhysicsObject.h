@@ -28,7 +28,9 @@ struct PhysicsObject {
   std::unique_ptr<btTriangleIndexVertexArray> meshData;
   std::unique_ptr<btBvhTriangleMeshShape> meshShape;
   std::unique_ptr<btCollisionShape> shape;  // null: touches nothing
-  std::unique_ptr<btRigidBody> rigid;
+  std::unique_ptr<btRigidBody> rigid;       // kept when it leaves the world, remade in place
+  uint32_t shapeVersion = 0;                // the collider's shape version `shape` was built from
+  bool shapeForBody = false;                // built for a Body (a mesh then collides as its hull)
 
   glm::vec3 scale{1.0f};   // the node's world scale the shape was built for
   glm::vec3 offset{0.0f};  // the collider's centre in node space

@@ -9,6 +9,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/physics/BodyMotion.h"
 #include "platform/physics/BulletMath.h"
+#include "platform/physics/BulletPool.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ContactCollector.h"
 #include "platform/physics/ContactTracker.h"
@@ -22,6 +23,9 @@ namespace {
 // Bullet's pools come sized for thousands of touching pairs; a course has a few dozen colliders
 // and only pairs with a body in them ever touch. Past these, Bullet takes memory from the heap.
 constexpr int kPairPool = 256;
+
+// Before main: every block Bullet ever frees is then one the pool gave out.
+const bool gBulletPooled = BulletPool::Install();
 
 btDefaultCollisionConstructionInfo PoolSizes() {
   btDefaultCollisionConstructionInfo info;
@@ -101,7 +105,10 @@ void PhysicsWorld::Add(Collider& collider) {
   Body* body = collider.Node().GetComponent<Body>();
   PhysicsObject* obj = body && body->object_ ? body->object_ : nullptr;
   assert((!obj || !obj->collider) && "a Body takes one collider on its node");
-  if (!obj || obj->collider) obj = &impl_->objects.Create(collider.Node());
+  if (!obj && collider.parked_)
+    obj = &impl_->objects.Readmit(std::move(collider.parked_));
+  else if (!obj || obj->collider)
+    obj = &impl_->objects.Create(collider.Node());
   obj->collider = &collider;
   obj->serial = impl_->nextSerial++;
   collider.object_ = obj;
@@ -117,10 +124,12 @@ void PhysicsWorld::Remove(Collider& collider) {
   collider.body_ = nullptr;
   obj->collider = nullptr;
   obj->serial = 0;
-  if (obj->body)
+  if (obj->body) {
     impl_->objects.Build(*obj);
-  else
-    impl_->objects.Delete(*obj);
+    return;
+  }
+  obj->collider = &collider;  // it keeps the shape of the collider that holds it
+  collider.parked_ = impl_->objects.Park(*obj);
 }
 
 void PhysicsWorld::Rebuild(Collider& collider) { impl_->objects.Build(*collider.object_); }
