@@ -96,10 +96,17 @@ class Bot {
   void Foresee(double now, float dt);
   // What a tap at grid step `k` from `start` is worth, with a second tap on the way if that helps.
   float HopValue(int k, glm::vec2 start, int skip, float dt) const;
-  // The hop starting at grid step `k` from `start` along `path` (displacements per step), passing
-  // the rows' parts no closer than `clearance`.
-  Outcome Follow(int k, glm::vec2 start, const std::array<glm::vec2, kHorizon + 1>& path, int skip,
-                 float dt, float clearance) const;
+  // A hop's displacements per grid step, and how far left and right of its start they reach.
+  struct Path {
+    std::array<glm::vec2, kHorizon + 1> at{};
+    float minX = 0.0f;
+    float maxX = 0.0f;
+    void Measure();  // minX / maxX from `at`
+  };
+  // The hop starting at grid step `k` from `start` along `path`, passing the rows' parts no closer
+  // than `clearance`.
+  Outcome Follow(int k, glm::vec2 start, const Path& path, int skip, float dt,
+                 float clearance) const;
   float Value(const Outcome& o, glm::vec2 from) const;
   // The grid step to tap at among the first `count` of values_.
   int Choose(int count, float slack);
@@ -148,8 +155,8 @@ class Bot {
   std::array<int, kNearParts> nearParts_{};
   int nearPartCount_ = 0;
   std::array<std::array<float, kGrid>, kNearWalls> tops_{};
-  std::array<glm::vec2, kHorizon + 1> hopPath_{};
-  std::array<glm::vec2, kHorizon + 1> onPath_{};
+  Path hopPath_;
+  Path onPath_;
   std::array<float, kMaxRethrow + 1> values_{};
 
   int taps_ = 0;
