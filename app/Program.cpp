@@ -4,11 +4,13 @@
 
 #include <chrono>
 #include <csignal>
+#include <future>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -35,6 +37,7 @@
 #include "platform/services/SystemHandler.h"
 #include "platform/services/VibrationDesktop.h"
 #include "platform/store/PrefsStore.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/InputRouter.h"
 
 namespace plk {
@@ -203,6 +206,10 @@ int RunHeadless(const Options& options, Script script, std::ostream& err) {
 }
 
 int RunWindow(const Options& options, Script script, std::ostream& err) {
+  // Start-up work that needs no window is done beside the window's opening.
+  std::future<SoundBank> sounds =
+      std::async(std::launch::async, [] { return SoundBank::Synthesised(); });
+  const std::jthread icons(Icons::PaintAhead);
   std::string error;
   const ScreenSize size = options.EffectiveSize();
   std::unique_ptr<SdlWindow> window = SdlWindow::Create(
@@ -218,8 +225,9 @@ int RunWindow(const Options& options, Script script, std::ostream& err) {
     return Program::kRunFailed;
   }
   backends.makeAudio = [&err](const FrameClock& clock) {
-    return MixerAudio::OpenOrSilent(clock, err);
+    return MixerAudio::OpenInBackground(clock, err);
   };
+  backends.sounds = std::move(sounds);
   VibrationDesktop motor;
   backends.vibrationDevice = &motor;
   SystemHandler handler;
