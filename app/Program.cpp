@@ -8,7 +8,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -125,7 +124,8 @@ int RunWindow(const Options& options, Script script, std::ostream& err) {
   // Start-up work that needs no window is done beside the window's opening.
   std::future<SoundBank> sounds =
       std::async(std::launch::async, [] { return SoundBank::Synthesised(); });
-  const std::jthread icons(Icons::PaintAhead);
+  // Waited for as it goes out of scope, as a joining thread would be.
+  const std::future<void> icons = std::async(std::launch::async, Icons::PaintAhead);
   std::string error;
   const ScreenSize size = options.EffectiveSize();
   std::unique_ptr<SdlWindow> window = SdlWindow::Create(

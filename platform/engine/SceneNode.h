@@ -143,8 +143,10 @@ T* SceneNode::GetComponent() const {
   // A final class is found by its exact type, which costs a compare where a cast walks the
   // class tree; the game asks for its own components (all final) many times a frame.
   if constexpr (std::is_final_v<T>) {
-    for (const auto& c : components_)
-      if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+    for (const auto& c : components_) {
+      const Component& held = *c;  // typeid of a plain reference: no side effect to warn about
+      if (typeid(held) == typeid(T)) return static_cast<T*>(c.get());
+    }
   } else {
     for (const auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get())) return t;
