@@ -104,11 +104,11 @@ void Bot::Refresh() {
   // The walls' blocks (the solid parts tagged "Wall") and the rows' parts, each with what draws it.
   wallCount_ = 0;
   partCount_ = 0;
-  std::vector<SceneNode*> stack(scene_.Roots().begin(), scene_.Roots().end());
-  while (!stack.empty()) {
-    SceneNode* node = stack.back();
-    stack.pop_back();
-    stack.insert(stack.end(), node->Children().begin(), node->Children().end());
+  walk_.assign(scene_.Roots().begin(), scene_.Roots().end());
+  while (!walk_.empty()) {
+    SceneNode* node = walk_.back();
+    walk_.pop_back();
+    walk_.insert(walk_.end(), node->Children().begin(), node->Children().end());
     Renderer* look = node->GetComponent<Renderer>();
     if (!look) continue;
     if (node->CompareTag("Wall") && wallCount_ < kMaxWalls) {
@@ -294,7 +294,8 @@ void Bot::Play(double now) {
   // Foreseen in steps of at least a 60 Hz frame, so a fast display does not shorten the foresight.
   const float dt = std::max(scene_.Clock().DeltaTime(), HopModel::kBin);
   Foresee(now, dt);
-  for (int m = 0; m <= kHorizon; ++m) hopPath_[m] = hop_.At(static_cast<float>(m) * dt);
+  for (int m = 0; m <= kHorizon; ++m) hopPath_.at[m] = hop_.At(static_cast<float>(m) * dt);
+  hopPath_.Measure();
   if (restWall_ >= 0 || still_)
     PlanFromRest(now, dt);
   else if (hop_.Watching() || !touching_)
@@ -317,8 +318,7 @@ void Bot::Foresee(double now, float dt) {
   }
   for (int n = 0; n < nearCount_; ++n) {
     const WallEye& eye = walls_[near_[n]];
-    for (int i = 0; i < kGrid; ++i)
-      tops_[n][i] = eye.watch.Predict(now + static_cast<double>(i) * dt, turns_);
+    eye.watch.PredictEvery(now, dt, turns_, tops_[n]);
   }
 }
 
@@ -376,7 +376,7 @@ float Bot::HopValue(int k, glm::vec2 start, int skip, float dt) const {
   // Such a plan counts only as much as its worse neighbour, so the second tap has some leeway.
   float previous = kDeath;
   for (int m = kRethrowFrom; m < o.step && m <= kMaxRethrow; m += kRethrowStride) {
-    const glm::vec2 again = start + hopPath_[m];
+    const glm::vec2 again = start + hopPath_.at[m];
     const float v = Value(Follow(k + m, again, hopPath_, -1, dt, kClearance), again) - kRethrowRisk;
     value = std::max(value, std::min(v, previous));
     previous = v;
@@ -390,13 +390,15 @@ void Bot::PlanInFlight(double now, float dt) {
   if (hop_.Watching()) {
     const float e = hop_.Elapsed(now);
     const glm::vec2 base = hop_.At(e);
-    for (int m = 0; m <= kHorizon; ++m) onPath_[m] = hop_.At(e + static_cast<float>(m) * dt) - base;
+    for (int m = 0; m <= kHorizon; ++m)
+      onPath_.at[m] = hop_.At(e + static_cast<float>(m) * dt) - base;
   } else {
     for (int m = 0; m <= kHorizon; ++m) {
       const float t = static_cast<float>(m) * dt;
-      onPath_[m] = velocity_ * t + glm::vec2(0.0f, 0.5f * kGravity * t * t);
+      onPath_.at[m] = velocity_ * t + glm::vec2(0.0f, 0.5f * kGravity * t * t);
     }
   }
+  onPath_.Measure();
   int launch = -1;
   for (int n = 0; n < nearCount_; ++n)
     if (near_[n] == launchWall_ && hop_.Watching()) launch = n;
@@ -407,7 +409,7 @@ void Bot::PlanInFlight(double now, float dt) {
   const float stay = Value(course, piece_);
   int count = 0;
   for (int k = 0; k <= kMaxRethrow && k < course.step; ++k, ++count) {
-    const glm::vec2 start = piece_ + onPath_[k];
+    const glm::vec2 start = piece_ + onPath_.at[k];
     values_[k] = Value(Follow(k, start, hopPath_, -1, dt, kClearance), start);
   }
   if (count == 0) return;
@@ -416,12 +418,49 @@ void Bot::PlanInFlight(double now, float dt) {
   Tap(now);
 }
 
-Bot::Outcome Bot::Follow(int k, glm::vec2 start, const std::array<glm::vec2, kHorizon + 1>& path,
-                         int skip, float dt, float clearance) const {
+void Bot::Path::Measure() {
+  minX = maxX = at[1].x;
+  for (int m = 2; m <= kHorizon; ++m) {
+    minX = std::min(minX, at[m].x);
+    maxX = std::max(maxX, at[m].x);
+  }
+}
+
+Bot::Outcome Bot::Follow(int k, glm::vec2 start, const Path& path, int skip, float dt,
+                         float clearance) const {
+  // Only the parts and walls within the hop's sweep from left to right can be met: looking at
+  // those alone finds the same first meeting, sooner.
+  // Their boxes are copied side by side, parts grown by the clearance.
+  const float reachLeft = start.x + path.minX - half_.x;
+  const float reachRight = start.x + path.maxX + half_.x;
+  struct Box {
+    float left, right, low, high;
+    int n;  // in nearParts_
+  };
+  struct Column {
+    float left, right, hazard;
+    int n;  // in near_
+  };
+  std::array<Box, kNearParts> parts;
+  int partCount = 0;
+  for (int n = 0; n < nearPartCount_; ++n) {
+    const PartEye& part = parts_[nearParts_[n]];
+    const Box b{part.left - clearance, part.right + clearance, part.low - clearance,
+                part.high + clearance, n};
+    if (reachRight > b.left && reachLeft < b.right) parts[partCount++] = b;
+  }
+  std::array<Column, kNearWalls> walls;
+  int wallCount = 0;
+  for (int n = 0; n < nearCount_; ++n) {
+    const WallEye& eye = walls_[near_[n]];
+    if (n != skip && reachRight > eye.left && reachLeft < eye.right)
+      walls[wallCount++] = {eye.left, eye.right, eye.hazard, n};
+  }
+
   Outcome out;
   for (int m = 1; m <= kHorizon && k + m < kGrid; ++m) {
     const int i = k + m;
-    const glm::vec2 p = start + path[m];
+    const glm::vec2 p = start + path.at[m];
     const float left = viewLeft_ + viewSpeed_ * static_cast<float>(i) * dt;
     if (p.y + half_.y < viewBottom_ || p.y - half_.y > viewTop_ - kTopRoom ||
         p.x + half_.x < left) {
@@ -429,32 +468,29 @@ Bot::Outcome Bot::Follow(int k, glm::vec2 start, const std::array<glm::vec2, kHo
       out.step = m;
       return out;
     }
-    for (int n = 0; n < nearPartCount_; ++n) {
-      const PartEye& part = parts_[nearParts_[n]];
-      if (p.x + half_.x <= part.left - clearance || p.x - half_.x >= part.right + clearance ||
-          p.y - half_.y >= part.high + clearance || p.y + half_.y <= part.low - clearance)
-        continue;
-      out.kind = part.deadly ? Kind::Dead : Kind::Side;
+    const float pl = p.x - half_.x, pr = p.x + half_.x, pb = p.y - half_.y, pt = p.y + half_.y;
+    for (int j = 0; j < partCount; ++j) {
+      const Box& b = parts[j];
+      if (pr <= b.left || pl >= b.right || pb >= b.high || pt <= b.low) continue;
+      out.kind = parts_[nearParts_[b.n]].deadly ? Kind::Dead : Kind::Side;
       out.step = m;
       return out;
     }
-    for (int n = 0; n < nearCount_; ++n) {
-      if (n == skip) continue;
-      const WallEye& eye = walls_[near_[n]];
+    for (int j = 0; j < wallCount; ++j) {
+      const Column& w = walls[j];
+      const int n = w.n;
       const float top = tops_[n][i] + restOffset_;
-      if (p.x + half_.x <= eye.left || p.x - half_.x >= eye.right ||
-          p.y - half_.y >= top + eye.hazard)
-        continue;
+      if (pr <= w.left || pl >= w.right || pb >= top + w.hazard) continue;
       out.wall = n;
       out.step = m;
-      if (eye.hazard > 0.0f) {
+      if (w.hazard > 0.0f) {
         out.kind = Kind::Dead;
         return out;
       }
-      const glm::vec2 before = start + path[m - 1];
+      const glm::vec2 before = start + path.at[m - 1];
       const bool fromAbove = before.y - half_.y >= tops_[n][i - 1] + restOffset_ - 0.03f;
       out.kind = fromAbove ? Kind::Land : Kind::Side;
-      out.margin = std::min(p.x - eye.left, eye.right - p.x);
+      out.margin = std::min(p.x - w.left, w.right - p.x);
       out.x = p.x;
       return out;
     }

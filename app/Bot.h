@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <glm/vec2.hpp>
+#include <vector>
 
 #include "app/HopModel.h"
 #include "app/WallWatch.h"
@@ -28,7 +29,7 @@ class ScriptedInput;
 class Bot {
  public:
   // `hands` is how it presses and taps; `scene` is only looked at.
-  Bot(Scene& scene, ScriptedInput& hands) : scene_(scene), hands_(hands) {}
+  Bot(Scene& scene, ScriptedInput& hands) : scene_(scene), hands_(hands) { walk_.reserve(1024); }
   Bot(const Bot&) = delete;
   Bot& operator=(const Bot&) = delete;
 
@@ -96,10 +97,17 @@ class Bot {
   void Foresee(double now, float dt);
   // What a tap at grid step `k` from `start` is worth, with a second tap on the way if that helps.
   float HopValue(int k, glm::vec2 start, int skip, float dt) const;
-  // The hop starting at grid step `k` from `start` along `path` (displacements per step), passing
-  // the rows' parts no closer than `clearance`.
-  Outcome Follow(int k, glm::vec2 start, const std::array<glm::vec2, kHorizon + 1>& path, int skip,
-                 float dt, float clearance) const;
+  // A hop's displacements per grid step, and how far left and right of its start they reach.
+  struct Path {
+    std::array<glm::vec2, kHorizon + 1> at{};
+    float minX = 0.0f;
+    float maxX = 0.0f;
+    void Measure();  // minX / maxX from `at`
+  };
+  // The hop starting at grid step `k` from `start` along `path`, passing the rows' parts no closer
+  // than `clearance`.
+  Outcome Follow(int k, glm::vec2 start, const Path& path, int skip, float dt,
+                 float clearance) const;
   float Value(const Outcome& o, glm::vec2 from) const;
   // The grid step to tap at among the first `count` of values_.
   int Choose(int count, float slack);
@@ -116,6 +124,7 @@ class Bot {
 
   std::array<WallEye, kMaxWalls> walls_{};
   int wallCount_ = 0;
+  std::vector<SceneNode*> walk_;  // nodes still to look at while reading a new scene
   WallWatch::Turns turns_;
   std::array<PartEye, kMaxParts> parts_{};
   int partCount_ = 0;
@@ -147,8 +156,8 @@ class Bot {
   std::array<int, kNearParts> nearParts_{};
   int nearPartCount_ = 0;
   std::array<std::array<float, kGrid>, kNearWalls> tops_{};
-  std::array<glm::vec2, kHorizon + 1> hopPath_{};
-  std::array<glm::vec2, kHorizon + 1> onPath_{};
+  Path hopPath_;
+  Path onPath_;
   std::array<float, kMaxRethrow + 1> values_{};
 
   int taps_ = 0;

@@ -95,7 +95,9 @@ GameSystems InstallGameSystems(Scene& scene, GameBackends backends, glm::ivec2 s
   std::unique_ptr<AudioBackend> audio =
       backends.makeAudio ? backends.makeAudio(scene.Clock()) : nullptr;
   if (!audio) audio = std::make_unique<RecordingAudio>(scene.Clock());
-  systems.audio = &scene.AddSystem(std::make_unique<AudioSystem>(std::move(audio)));
+  SoundBank sounds = backends.sounds.valid() ? backends.sounds.get() : SoundBank::Synthesised();
+  systems.audio =
+      &scene.AddSystem(std::make_unique<AudioSystem>(std::move(audio), std::move(sounds)));
   // Registered as the Vibration service the game asks for; the recorder passes requests on.
   systems.vibration = static_cast<VibrationRecorder*>(
       &scene.AddSystem<Vibration>(std::make_unique<VibrationRecorder>(backends.vibrationDevice)));

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <glm/vec2.hpp>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include "app/Options.h"
 #include "platform/audio/AudioBackend.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/services/AdLoader.h"
 #include "platform/services/ServiceSettings.h"
@@ -84,6 +86,8 @@ struct GameBackends {
   Notifier* notifier = nullptr;            // shows due notifications; outlives the scene
   bool useClipboard = false;               // a window exists to own the share text
   ServiceSettings settings;                // leaderboard id and store links (the defaults here)
+  // The clips, when made ahead on another thread; synthesised on the spot otherwise.
+  std::future<SoundBank> sounds;
 };
 
 // Installs physics, rendering with the UI and the input router, audio, vibration, the two ad

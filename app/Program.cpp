@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <csignal>
+#include <future>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -30,6 +31,7 @@
 #include "platform/services/SystemHandler.h"
 #include "platform/services/VibrationDesktop.h"
 #include "platform/store/PrefsStore.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/InputRouter.h"
 
 namespace plk {
@@ -119,6 +121,11 @@ int RunHeadless(const Options& options, Script script, std::ostream& err) {
 }
 
 int RunWindow(const Options& options, Script script, std::ostream& err) {
+  // Start-up work that needs no window is done beside the window's opening.
+  std::future<SoundBank> sounds =
+      std::async(std::launch::async, [] { return SoundBank::Synthesised(); });
+  // Waited for as it goes out of scope, as a joining thread would be.
+  const std::future<void> icons = std::async(std::launch::async, Icons::PaintAhead);
   std::string error;
   const ScreenSize size = options.EffectiveSize();
   std::unique_ptr<SdlWindow> window = SdlWindow::Create(
@@ -134,8 +141,9 @@ int RunWindow(const Options& options, Script script, std::ostream& err) {
     return Program::kRunFailed;
   }
   backends.makeAudio = [&err](const FrameClock& clock) {
-    return MixerAudio::OpenOrSilent(clock, err);
+    return MixerAudio::OpenInBackground(clock, err);
   };
+  backends.sounds = std::move(sounds);
   VibrationDesktop motor;
   backends.vibrationDevice = &motor;
   SystemHandler handler;

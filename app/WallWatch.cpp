@@ -81,7 +81,27 @@ float WallWatch::Predict(double time, const Turns& turns) const {
   double t0 = 0.0;
   float duration = 0.0f;
   float target = 0.0f;
-  if (!Solve(turns, t0, duration, target)) {
+  const bool solved = Solve(turns, t0, duration, target);
+  return At(time, turns, solved, t0, duration, target);
+}
+
+void WallWatch::PredictEvery(double from, double step, const Turns& turns,
+                             std::span<float> out) const {
+  if (!seen_ || dir_ == 0) {
+    std::fill(out.begin(), out.end(), lastY_);
+    return;
+  }
+  double t0 = 0.0;
+  float duration = 0.0f;
+  float target = 0.0f;
+  const bool solved = Solve(turns, t0, duration, target);
+  for (size_t i = 0; i < out.size(); ++i)
+    out[i] = At(from + static_cast<double>(i) * step, turns, solved, t0, duration, target);
+}
+
+float WallWatch::At(double time, const Turns& turns, bool solved, double t0, float duration,
+                    float target) const {
+  if (!solved) {
     // No model yet: carry on at the speed last seen, within the heights seen.
     float y = lastY_ + speed_ * static_cast<float>(time - lastT_);
     if (turns.highKnown) y = std::min(y, turns.high);

@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 
 namespace plk {
 
@@ -24,6 +25,8 @@ class WallWatch {
   void Observe(float top, double time, Turns& turns);
   // The top foreseen at `time`, from the last sighting on.
   float Predict(double time, const Turns& turns) const;
+  // The same at `from`, `from` + `step`, ... for every element of `out`, the leg solved once.
+  void PredictEvery(double from, double step, const Turns& turns, std::span<float> out) const;
 
   float Top() const { return lastY_; }
   // Speed of the top over the last frame, units per second.
@@ -32,6 +35,9 @@ class WallWatch {
  private:
   // Where the current leg stands: its start time and duration, when they can be told.
   bool Solve(const Turns& turns, double& t0, float& duration, float& target) const;
+  // The top at `time` once Solve has answered (or not, `solved` false).
+  float At(double time, const Turns& turns, bool solved, double t0, float duration,
+           float target) const;
 
   bool seen_ = false;
   double lastT_ = 0.0;

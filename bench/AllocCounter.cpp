@@ -1,49 +1,51 @@
 #include "AllocCounter.h"
 
-#include <LinearMath/btAlignedAllocator.h>
-#include <benchmark/benchmark.h>
-
 #include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cstddef>
+
+// Every heap allocation of the process, whoever makes it (our code, Bullet, SQLite, the C++
+// library): the C allocator is wrapped, so operator new and Bullet's default allocator are counted
+// on their way through it.
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* p, size_t size);
+void* __libc_memalign(size_t alignment, size_t size);
+void __libc_free(void* p);
+}
 
 namespace {
 std::atomic<uint64_t> gAllocs{0};
-
-void* CountedBulletAlloc(size_t size) {
-  gAllocs.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size);
-}
-void BulletFree(void* p) { std::free(p); }
+void Count() { gAllocs.fetch_add(1, std::memory_order_relaxed); }
 }  // namespace
 
 namespace plk::bench {
 uint64_t AllocCount() { return gAllocs.load(std::memory_order_relaxed); }
-
-int RunCountingBullet(int argc, char** argv) {
-  btAlignedAllocSetCustom(CountedBulletAlloc, BulletFree);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
 }  // namespace plk::bench
 
-void* operator new(std::size_t size) {
-  gAllocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
+extern "C" {
+void* malloc(size_t size) {
+  Count();
+  return __libc_malloc(size);
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  gAllocs.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
+void* calloc(size_t count, size_t size) {
+  Count();
+  return __libc_calloc(count, size);
 }
-void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept {
-  return operator new(size, t);
+void* realloc(void* p, size_t size) {
+  Count();
+  return __libc_realloc(p, size);
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* memalign(size_t alignment, size_t size) {
+  Count();
+  return __libc_memalign(alignment, size);
+}
+void* aligned_alloc(size_t alignment, size_t size) { return memalign(alignment, size); }
+int posix_memalign(void** out, size_t alignment, size_t size) {
+  void* p = memalign(alignment, size);
+  if (!p) return 12;  // ENOMEM
+  *out = p;
+  return 0;
+}
+void free(void* p) { __libc_free(p); }
+}

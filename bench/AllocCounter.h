@@ -3,11 +3,8 @@
 
 namespace plk::bench {
 
-// Heap allocations made by this process so far (operator new is replaced in AllocCounter.cpp),
-// Bullet's own included when the benchmarks run through RunCountingBullet.
+// Heap allocations made by this process so far, by anyone (the C allocator is wrapped in
+// AllocCounter.cpp).
 uint64_t AllocCount();
-// A benchmark program's main: routes Bullet's allocator through the counter before any Bullet
-// object exists, then runs the benchmarks named on the command line.
-int RunCountingBullet(int argc, char** argv);
 
 }  // namespace plk::bench

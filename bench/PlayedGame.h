@@ -18,9 +18,10 @@ class PlayedGame {
  public:
   static constexpr float kDt = 1.0f / 60.0f;
 
-  explicit PlayedGame(uint64_t seed, std::unique_ptr<RenderBackend> backend = nullptr)
+  explicit PlayedGame(uint64_t seed, std::unique_ptr<RenderBackend> backend = nullptr,
+                      glm::ivec2 screen = {1080, 2340})
       : scene(seed),
-        systems(MakeSystems(scene, std::move(backend))),
+        systems(MakeSystems(scene, std::move(backend), screen)),
         hands(*systems.input, systems.render->GetScreen()),
         bot(scene, hands) {
     store = &scene.AddSystem(std::make_unique<PrefsStore>());
@@ -48,10 +49,11 @@ class PlayedGame {
   Bot bot;
 
  private:
-  static GameSystems MakeSystems(Scene& scene, std::unique_ptr<RenderBackend> backend) {
+  static GameSystems MakeSystems(Scene& scene, std::unique_ptr<RenderBackend> backend,
+                                 glm::ivec2 screen) {
     GameBackends backends;
     backends.render = std::move(backend);
-    return InstallGameSystems(scene, std::move(backends), {1080, 2340});
+    return InstallGameSystems(scene, std::move(backends), screen);
   }
 };
 

@@ -86,4 +86,4 @@ BENCHMARK(BM_BurstRunFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return plk::bench::RunCountingBullet(argc, argv); }
+BENCHMARK_MAIN();

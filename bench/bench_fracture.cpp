@@ -172,4 +172,4 @@ BENCHMARK(BM_BurstFrame)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return plk::bench::RunCountingBullet(argc, argv); }
+BENCHMARK_MAIN();

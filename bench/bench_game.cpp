@@ -1,11 +1,17 @@
 // The whole game scene in play, played by the bot headless, beside floors measured in the same run:
 //   BM_PlayFrame      one frame of game logic and physics (no drawing), its heap allocations, and
-//                     its ratio to a bare Bullet step of the same bodies built directly with Bullet
-//                     (goals: 0 allocations in steady play, ratio <= 2);
+//                     its ratio to a bare Bullet step of the same world built directly with Bullet
+//                     (goals: 0 allocations in steady play, ratio <= 1.5). The bare world has the
+//                     game's bodies and shapes (meshes as meshes), and its piece follows the
+//                     game's, so it lands and clings where the game's does; the two are timed in
+//                     alternating order, so neither always runs with the other's data in cache;
+//   BM_BotPlanning    the bot's look and decision for a frame against the frame it plays (goal
+//                     <= 1);
 //   BM_SceneReload    a reload into a new run (goal <= 10 ms), and the live object count across
 //                     reloads, which must stay flat;
-//   BM_RenderedFrame  a drawn frame at 1080 x 2340 through the GLES back end offscreen against a
-//                     bare clear plus one full-screen quad (goal <= 2x).
+//   BM_RenderedFrame  a drawn frame (logic, physics and drawing) at 540 x 1170 and 1080 x 2340
+//                     through the GLES back end offscreen against a bare clear plus one
+//                     full-screen quad at the same size, interleaved (goal <= 1.3).
 // Times are medians of per-frame samples; only frames without a scene load count in play.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -22,6 +28,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/ConvexCollider.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/render/GlesBackend.h"
 
 namespace plk {
@@ -42,6 +49,12 @@ double Median(std::vector<double>& v) {
   return v[v.size() / 2];
 }
 
+double Mean(const std::vector<double>& v) {
+  double sum = 0.0;
+  for (double x : v) sum += x;
+  return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
+}
+
 btVector3 Bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 btTransform Pose(const SceneNode& node) {
   const glm::quat q = node.Rotation();
@@ -49,8 +62,9 @@ btTransform Pose(const SceneNode& node) {
 }
 
 // Every active collider of the game scene rebuilt directly in Bullet, as a plain Bullet program
-// would hold them: bodies dynamic, the rest kinematic and following their scene nodes each step,
-// triggers without contact response.
+// would hold them: the game's bodies dynamic with their mass and constraints, their poses and
+// velocities taken from the game's before each step (so the piece lands and clings as the game's
+// does), the rest kinematic and following their scene nodes, triggers without contact response.
 class BareWorld {
  public:
   explicit BareWorld(const Scene& scene) {
@@ -66,51 +80,78 @@ class BareWorld {
 
   void Step() {
     // A node gone with a reload leaves its copy where it was.
-    for (Object& o : objects_)
-      if (const SceneNode* node = o.node.Get(); node && o.follows)
+    for (Object& o : objects_) {
+      const SceneNode* node = o.node.Get();
+      if (!node) continue;
+      if (const Body* b = o.gameBody.Get()) {
+        o.body->setCenterOfMassTransform(Pose(*node));
+        o.body->setLinearVelocity(Bt(b->Velocity()));
+        o.body->setAngularVelocity(Bt(b->AngularVelocity()));
+      } else {
         o.body->setWorldTransform(Pose(*node));
+      }
+    }
     world_.stepSimulation(Scene::kFixedStep, 0);
   }
   size_t Count() const { return objects_.size(); }
+  // False once the game's piece it follows has gone (a new run spawns another).
+  bool FollowsAPiece() const {
+    for (const Object& o : objects_)
+      if (o.gameBody.Get()) return true;
+    return false;
+  }
 
  private:
   struct Object {
+    std::unique_ptr<btTriangleIndexVertexArray> mesh;
+    std::unique_ptr<btCollisionShape> unscaled;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btRigidBody> body;
     Handle<SceneNode> node;
-    bool follows = false;
+    Handle<Body> gameBody;
   };
 
   void Add(Collider& c) {
     SceneNode& node = c.Node();
     const glm::vec3 scale = node.LossyScale();
-    std::unique_ptr<btCollisionShape> shape;
+    const Body* body = c.AttachedBody();
+    Object o;
     if (auto* box = dynamic_cast<BoxCollider*>(&c)) {
-      shape = std::make_unique<btBoxShape>(Bt(box->Size() * scale * 0.5f));
+      o.shape = std::make_unique<btBoxShape>(Bt(box->Size() * scale * 0.5f));
+    } else if (auto* sphere = dynamic_cast<SphereCollider*>(&c)) {
+      o.shape = std::make_unique<btSphereShape>(sphere->Radius() * scale.x);
+    } else if (auto* mesh = dynamic_cast<MeshCollider*>(&c); mesh && !body) {
+      if (mesh->Indices().size() < 3) return;
+      o.mesh = std::make_unique<btTriangleIndexVertexArray>(
+          static_cast<int>(mesh->Indices().size() / 3),
+          reinterpret_cast<int*>(const_cast<uint32_t*>(mesh->Indices().data())),
+          static_cast<int>(3 * sizeof(uint32_t)), static_cast<int>(mesh->Vertices().size()),
+          const_cast<btScalar*>(&mesh->Vertices()[0].x), static_cast<int>(sizeof(glm::vec3)));
+      o.unscaled = std::make_unique<btBvhTriangleMeshShape>(o.mesh.get(), true);
+      o.shape = std::make_unique<btScaledBvhTriangleMeshShape>(
+          static_cast<btBvhTriangleMeshShape*>(o.unscaled.get()), Bt(scale));
     } else {
       const std::vector<glm::vec3>* points = nullptr;
       if (auto* hull = dynamic_cast<ConvexCollider*>(&c)) points = &hull->Points();
-      if (auto* mesh = dynamic_cast<MeshCollider*>(&c)) points = &mesh->Vertices();
+      if (auto* m = dynamic_cast<MeshCollider*>(&c)) points = &m->Vertices();
       if (!points || points->empty()) return;
       auto hullShape = std::make_unique<btConvexHullShape>();
       for (const glm::vec3& p : *points) hullShape->addPoint(Bt(p * scale), false);
       hullShape->recalcLocalAabb();
-      shape = std::move(hullShape);
+      o.shape = std::move(hullShape);
     }
-    const Body* body = c.AttachedBody();
     const float mass = body ? body->Mass() : 0.0f;
     btVector3 inertia(0, 0, 0);
-    if (mass > 0.0f) shape->calculateLocalInertia(mass, inertia);
-    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape.get(), inertia);
+    if (mass > 0.0f) o.shape->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, o.shape.get(), inertia);
     info.m_startWorldTransform = Pose(node);
-    Object o;
     o.body = std::make_unique<btRigidBody>(info);
     o.node = &node;
     if (!body) {
       o.body->setCollisionFlags(o.body->getCollisionFlags() |
                                 btCollisionObject::CF_KINEMATIC_OBJECT);
-      o.follows = true;
     } else {
+      o.gameBody = const_cast<Body*>(body);
       o.body->setLinearFactor(btVector3(1, 1, 0));
       o.body->setAngularFactor(btVector3(0, 0, 1));
       o.body->setCcdMotionThreshold(0.1f);
@@ -120,7 +161,6 @@ class BareWorld {
       o.body->setCollisionFlags(o.body->getCollisionFlags() |
                                 btCollisionObject::CF_NO_CONTACT_RESPONSE);
     o.body->setActivationState(DISABLE_DEACTIVATION);
-    o.shape = std::move(shape);
     world_.addRigidBody(o.body.get());
     objects_.push_back(std::move(o));
   }
@@ -136,38 +176,82 @@ class BareWorld {
 void BM_PlayFrame(benchmark::State& state) {
   bench::PlayedGame game(kSeed);
   game.Seconds(kWarmUpSeconds);
-  BareWorld bare(game.scene);
-  for (int i = 0; i < 60; ++i) bare.Step();
+  auto bare = std::make_unique<BareWorld>(game.scene);
+  for (int i = 0; i < 60; ++i) bare->Step();
 
   std::vector<double> frames, steps;
   frames.reserve(1 << 20);
   steps.reserve(1 << 20);
-  uint64_t allocs = 0, counted = 0;
+  uint64_t allocs = 0, counted = 0, iteration = 0;
   for (auto _ : state) {
     game.bot.Act();
     const uint64_t load = game.scene.LoadCount();
+    const bool bareFirst = ++iteration % 2 == 0;
+    Clock::time_point b0, b1;
+    if (bareFirst) {
+      b0 = Clock::now();
+      bare->Step();
+      b1 = Clock::now();
+    }
     const uint64_t before = bench::AllocCount();
     const auto t0 = Clock::now();
     game.scene.RunFrame(bench::PlayedGame::kDt);
     const auto t1 = Clock::now();
     const uint64_t made = bench::AllocCount() - before;
-    bare.Step();
-    const auto t2 = Clock::now();
+    if (!bareFirst) {
+      b0 = Clock::now();
+      bare->Step();
+      b1 = Clock::now();
+    }
     state.SetIterationTime(Seconds(t0, t1));
-    // A frame that reloads the scene (the bot restarting) is a reload, measured on its own.
-    if (game.scene.LoadCount() != load) continue;
+    // A frame that reloads the scene (the bot restarting) is a reload, measured on its own; the
+    // bare world is built again around the next run's piece.
+    if (game.scene.LoadCount() != load || !bare->FollowsAPiece()) {
+      if (game.scene.LoadCount() == load) bare = std::make_unique<BareWorld>(game.scene);
+      continue;
+    }
     allocs += made;
     ++counted;
     frames.push_back(Seconds(t0, t1));
-    steps.push_back(Seconds(t1, t2));
+    steps.push_back(Seconds(b0, b1));
   }
   const double frame = Median(frames), step = Median(steps);
   state.counters["frame_median_us"] = frame * 1e6;
   state.counters["bare_step_median_us"] = step * 1e6;
-  state.counters["ratio_to_bare_step"] = step > 0.0 ? frame / step : 0.0;
+  state.counters["ratio"] = step > 0.0 ? frame / step : 0.0;
   state.counters["allocs_per_frame"] = counted ? static_cast<double>(allocs) / counted : 0.0;
-  state.counters["bodies"] = static_cast<double>(bare.Count());
+  state.counters["bodies"] = static_cast<double>(bare->Count());
   state.counters["hits"] = game.store->GetInt("TotalHits");
+}
+
+// The bot's look and decision (Act) against the frame that follows it, both timed on every frame.
+void BM_BotPlanning(benchmark::State& state) {
+  bench::PlayedGame game(kSeed);
+  game.Seconds(kWarmUpSeconds);
+  std::vector<double> plans, frames;
+  plans.reserve(1 << 20);
+  frames.reserve(1 << 20);
+  for (auto _ : state) {
+    const uint64_t load = game.scene.LoadCount();
+    const auto t0 = Clock::now();
+    game.bot.Act();
+    const auto t1 = Clock::now();
+    game.scene.RunFrame(bench::PlayedGame::kDt);
+    const auto t2 = Clock::now();
+    state.SetIterationTime(Seconds(t0, t1));
+    if (game.scene.LoadCount() != load) continue;
+    plans.push_back(Seconds(t0, t1));
+    frames.push_back(Seconds(t1, t2));
+  }
+  // The mean too: the frames that weigh every moment to tap from a wall cost most.
+  const double planMean = Mean(plans), frameMean = Mean(frames);
+  const double plan = Median(plans), frame = Median(frames);
+  state.counters["plan_median_us"] = plan * 1e6;
+  state.counters["frame_median_us"] = frame * 1e6;
+  state.counters["plan_mean_us"] = planMean * 1e6;
+  state.counters["frame_mean_us"] = frameMean * 1e6;
+  state.counters["ratio"] = frame > 0.0 ? plan / frame : 0.0;
+  state.counters["mean_ratio"] = frameMean > 0.0 ? planMean / frameMean : 0.0;
 }
 
 void BM_SceneReload(benchmark::State& state) {
@@ -212,10 +296,10 @@ void BM_RenderedFrame(benchmark::State& state) {
     return;
   }
   GlesBackend* gl = backend.get();
-  bench::PlayedGame game(kSeed, std::move(backend));
+  const glm::ivec2 size(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  bench::PlayedGame game(kSeed, std::move(backend), size);
   game.Seconds(kWarmUpSeconds);
   const DrawList floor = FloorFrame();
-  const glm::ivec2 size = game.systems.render->GetScreen().Size();
   std::vector<double> floors, frames;
   floors.reserve(1 << 16);
   frames.reserve(1 << 16);
@@ -236,13 +320,19 @@ void BM_RenderedFrame(benchmark::State& state) {
   const double f = Median(floors), ours = Median(frames);
   state.counters["floor_median_ms"] = f * 1e3;
   state.counters["frame_median_ms"] = ours * 1e3;
-  state.counters["ratio_to_floor"] = f > 0.0 ? ours / f : 0.0;
+  state.counters["ratio"] = f > 0.0 ? ours / f : 0.0;
   state.counters["draw_calls"] = gl->Stats().drawCalls;
 }
 
 BENCHMARK(BM_PlayFrame)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BotPlanning)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SceneReload)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RenderedFrame)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderedFrame)
+    ->UseManualTime()
+    ->Args({540, 1170})
+    ->Args({1080, 2340})
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace plk

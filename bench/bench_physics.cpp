@@ -2,7 +2,7 @@
 // piece with continuous detection that keeps landing on a moving wall, contact events on. Our
 // step (node sync, Bullet step, contact events) is timed against a bare Bullet step of the same
 // world built directly with Bullet, interleaved in one run. Goals: ratio <= 1.3, and no heap
-// allocation per step in steady state (operator new and Bullet's own allocator both counted).
+// allocation per step in steady state (every heap allocation counted).
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -224,4 +224,4 @@ BENCHMARK(BM_CourseStep)->Iterations(30000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return plk::bench::RunCountingBullet(argc, argv); }
+BENCHMARK_MAIN();

@@ -145,7 +145,7 @@ void FrameVersusFloor(benchmark::State& state, bool changeLabels) {
   const double n = static_cast<double>(state.iterations());
   state.counters["floor_ms"] = floorSeconds / n * 1e3;
   state.counters["frame_ms"] = frameSeconds / n * 1e3;
-  state.counters["ratio_to_floor"] = frameSeconds / floorSeconds;
+  state.counters["ratio"] = frameSeconds / floorSeconds;
   state.counters["uploads_per_frame"] = uploads / n;
   state.counters["allocs_per_frame"] = allocs / n;
   state.counters["draw_calls"] = gl->Stats().drawCalls;

@@ -129,4 +129,4 @@ BENCHMARK(BM_ReviveCycle)->Iterations(8)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return plk::bench::RunCountingBullet(argc, argv); }
+BENCHMARK_MAIN();

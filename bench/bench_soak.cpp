@@ -1,6 +1,9 @@
 // Thirty minutes of game time played headless by the bot, fast: the live object count and the
 // resident memory are sampled every minute of play and must stay flat (no spawned object or
-// buffer left behind by hops, deaths or restarts). Reported, not asserted.
+// buffer left behind by hops, deaths or restarts), and every heap allocation of every frame is
+// counted, by anyone (goal: 0 a frame in play, hits, deaths, level changes and store writes
+// included; a frame that reloads the scene for a new run is counted apart). Reported, not
+// asserted.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -8,6 +11,7 @@
 #include <fstream>
 #include <vector>
 
+#include "AllocCounter.h"
 #include "PlayedGame.h"
 #include "platform/engine/Object.h"
 
@@ -30,9 +34,23 @@ void BM_ThirtyMinutesOfPlay(benchmark::State& state) {
     bench::PlayedGame game(7);
     std::vector<uint32_t> objects;
     std::vector<double> memory;
+    uint64_t playAllocs = 0, playFrames = 0, framesThatAllocated = 0, reloads = 0;
     // The first minute fills the buffers that every run reuses; samples start after it.
     for (int minute = 0; minute <= kMinutes; ++minute) {
-      for (int f = 0; f < kFramesPerMinute; ++f) game.Frame();
+      for (int f = 0; f < kFramesPerMinute; ++f) {
+        const uint64_t load = game.scene.LoadCount();
+        const uint64_t before = bench::AllocCount();
+        game.Frame();
+        const uint64_t made = bench::AllocCount() - before;
+        if (minute == 0) continue;
+        if (game.scene.LoadCount() != load) {
+          ++reloads;
+          continue;
+        }
+        ++playFrames;
+        playAllocs += made;
+        if (made) ++framesThatAllocated;
+      }
       objects.push_back(Object::LiveCount());
       memory.push_back(ResidentMb());
       std::printf("minute %2d: %u objects, %.1f MB resident, %d hits, %d runs\n", minute + 1,
@@ -47,6 +65,11 @@ void BM_ThirtyMinutesOfPlay(benchmark::State& state) {
     state.counters["rss_max_mb"] = *std::max_element(memory.begin(), memory.end());
     state.counters["hits"] = game.store->GetInt("TotalHits");
     state.counters["restarts"] = game.bot.Restarts();
+    state.counters["allocs_per_frame"] =
+        playFrames ? static_cast<double>(playAllocs) / static_cast<double>(playFrames) : 0.0;
+    state.counters["frames_that_allocated"] = static_cast<double>(framesThatAllocated);
+    state.counters["play_frames"] = static_cast<double>(playFrames);
+    state.counters["reload_frames"] = static_cast<double>(reloads);
   }
 }
 

@@ -2,10 +2,11 @@
 // resident memory read from the kernel, beside a floor measured in the same run: a bare program
 // that opens an SDL window with an OpenGL ES 3 context, draws one frame and exits (this program
 // run with --bare-window).
-//   BM_ColdStart     plinkora in a window, from start to its first drawn frame (--frames 1),
-//                    against the floor (goal <= 2x); peak memory against the floor's
+//   BM_ColdStart     plinkora in a window on a fresh data folder, from its start until it has shown
+//                    its first frame and exited (--frames 1), against the floor's start to exit,
+//                    the two run in turn (goal <= 1.3x); peak memory against the floor's
 //   BM_WindowPlay    ten seconds of bot play in a window: peak memory (goal <= floor + 25 MB)
-//   BM_HeadlessPlay  a minute of bot play headless: peak memory (goal <= 30 MB)
+//   BM_HeadlessPlay  a minute of bot play headless: peak memory (goal <= 20 MB)
 // The window ones need a display (the benchmarks run under xvfb-run on a machine without one).
 #include <GLES3/gl3.h>
 #include <SDL.h>
@@ -109,7 +110,7 @@ void BM_ColdStart(benchmark::State& state) {
   }
   state.counters["game_ms"] = Median(game) * 1e3;
   state.counters["floor_ms"] = Median(bare) * 1e3;
-  state.counters["ratio_to_floor"] = Median(game) / Median(bare);
+  state.counters["ratio"] = Median(game) / Median(bare);
   state.counters["game_peak_mb"] = Median(gameMb);
   state.counters["floor_peak_mb"] = Median(bareMb);
 }

@@ -30,7 +30,7 @@ void PaintWall(IconPainter& p, const Sdf& tile, glm::vec2 centre, glm::vec2 half
 
 void AppIcon::Paint(Texture& target) {
   assert(target.Width() == target.Height());
-  IconPainter p(target, {0, 0}, target.Width());
+  IconPainter p(target.Pixels(), target.Width(), {0, 0}, target.Width());
   const Sdf tile = Box({0.5f, 0.5f}, {0.46f, 0.46f}, 0.14f);
   p.Fill(tile, kSky);
   p.Fill(Intersect(tile, Box({0.5f, 0.2f}, {0.5f, 0.2f})), kHorizon);

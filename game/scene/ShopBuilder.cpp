@@ -86,8 +86,8 @@ std::shared_ptr<const Texture> ShapeAtlas() {
       std::vector<glm::vec2> cell;
       for (const glm::vec2& p : PieceOutline(static_cast<PieceShape>(i)))
         cell.push_back(glm::vec2(0.5f) + p * kShapeFill);
-      IconPainter painter(*texture, {(i % kColumns) * kCellPixels, (i / kColumns) * kCellPixels},
-                          kCellPixels);
+      IconPainter painter(texture->Pixels(), texture->Width(),
+                          {(i % kColumns) * kCellPixels, (i / kColumns) * kCellPixels}, kCellPixels);
       const Sdf shape = sdf::Polygon(cell);
       painter.Fill(shape, kRimColor);
       painter.Fill(sdf::Grow(shape, -kRimWidth), kPieceColor);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -9,14 +10,19 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 
+#include "platform/audio/DeferredAudio.h"
 #include "platform/audio/RecordingAudio.h"
 
 namespace plk {
 
 namespace {
 bool gOpen = false;  // SDL2_mixer has one device per process
+// SDL's audio, once started, stays up for the process: stopping it waits a tenth of a second for
+// its hot-plug thread, which is most of a start-up on a machine without sound.
+bool gAudioStarted = false;
 
 // Sends stderr to /dev/null while it lives. Sound libraries under SDL (ALSA's above all) print
 // their own diagnostics while probing for a device; a machine without one gets our line only.
@@ -42,6 +48,23 @@ class QuietStderr {
   int saved_;
 };
 
+extern "C" void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// Off the main thread stderr cannot be sent away (the main thread's own lines would go with it),
+// so ALSA, the one library here that prints while SDL probes it, is told to keep quiet instead.
+// SDL loads the same libasound, error handler included; it stays loaded for that.
+void SilenceAlsa() {
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  static const bool silenced = [] {
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY);
+    auto set =
+        alsa ? reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")) : nullptr;
+    return set && set(&IgnoreAlsaError) == 0;
+  }();
+  (void)silenced;
+}
+
 int MixerVolume(float gain) {
   const float g = gain < 0.0f ? 0.0f : (gain > 1.0f ? 1.0f : gain);
   return static_cast<int>(std::lround(g * MIX_MAX_VOLUME));
@@ -53,17 +76,26 @@ std::unique_ptr<AudioBackend> MixerAudio::OpenOrSilent(const FrameClock& clock) 
 }
 
 std::unique_ptr<AudioBackend> MixerAudio::OpenOrSilent(const FrameClock& clock, std::ostream& log) {
+  return Open(clock, log, true);
+}
+
+std::unique_ptr<AudioBackend> MixerAudio::Open(const FrameClock& clock, std::ostream& log,
+                                               bool quietStderr) {
   assert(!gOpen && "the mixer is already open");
   bool opened = false;
   std::string error;
   {
+    std::optional<QuietStderr> quiet;
+    if (quietStderr)
+      quiet.emplace();
+    else
+      SilenceAlsa();
     // No format changes are allowed: SDL converts for the device, so our chunks always match.
-    QuietStderr quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (!gAudioStarted) gAudioStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!gAudioStarted) {
       error = SDL_GetError();
     } else if (Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
       error = Mix_GetError();
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
     } else {
       opened = true;
     }
@@ -78,6 +110,13 @@ std::unique_ptr<AudioBackend> MixerAudio::OpenOrSilent(const FrameClock& clock, 
   return std::unique_ptr<AudioBackend>(new MixerAudio(rate, channels));
 }
 
+std::unique_ptr<AudioBackend> MixerAudio::OpenInBackground(const FrameClock& clock,
+                                                           std::ostream& log) {
+  return std::make_unique<DeferredAudio>(
+      clock, kChannels, [&clock](std::ostream& openLog) { return Open(clock, openLog, false); },
+      log);
+}
+
 MixerAudio::MixerAudio(int deviceRate, int deviceChannels)
     : deviceRate_(deviceRate), deviceChannels_(deviceChannels) {
   gOpen = true;
@@ -89,7 +128,6 @@ MixerAudio::~MixerAudio() {
   Mix_HaltChannel(-1);
   for (Converted& c : converted_) Mix_FreeChunk(c.chunk);
   Mix_CloseAudio();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
   gOpen = false;
 }
 

@@ -24,6 +24,9 @@ class MixerAudio final : public AudioBackend {
   static std::unique_ptr<AudioBackend> OpenOrSilent(const FrameClock& clock, std::ostream& log);
   // The same, logging to stderr.
   static std::unique_ptr<AudioBackend> OpenOrSilent(const FrameClock& clock);
+  // The same on a thread of its own (a DeferredAudio): the caller goes on at once, silent until
+  // the device has opened.
+  static std::unique_ptr<AudioBackend> OpenInBackground(const FrameClock& clock, std::ostream& log);
 
   ~MixerAudio() override;
 
@@ -43,6 +46,9 @@ class MixerAudio final : public AudioBackend {
     Mix_Chunk* chunk;
   };
 
+  // `quietStderr` sends stderr away while SDL probes; only the main thread may ask for it.
+  static std::unique_ptr<AudioBackend> Open(const FrameClock& clock, std::ostream& log,
+                                            bool quietStderr);
   MixerAudio(int deviceRate, int deviceChannels);
   Mix_Chunk* ChunkFor(const AudioClip& clip, float pitch);
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -138,8 +140,17 @@ T* SceneNode::AddComponent(Args&&... args) {
 
 template <class T>
 T* SceneNode::GetComponent() const {
-  for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  // A final class is found by its exact type, which costs a compare where a cast walks the
+  // class tree; the game asks for its own components (all final) many times a frame.
+  if constexpr (std::is_final_v<T>) {
+    for (const auto& c : components_) {
+      const Component& held = *c;  // typeid of a plain reference: no side effect to warn about
+      if (typeid(held) == typeid(T)) return static_cast<T*>(c.get());
+    }
+  } else {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  }
   return nullptr;
 }
 

@@ -23,8 +23,10 @@ float ApplyEase(Ease ease, float t) {
 }
 
 TweenRunner::TweenRunner() {
-  tweens_.reserve(256);
+  // A level change recolours every wall and row at once.
+  tweens_.reserve(1024);
   sequences_.reserve(32);
+  spareSteps_.reserve(32);
   completions_.reserve(64);
 }
 
@@ -193,6 +195,13 @@ void TweenRunner::StartNextStep(SequenceState& s) {
 void TweenRunner::SweepAndComplete() {
   tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.dead; }),
                 tweens_.end());
+  // A finished sequence's step list is kept for the next sequence, so a level change that runs
+  // the same sequences again allocates nothing.
+  for (SequenceState& q : sequences_)
+    if (q.dead && q.steps.capacity() > 0 && spareSteps_.size() < spareSteps_.capacity()) {
+      q.steps.clear();
+      spareSteps_.push_back(std::move(q.steps));
+    }
   sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(),
                                   [](const SequenceState& s) { return s.dead; }),
                    sequences_.end());
@@ -340,6 +349,10 @@ void TweenRunner::Clear() {
 TweenRunner::SequenceBuilder TweenRunner::Sequence() {
   SequenceState s;
   s.id = nextId_++;
+  if (!spareSteps_.empty()) {
+    s.steps = std::move(spareSteps_.back());
+    spareSteps_.pop_back();
+  }
   sequences_.push_back(std::move(s));
   SequenceBuilder b(*this);
   b.id_ = sequences_.back().id;

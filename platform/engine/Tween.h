@@ -139,6 +139,7 @@ class TweenRunner {
 
   std::vector<Tween> tweens_;
   std::vector<SequenceState> sequences_;
+  std::vector<std::vector<Tween>> spareSteps_;  // emptied step lists of finished sequences
   std::vector<std::function<void()>> completions_;
   uint64_t nextId_ = 1;
   bool advancing_ = false;

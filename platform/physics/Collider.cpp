@@ -5,7 +5,7 @@
 
 namespace plk {
 
-// Still registered only when its node was deactivated before being destroyed.
+// Still registered when it was parked (node deactivated or collider switched off) before.
 Collider::~Collider() {
   if (world_) world_->Forget(*object_);
 }

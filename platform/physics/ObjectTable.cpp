@@ -130,7 +130,9 @@ void ObjectTable::Hold(PhysicsObject& obj) {
   btBroadphaseProxy* proxy = rb.getBroadphaseHandle();
   proxy->m_collisionFilterGroup = 0;
   proxy->m_collisionFilterMask = 0;
-  world_.getPairCache()->cleanProxyFromPairs(proxy, world_.getDispatcher());
+  // Its pairs go, not just their contacts: a kept pair would have its contacts found again at
+  // the next step, and whatever rested on the object would go on resting on nothing.
+  world_.getPairCache()->removeOverlappingPairsContainingProxy(proxy, world_.getDispatcher());
   if (obj.body) ApplyMotion(obj, world_.getGravity());
   rb.forceActivationState(DISABLE_DEACTIVATION);
 }

@@ -3,7 +3,8 @@
 // creating them from their collider and body, and keeping them and their nodes in step around
 // each Bullet step. Poses go both ways here so that the rules of who moves whom (code moves
 // kinematic things and teleports dynamic ones, the solver moves the awake dynamic bodies) stay
-// in one file. Objects of inactive nodes are parked here rather than removed from Bullet.
+// in one file. Objects of inactive nodes and switched-off colliders are parked here rather than
+// removed from Bullet.
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 
@@ -37,9 +38,10 @@ class ObjectTable {
   const std::vector<PhysicsObject*>& Bodies() const { return bodies_; }
   // The object takes its node's pose again at the next step, moved or not.
   void Resync(PhysicsObject& obj);
-  // Its node went inactive: the object stays in Bullet, held still, out of every pair and query
-  // (removing it and adding it back would allocate in Bullet's broadphase each time, and pooled
-  // objects come and go all through a run). Unpark puts it back where its node now stands.
+  // Its node went inactive or its collider was switched off: the object stays in Bullet, held
+  // still, out of every pair and query (removing it and adding it back would allocate in Bullet's
+  // broadphase each time, and pooled objects come and go all through a run). Unpark puts it back
+  // where its node now stands.
   void Park(PhysicsObject& obj);
   void Unpark(PhysicsObject& obj);
 

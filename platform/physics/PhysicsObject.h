@@ -36,10 +36,10 @@ struct PhysicsObject {
   // The node's world pose before the last step wrote it: where the drawing moves from.
   glm::vec3 previousPosition{0.0f};
   glm::quat previousRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  size_t slot = 0;         // index in the world's lists
+  size_t slot = 0;      // index in the world's lists
   uint32_t serial = 0;  // the collider's registration order (0: none); orders events and overlaps
   bool moving = false;  // a collider without a Body that has moved: kept awake for its velocity
-  bool parked = false;  // its node is inactive: kept in Bullet, out of every pair and query
+  bool parked = false;  // node inactive or collider off: kept in Bullet, out of pairs and queries
 
   // Moved by the solver: an active Body that is neither kinematic nor asleep.
   bool Dynamic() const { return body && !parked && !body->IsKinematic() && !body->IsSleeping(); }

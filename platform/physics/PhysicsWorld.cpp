@@ -10,6 +10,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/physics/BodyMotion.h"
 #include "platform/physics/BulletMath.h"
+#include "platform/physics/BulletPool.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ContactCollector.h"
 #include "platform/physics/ContactTracker.h"
@@ -38,11 +39,24 @@ struct LayerFilter final : btOverlapFilterCallback {
             LayerBit(b->node->Layer())) != 0;
   }
 };
+// Bullet's pools come sized for thousands of touching pairs; a course has a few dozen colliders
+// and only pairs with a body in them ever touch. Past these, Bullet takes memory from the heap.
+constexpr int kPairPool = 256;
+
+// Before main: every block Bullet ever frees is then one the pool gave out.
+const bool gBulletPooled = BulletPool::Install();
+
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = kPairPool;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = kPairPool;
+  return info;
+}
 
 }  // namespace
 
 struct PhysicsWorld::Impl {
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{PoolSizes()};
   btCollisionDispatcher dispatcher{&config};
   // The tree finds pairs once every bound has moved, so things moving together never part
   // (sweep and prune, moving them one by one, drops and re-adds their pairs).
@@ -145,7 +159,9 @@ void PhysicsWorld::Add(Collider& collider) {
 
 void PhysicsWorld::Remove(Collider& collider) {
   PhysicsObject* obj = collider.object_;
-  if (!collider.Node().ActiveInScene()) {
+  // Its node went away, or it was switched off with no Body to go on shaping: it waits in Bullet
+  // to come back as it was (spikes and zones are switched on and off all through a run).
+  if (!collider.Node().ActiveInScene() || !obj->body) {
     Park(*obj);
     return;
   }
@@ -155,10 +171,7 @@ void PhysicsWorld::Remove(Collider& collider) {
   collider.body_ = nullptr;
   obj->collider = nullptr;
   obj->serial = 0;
-  if (obj->body)
-    impl_->objects.Build(*obj);
-  else
-    impl_->objects.Delete(*obj);
+  impl_->objects.Build(*obj);
 }
 
 void PhysicsWorld::Park(PhysicsObject& obj) {
@@ -219,11 +232,15 @@ void PhysicsWorld::Add(Body& body) {
   PhysicsObject* obj = nullptr;
   for (const auto& c : body.Node().Components()) {
     auto* collider = dynamic_cast<Collider*>(c.get());
-    if (collider && collider->object_ && !collider->object_->body) {
-      obj = collider->object_;
-      collider->body_ = &body;
-      break;
+    if (!collider || !collider->object_ || collider->object_->body) continue;
+    // Switched off, it is no shape for the body: it registers afresh when switched on.
+    if (!collider->IsEnabled()) {
+      Forget(*collider->object_);
+      continue;
     }
+    obj = collider->object_;
+    collider->body_ = &body;
+    break;
   }
   if (!obj) obj = &impl_->objects.Create(body.Node());
   obj->body = &body;

@@ -84,8 +84,9 @@ class PhysicsWorld final : public SceneSystem {
   friend class Collider;
   struct Impl;
 
-  // Removing a collider or body whose node went inactive parks its object instead; Add brings it
-  // back. Forget drops a parked object whose component is being destroyed.
+  // Removing a collider or body whose node went inactive, or a switched-off collider without a
+  // Body, parks its object instead; Add brings it back. Forget drops a parked object whose
+  // component is being destroyed or whose switched-off collider a new Body passes over.
   void Add(Collider& collider);
   void Remove(Collider& collider);
   void Park(PhysicsObject& obj);

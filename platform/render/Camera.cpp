@@ -1,7 +1,6 @@
 #include "platform/render/Camera.h"
 
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -56,16 +55,28 @@ glm::mat4 Camera::ProjectionMatrix(glm::ivec2 size) const {
 }
 
 bool Camera::Sees(const Bounds& world, glm::ivec2 size) const {
-  const float halfH = orthographicSize;
-  const float halfW = halfH * static_cast<float>(size.x) / static_cast<float>(size.y);
-  const glm::mat3 toCam = glm::mat3_cast(glm::inverse(Node().Rotation()));
-  const glm::vec3 c = toCam * (world.Center() - Node().Position());
+  return ViewVolume(size).Sees(world);
+}
+
+Camera::Volume Camera::ViewVolume(glm::ivec2 size) const {
+  Volume v;
+  v.halfHeight = orthographicSize;
+  v.halfWidth = v.halfHeight * static_cast<float>(size.x) / static_cast<float>(size.y);
+  v.toCamera = glm::mat3_cast(glm::inverse(Node().Rotation()));
+  v.position = Node().Position();
+  v.nearClip = nearClip;
+  v.farClip = farClip;
+  return v;
+}
+
+bool Camera::Volume::Sees(const Bounds& world) const {
+  const glm::vec3 c = toCamera * (world.Center() - position);
   const glm::vec3 e = world.Extents();
   glm::vec3 r(0.0f);
   for (int row = 0; row < 3; ++row)
-    for (int col = 0; col < 3; ++col) r[row] += std::fabs(toCam[col][row]) * e[col];
-  return c.x + r.x >= -halfW && c.x - r.x <= halfW && c.y + r.y >= -halfH && c.y - r.y <= halfH &&
-         c.z + r.z >= nearClip && c.z - r.z <= farClip;
+    for (int col = 0; col < 3; ++col) r[row] += std::fabs(toCamera[col][row]) * e[col];
+  return c.x + r.x >= -halfWidth && c.x - r.x <= halfWidth && c.y + r.y >= -halfHeight &&
+         c.y - r.y <= halfHeight && c.z + r.z >= nearClip && c.z - r.z <= farClip;
 }
 
 void Camera::Enabled() {

@@ -46,6 +46,15 @@ class Camera final : public Component, public ColorTarget {
   // Whether any part of the box lies in the view volume.
   bool Sees(const Bounds& world, glm::ivec2 screenSize) const;
 
+  // The view volume as one frame tests many boxes against it: what Sees works out per camera.
+  struct Volume {
+    glm::mat3 toCamera{1.0f};
+    glm::vec3 position{0.0f};
+    float halfWidth = 0.0f, halfHeight = 0.0f, nearClip = 0.0f, farClip = 0.0f;
+    bool Sees(const Bounds& world) const;
+  };
+  Volume ViewVolume(glm::ivec2 screenSize) const;
+
   glm::vec4 GetColor() const override { return backgroundColor; }
   void SetColor(const glm::vec4& rgba) override { backgroundColor = rgba; }
 

@@ -290,9 +290,15 @@ uint32_t GlesBackend::TextureFor(const Texture* texture) {
   glBindTexture(GL_TEXTURE_2D, g.id);
   if (g.version == texture->Version()) return g.id;
   const bool resized = g.width != texture->Width() || g.height != texture->Height();
-  if (resized || !g.version) {
+  if (resized || !g.version || texture->Mipmaps()) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, texture->Pixels());
+    // The texture's own levels: no mip pass on the GPU.
+    for (int level = 1; level <= texture->MipLevels(); ++level) {
+      const glm::ivec2 size = texture->MipSize(level);
+      glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   texture->MipPixels(level));
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     texture->Mipmaps() ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -302,7 +308,6 @@ uint32_t GlesBackend::TextureFor(const Texture* texture) {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture->Width(), texture->Height(), GL_RGBA,
                     GL_UNSIGNED_BYTE, texture->Pixels());
   }
-  if (texture->Mipmaps()) glGenerateMipmap(GL_TEXTURE_2D);
   g.width = texture->Width();
   g.height = texture->Height();
   g.version = texture->Version();

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cassert>
+#include <utility>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -21,9 +23,7 @@ void AddFace(std::vector<MeshVertex>& v, std::vector<uint16_t>& idx, glm::vec3 c
                          base, static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)});
 }
 
-}  // namespace
-
-std::shared_ptr<const Mesh> MeshFactory::Box(const glm::vec3& size) {
+std::shared_ptr<const Mesh> MakeBox(const glm::vec3& size) {
   const glm::vec3 h = size * 0.5f;
   std::vector<MeshVertex> v;
   std::vector<uint16_t> idx;
@@ -35,6 +35,17 @@ std::shared_ptr<const Mesh> MeshFactory::Box(const glm::vec3& size) {
   AddFace(v, idx, x, -z, y);   // right
   AddFace(v, idx, -x, z, y);   // left
   return std::make_shared<Mesh>(std::move(v), std::move(idx));
+}
+
+}  // namespace
+
+std::shared_ptr<const Mesh> MeshFactory::Box(const glm::vec3& size) {
+  // Equal boxes share one mesh, so that the renderer draws them all as instances of it.
+  static std::vector<std::pair<glm::vec3, std::shared_ptr<const Mesh>>> made;
+  for (const auto& [s, mesh] : made)
+    if (s == size) return mesh;
+  made.emplace_back(size, MakeBox(size));
+  return made.back().second;
 }
 
 std::shared_ptr<const Mesh> MeshFactory::Quad() {
@@ -85,10 +96,7 @@ std::shared_ptr<const Mesh> MeshFactory::Extrude(std::span<const glm::vec2> outl
   return std::make_shared<Mesh>(std::move(v), std::move(idx));
 }
 
-std::shared_ptr<const Mesh> MeshFactory::UnitBox() {
-  static const std::shared_ptr<const Mesh> box = Box();
-  return box;
-}
+std::shared_ptr<const Mesh> MeshFactory::UnitBox() { return Box(glm::vec3(1.0f)); }
 
 std::shared_ptr<const Mesh> MeshFactory::SharedQuad() {
   static const std::shared_ptr<const Mesh> quad = Quad();

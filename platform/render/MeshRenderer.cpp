@@ -8,7 +8,13 @@ namespace plk {
 
 bool MeshRenderer::WorldBounds(Bounds& out) const {
   if (!mesh_) return false;
-  out = mesh_->LocalBounds().Transformed(Node().LocalToWorld());
+  const uint64_t stamp = Node().TransformStamp();
+  if (boundsMesh_ != mesh_->Serial() || boundsStamp_ != stamp) {
+    worldBounds_ = mesh_->LocalBounds().Transformed(Node().LocalToWorld());
+    boundsStamp_ = stamp;
+    boundsMesh_ = mesh_->Serial();
+  }
+  out = worldBounds_;
   return true;
 }
 

@@ -31,6 +31,11 @@ class MeshRenderer final : public Renderer, public ColorTarget {
  private:
   std::shared_ptr<const Mesh> mesh_;
   Material material_;
+  // World bounds as of the node's transform stamp and mesh they were computed for: most parts
+  // of a course stand still between moves.
+  mutable Bounds worldBounds_;
+  mutable uint64_t boundsStamp_ = 0;
+  mutable uint64_t boundsMesh_ = 0;  // serial; 0 until first computed
 };
 
 }  // namespace plk

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-
 #include <glm/geometric.hpp>
 
 #include "platform/engine/Scene.h"
@@ -24,6 +23,7 @@ RenderSystem::RenderSystem(Scene& scene, std::unique_ptr<RenderBackend> backend,
   cameras_.reserve(8);
   renderers_.reserve(1024);
   drawOrder_.reserve(8);
+  volumes_.reserve(8);
   leftView_.reserve(64);
   dispatch_.reserve(32);
 }
@@ -100,14 +100,17 @@ void RenderSystem::LateUpdate() {
     if (Renderer* r = renderers_[i]) r->Simulate(clock.DeltaTime(), clock.UnscaledDeltaTime());
 
   const glm::ivec2 size = screen_.Size();
+  volumes_.clear();
+  for (const Camera* c : cameras_)
+    if (c) volumes_.push_back(c->ViewVolume(size));
   leftView_.clear();
   for (Renderer* r : renderers_) {
     if (!r) continue;
     r->hasBounds_ = r->WorldBounds(r->bounds_);
     bool seen = false;
     if (r->hasBounds_)
-      for (const Camera* c : cameras_)
-        if (c && c->Sees(r->bounds_, size)) {
+      for (const Camera::Volume& v : volumes_)
+        if (v.Sees(r->bounds_)) {
           seen = true;
           break;
         }
@@ -151,8 +154,9 @@ void RenderSystem::Draw() {
     pass.clearColor = glm::clamp(cam->backgroundColor, 0.0f, 1.0f);
     pass.clearColorBuffer = cam->clearColor;
     builder_.BeginPass(pass);
+    const Camera::Volume volume = cam->ViewVolume(size);
     for (const Renderer* r : renderers_)
-      if (r && r->hasBounds_ && cam->Sees(r->bounds_, size)) r->Collect(builder_);
+      if (r && r->hasBounds_ && volume.Sees(r->bounds_)) r->Collect(builder_);
     builder_.EndScene();
     for (RenderOverlay* o : overlays_) o->DrawOverlay(*cam, builder_);
     builder_.EndPass();

@@ -1,12 +1,12 @@
 #pragma once
+#include <glm/vec3.hpp>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <glm/vec3.hpp>
-
 #include "platform/engine/Handle.h"
 #include "platform/engine/SceneSystem.h"
+#include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/FrameBuilder.h"
 #include "platform/render/RenderBackend.h"
@@ -85,6 +85,7 @@ class RenderSystem final : public SceneSystem {
   std::vector<RenderOverlay*> overlays_;
   bool dirty_ = false;
   std::vector<Camera*> drawOrder_;
+  std::vector<Camera::Volume> volumes_;  // of the active cameras, for this frame's tests
   std::vector<Handle<Renderer>> leftView_;
   std::vector<Handle<Component>> dispatch_;
   DrawList list_;

@@ -2,13 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
-#include <vector>
-
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
-
-#include "platform/render/Texture.h"
+#include <numbers>
+#include <vector>
 
 namespace plk {
 namespace sdf {
@@ -92,8 +89,7 @@ void IconPainter::Fill(const Sdf& shape, const glm::vec4& color, float softness)
       const float d = shape(p) * size_;
       const float coverage = std::clamp(0.5f - d / edge, 0.0f, 1.0f);
       if (coverage <= 0.0f) continue;
-      uint8_t* px = target_.Pixels() +
-                    (static_cast<size_t>(origin_.y + y) * target_.Width() + origin_.x + x) * 4;
+      uint8_t* px = image_ + (static_cast<size_t>(origin_.y + y) * imageWidth_ + origin_.x + x) * 4;
       const float sa = color.a * coverage;
       const float da = px[3] / 255.0f;
       const float oa = sa + da * (1.0f - sa);

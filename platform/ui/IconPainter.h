@@ -1,13 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <functional>
-#include <span>
-
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <span>
 
 namespace plk {
-
-class Texture;
 
 // Shapes as signed distance functions over a cell's unit square (0,0 bottom-left, 1,1 top-right;
 // negative inside), painted with one pixel of anti-aliasing. Used to draw the icons at start-up.
@@ -30,16 +28,18 @@ Sdf Rotate(Sdf a, glm::vec2 centre, float degrees);
 
 class IconPainter {
  public:
-  // Paints into the square cell of `cellSize` pixels whose top-left pixel is `cellOrigin`.
-  IconPainter(Texture& target, glm::ivec2 cellOrigin, int cellSize)
-      : target_(target), origin_(cellOrigin), size_(cellSize) {}
+  // Paints into the square cell of `cellSize` pixels whose top-left pixel is `cellOrigin`, in an
+  // RGBA8 image of `imageWidth` pixels a row.
+  IconPainter(uint8_t* image, int imageWidth, glm::ivec2 cellOrigin, int cellSize)
+      : image_(image), imageWidth_(imageWidth), origin_(cellOrigin), size_(cellSize) {}
 
   // Composites `color` over the cell where `shape` is inside; `softness` widens the edge (in cell
   // units) for glows.
   void Fill(const Sdf& shape, const glm::vec4& color, float softness = 0.0f);
 
  private:
-  Texture& target_;
+  uint8_t* image_;
+  int imageWidth_;
   glm::ivec2 origin_;
   int size_;
 };

@@ -136,19 +136,27 @@ void Paint(Icon icon, IconPainter& p) {
   }
 }
 
+// Every icon painted into its cell.
+void PaintAtlas(uint8_t* pixels, int width, int) {
+  const int cell = Icons::kCellPixels;
+  for (int i = 0; i < kIconCount; ++i) {
+    IconPainter painter(pixels, width, {(i % kColumns) * cell, (i / kColumns) * cell}, cell);
+    Paint(static_cast<Icon>(i), painter);
+  }
+}
+
+// The sprites are placed at once; the pixels are painted when something first draws them.
 struct Atlas {
   std::shared_ptr<Texture> texture;
   std::array<std::shared_ptr<const Sprite>, kIconCount> sprites;
 
   Atlas() {
     const int cell = Icons::kCellPixels;
-    texture = std::make_shared<Texture>(kColumns * cell, kRows * cell, true);
+    texture = std::make_shared<Texture>(kColumns * cell, kRows * cell, PaintAtlas, true);
     const glm::vec2 size(texture->Width(), texture->Height());
     for (int i = 0; i < kIconCount; ++i) {
       const auto icon = static_cast<Icon>(i);
       const glm::ivec2 origin((i % kColumns) * cell, (i / kColumns) * cell);
-      IconPainter painter(*texture, origin, cell);
-      Paint(icon, painter);
       auto s = std::make_shared<Sprite>();
       s->name = std::string(Icons::Name(icon));
       s->texture = texture;
@@ -164,7 +172,6 @@ struct Atlas {
       if (icon == Icon::RoundedRect) s->border = glm::vec4(40.0f);
       sprites[i] = std::move(s);
     }
-    texture->MarkChanged();
   }
 };
 
@@ -178,6 +185,8 @@ const Atlas& TheAtlas() {
 std::shared_ptr<const Sprite> Icons::Get(Icon icon) {
   return TheAtlas().sprites[static_cast<size_t>(icon)];
 }
+
+void Icons::PaintAhead() { TheAtlas().texture->Paint(); }
 
 std::string_view Icons::Name(Icon icon) {
   static constexpr std::array<std::string_view, kIconCount> kNames = {

@@ -8,10 +8,10 @@
 
 namespace plk {
 
-// The game's pictures, painted by our own code into one mipmapped atlas the first time any is
-// asked for. All are white on transparent, to be tinted by the image's colour. RoundedRect has
-// borders for sliced panels and buttons; White is a plain square; SoftDot a blurred disc for
-// particles.
+// The game's pictures, painted by our own code into one mipmapped atlas the first time one is
+// drawn (headless, never). All are white on transparent, to be tinted by the image's colour.
+// RoundedRect has borders for sliced panels and buttons; White is a plain square; SoftDot a blurred
+// disc for particles.
 enum class Icon : uint8_t {
   Diamond,
   Gear,
@@ -38,6 +38,9 @@ class Icons {
   static constexpr int kCellPixels = 128;
 
   static std::shared_ptr<const Sprite> Get(Icon icon);
+  // Paints the atlas now, on the calling thread: start-up work another thread can do while the
+  // window opens. A draw that needs the atlas meanwhile waits for it.
+  static void PaintAhead();
   static std::string_view Name(Icon icon);
 };
 

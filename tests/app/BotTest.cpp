@@ -2,6 +2,7 @@
 
 #include "app/Bot.h"
 #include "app/RouterInput.h"
+#include "app/WallWatch.h"
 #include "tests/game/GameSceneFixture.h"
 
 namespace plk {
@@ -45,6 +46,31 @@ TEST(Bot, PlaysFromAFreshInstallKeepsScoringAndRestartsAfterGameOver) {
     EXPECT_EQ(s.State(), State::Started);
     EXPECT_GE(s.store->GetInt("TotalHits"), before + 3);
   }
+}
+
+// The bot foresees each wall over a whole grid of moments at once; that must be, to the bit, what
+// foreseeing each moment alone gives, or its taps would change.
+TEST(WallWatch, ForeseeingAGridAtOnceGivesWhatEachMomentGivesAlone) {
+  WallWatch watch;
+  WallWatch::Turns turns;
+  const double dt = 1.0 / 60.0;
+  // Legs that ease out between -1 and 2 over 0.8 s, seen until part-way through the fourth.
+  double t = 0.0;
+  for (int frame = 0; frame < 170; ++frame, t += dt) {
+    const double legs = t / 0.8;
+    const int whole = static_cast<int>(legs);
+    const float s = static_cast<float>(legs - whole);
+    const float eased = s * (2.0f - s);
+    const float top = whole % 2 == 0 ? -1.0f + 3.0f * eased : 2.0f - 3.0f * eased;
+    watch.Observe(top, t, turns);
+    if (frame % 40 != 39) continue;
+    std::array<float, 120> grid{};
+    watch.PredictEvery(t, static_cast<float>(dt), turns, grid);
+    for (size_t i = 0; i < grid.size(); ++i)
+      ASSERT_EQ(grid[i], watch.Predict(t + static_cast<double>(i) * static_cast<float>(dt), turns))
+          << "frame " << frame << ", moment " << i;
+  }
+  EXPECT_TRUE(turns.highKnown && turns.lowKnown);
 }
 
 }  // namespace

@@ -195,13 +195,13 @@ TEST(Bodies, SleepingChildCarriedByItsMovingParentStaysAsleepAndInContact) {
 }
 
 TEST(Bodies, SleepingBodyStaysInMidAirUntilSomethingWakesIt) {
-  enum class Waker { Impulse, Velocity, BodyFallingOnIt, SupportRemoved };
-  for (Waker waker :
-       {Waker::Impulse, Waker::Velocity, Waker::BodyFallingOnIt, Waker::SupportRemoved}) {
+  enum class Waker { Impulse, Velocity, BodyFallingOnIt, SupportRemoved, SupportDeactivated };
+  for (Waker waker : {Waker::Impulse, Waker::Velocity, Waker::BodyFallingOnIt,
+                      Waker::SupportRemoved, Waker::SupportDeactivated}) {
     SCOPED_TRACE(static_cast<int>(waker));
     PhysicsTestScene t;
     SceneNode* shelf = t.Box("shelf", {0, 4.0f, 0}, {1, 0.5f, 1});
-    shelf->SetActive(waker == Waker::SupportRemoved);
+    shelf->SetActive(waker == Waker::SupportRemoved || waker == Waker::SupportDeactivated);
     // Boxes, so that a body dropped on the sleeper stays on it instead of rolling off.
     SceneNode* sleeper = t.Node("sleeper", {0, 4.75f, 0});
     sleeper->AddComponent<BoxCollider>(glm::vec3(1.0f));
@@ -228,6 +228,9 @@ TEST(Bodies, SleepingBodyStaysInMidAirUntilSomethingWakesIt) {
         break;
       case Waker::SupportRemoved:
         shelf->GetComponent<BoxCollider>()->SetEnabled(false);
+        break;
+      case Waker::SupportDeactivated:
+        shelf->SetActive(false);
         break;
     }
     t.Run(60);

@@ -1,8 +1,5 @@
-#include <LinearMath/btAlignedAllocator.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <glm/geometric.hpp>
 #include <memory>
 #include <vector>
@@ -11,6 +8,7 @@
 #include "platform/engine/TemplatePool.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/BulletPool.h"
 #include "platform/physics/ConvexCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SphereCollider.h"
@@ -26,17 +24,8 @@ constexpr int kFragmentLayer = 9;
 constexpr int kFragments = 8;
 const glm::vec3 kWallBlock(2.5f, 6.0f, 2.0f);
 
-std::atomic<uint64_t> gBulletAllocations{0};
-void* CountedAlloc(size_t size) {
-  gBulletAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size);
-}
-void CountedFree(void* p) { std::free(p); }
-
-// operator new and Bullet's own allocator together.
-uint64_t Allocations() {
-  return test::HeapAllocations() + gBulletAllocations.load(std::memory_order_relaxed);
-}
+// operator new and what Bullet's pool takes from the heap together.
+uint64_t Allocations() { return test::HeapAllocations() + BulletPool::HeapBlocks(); }
 
 // A broken wall block: a root at the block's place and its pieces, each a body on the fragment
 // layer shaped by its own hull.
@@ -135,7 +124,6 @@ TEST(FracturePool, AReleasedCopyIsOutOfThePhysicsAndComesBackWhereItIsPlaced) {
 }
 
 TEST(FracturePool, BreakingAgainWithPooledFragmentsAllocatesNothing) {
-  btAlignedAllocSetCustom(CountedAlloc, CountedFree);
   BlastScene s;
   auto breakOnce = [&s](const glm::vec3& at) {
     SceneNode* broken = s.pool.Acquire(at);

@@ -56,6 +56,30 @@ TEST_P(Visibility, LeftViewFiresOnceOnEachChangeFromSeenToUnseen) {
   EXPECT_EQ(counter->count, 2);
 }
 
+// Bounds are kept from frame to frame; whatever changes where a renderer reaches renews them.
+TEST_P(Visibility, KeptBoundsFollowAParentsMoveAndANewMesh) {
+  SceneNode* parent = s.scene.CreateNode("Rig");
+  auto [node, counter] = Block({0, 0, 0});
+  node->SetParent(parent);
+  auto* renderer = node->GetComponent<MeshRenderer>();
+  s.Frame();
+  ASSERT_TRUE(renderer->IsVisible());
+
+  parent->SetPosition({0.0f, -7.0f, 0.0f});
+  s.Frame();
+  EXPECT_FALSE(renderer->IsVisible());
+  EXPECT_EQ(counter->count, 1);
+
+  // A box tall enough to reach back into the view from where it stands.
+  renderer->SetMesh(MeshFactory::Box({1.0f, 6.0f, 1.0f}));
+  s.Frame();
+  EXPECT_TRUE(renderer->IsVisible());
+  renderer->SetMesh(MeshFactory::UnitBox());
+  s.Frame();
+  EXPECT_FALSE(renderer->IsVisible());
+  EXPECT_EQ(counter->count, 2);
+}
+
 TEST_P(Visibility, NeverSeenOrSwitchedOffRaisesNothing) {
   auto [outside, outsideCounter] = Block({0, 30, 0});
   auto [inside, insideCounter] = Block({0, 0, 0});

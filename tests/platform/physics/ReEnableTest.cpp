@@ -1,0 +1,128 @@
+#include <LinearMath/btAlignedAllocator.h>
+#include <gtest/gtest.h>
+
+#include "PhysicsTestScene.h"
+#include "platform/physics/BulletPool.h"
+#include "platform/physics/MeshCollider.h"
+
+namespace plk {
+namespace {
+
+using test::PhysicsTestScene;
+
+float DistanceAlongX(PhysicsTestScene& t, float fromX) {
+  const auto hit = t.world.Raycast({fromX, 0, 0}, {1, 0, 0}, 20);
+  return hit ? hit->distance : -1.0f;
+}
+
+// Off either way: a pooled part's node goes inactive, a spike or a zone switches its collider.
+void Switch(SceneNode& node, bool wholeNode, bool on) {
+  if (wholeNode)
+    node.SetActive(on);
+  else
+    node.GetComponent<Collider>()->SetEnabled(on);
+}
+
+// Off, moved (and perhaps reshaped) while off, on again: where and as it is now.
+void ExpectBackAsNow(PhysicsTestScene& t, SceneNode& box, SceneNode& quad, bool wholeNode) {
+  const struct {
+    const char* what;
+    glm::vec3 boxAt;
+    glm::vec3 boxSize;  // set while off
+    float expected;     // distance from x = -5 along +x
+  } cases[] = {
+      {"moved while off", {2, 0, 0}, {2, 2, 2}, 6.0f},
+      {"resized while off", {2, 0, 0}, {6, 2, 2}, 4.0f},
+      {"back as first built", {0, 0, 0}, {2, 2, 2}, 4.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Switch(box, wholeNode, false);
+    Switch(quad, wholeNode, false);
+    t.Run(1);
+    EXPECT_LT(DistanceAlongX(t, -5), 0.0f) << "a collider that is off is hit";
+    box.SetPosition(c.boxAt);
+    box.GetComponent<BoxCollider>()->SetSize(c.boxSize);
+    quad.SetPosition({3, 0, 5});
+    Switch(box, wholeNode, true);
+    Switch(quad, wholeNode, true);
+    t.Run(1);
+    EXPECT_NEAR(DistanceAlongX(t, -5), c.expected, 1e-3f);
+    const auto q = t.world.Raycast({-5, 0, 5}, {1, 0, 0}, 20);
+    ASSERT_TRUE(q.has_value());
+    EXPECT_NEAR(q->distance, 8.0f, 1e-3f);
+    quad.SetPosition({0, 0, 5});
+  }
+}
+
+// A course part: switched off, moved (and perhaps reshaped) while off, switched on again.
+TEST(ReEnable, AColliderComesBackWhereItsNodeIsNowAndWithTheShapeItHasNow) {
+  for (const bool wholeNode : {true, false}) {
+    SCOPED_TRACE(wholeNode ? "node deactivated" : "collider switched off");
+    PhysicsTestScene t;
+    SceneNode* box = t.Box("box", {0, 0, 0}, {2, 2, 2});
+    SceneNode* quad = t.Node("quad", {0, 0, 5});
+    quad->AddComponent<MeshCollider>(
+        std::vector<glm::vec3>{{0, -1, -1}, {0, 1, -1}, {0, 1, 1}, {0, -1, 1}},
+        std::vector<uint32_t>{0, 1, 2, 0, 2, 3});
+    t.Run(1);
+    ASSERT_NEAR(DistanceAlongX(t, -5), 4.0f, 1e-3f);
+    ExpectBackAsNow(t, *box, *quad, wholeNode);
+  }
+}
+
+// A collider switched off is no shape for a Body that arrives meanwhile; switched on, it is.
+TEST(ReEnable, ABodyAddedBesideASwitchedOffColliderTakesItOnlyOnceItIsOn) {
+  PhysicsTestScene t;
+  t.Box("floor", {0, -1, 0}, {10, 1, 10});
+  SceneNode* ball = t.Node("ball", {0, 2, 0});
+  auto* shape = ball->AddComponent<SphereCollider>(0.5f);
+  shape->SetEnabled(false);
+  t.Run(1);
+  auto* body = ball->AddComponent<Body>();
+  t.Run(60);
+  EXPECT_LT(ball->Position().y, -2.0f) << "a body without its shape falls through the floor";
+  EXPECT_EQ(shape->AttachedBody(), nullptr);
+  ball->SetPosition({0, 2, 0});
+  body->SetVelocity(glm::vec3(0.0f));
+  shape->SetEnabled(true);
+  EXPECT_EQ(shape->AttachedBody(), body);
+  t.Run(120);
+  EXPECT_NEAR(ball->Position().y, 0.0f, 0.05f);
+}
+
+TEST(ReEnable, ABodyLandsOnAColliderThatWasSwitchedOffAndOnAgain) {
+  PhysicsTestScene t;
+  SceneNode* floor = t.Box("floor", {0, -1, 0}, {10, 1, 10});
+  floor->SetActive(false);
+  t.Run(1);
+  floor->SetActive(true);
+  SceneNode* ball = t.Ball("ball", {0, 2, 0});
+  t.Run(120);
+  EXPECT_NEAR(ball->Position().y, -0.5f + 0.5f, 0.05f);
+}
+
+TEST(BulletPool, AFreedBlockIsHandedOutAgainForTheNextOfItsSize) {
+  ASSERT_TRUE(BulletPool::Install());
+  const size_t before = BulletPool::BlocksInUse();
+  void* a = btAlignedAlloc(40, 16);
+  void* b = btAlignedAlloc(40, 16);
+  EXPECT_EQ(BulletPool::BlocksInUse(), before + 2);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(a) % 16, 0u);
+  btAlignedFree(a);
+  const uint64_t taken = BulletPool::HeapBlocks();
+  void* c = btAlignedAlloc(40, 16);
+  EXPECT_EQ(c, a);
+  EXPECT_EQ(BulletPool::HeapBlocks(), taken);
+  // Larger than any class: straight from and back to the heap, not counted.
+  void* big = btAlignedAlloc(BulletPool::kLargestClass * 2, 16);
+  EXPECT_EQ(BulletPool::BlocksInUse(), before + 2);
+  EXPECT_EQ(BulletPool::HeapBlocks(), taken + 1);
+  btAlignedFree(big);
+  btAlignedFree(b);
+  btAlignedFree(c);
+  EXPECT_EQ(BulletPool::BlocksInUse(), before);
+}
+
+}  // namespace
+}  // namespace plk
