@@ -61,13 +61,15 @@ TEST(ShopRun, AShapeBoughtInTheShopIsTheNextRunsPiece) {
 
 TEST(BurstRun, ABurstBoughtAtGameOverSmashesThroughTheNextRunsCourse) {
   // A run thrown out of the view by quick taps, the burst bought on the game-over panel, a
-  // restart and the next run.
+  // restart and the next run. The burst ends about 15.5 s in and lets go of the piece, which then
+  // falls like any untouched piece: the tap after it plays the run on.
   const std::string script =
       "0.5 press PlayButton\n"
       "2.0 tap\n2.25 tap\n2.5 tap\n2.75 tap\n3.0 tap\n3.25 tap\n"
       "6.0 press BurstModeButton\n"
       "6.5 press RestartButton\n"
-      "7.5 press PlayButton\n";
+      "7.5 press PlayButton\n"
+      "15.7 tap\n";
   TempDir dir;
   const auto at = [&](const char* seconds) {
     return DumpAfter(dir, ReturningPlayer(dir, seconds, 20), seconds, script, seconds);
