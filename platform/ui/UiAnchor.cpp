@@ -1,0 +1,28 @@
+#include "platform/ui/UiAnchor.h"
+
+#include "platform/engine/SceneNode.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiElement.h"
+
+namespace plk {
+namespace {
+
+// A fill reaches this far past every edge, so no seam shows while a panel slides over it.
+constexpr float kFillMargin = 40.0f;
+
+}  // namespace
+
+void UiAnchor::Apply(glm::vec2 canvasSize) {
+  SceneNode& node = Node();
+  const glm::vec2 at = (anchor - parentAnchor) * canvasSize + offset;
+  node.SetLocalPosition({at, node.LocalPosition().z});
+  if (!fill) return;
+  if (UiElement* element = node.GetComponent<UiElement>())
+    element->size = canvasSize + glm::vec2(2.0f * kFillMargin);
+}
+
+void UiAnchor::ApplyNow() {
+  if (const Canvas* canvas = Node().GetComponentInParent<Canvas>()) Apply(canvas->Size());
+}
+
+}  // namespace plk
