@@ -16,6 +16,7 @@
 #include "platform/services/DesktopNotifications.h"
 #include "platform/services/DesktopShareSheet.h"
 #include "platform/services/LocalGameServices.h"
+#include "platform/services/ServiceSettings.h"
 #include "platform/services/ServicesDb.h"
 #include "platform/services/VibrationRecorder.h"
 #include "platform/ui/Presentation.h"
@@ -50,6 +51,7 @@ void InstallServices(Scene& scene, const GameBackends& backends, GameSystems& sy
       std::make_unique<DesktopShareSheet>(cacheDir, backends.systemHandler, backends.useClipboard));
   systems.links =
       InstallAs<LinkOpener>(scene, std::make_unique<DesktopLinks>(backends.systemHandler));
+  scene.AddSystem(std::make_unique<ServiceSettings>(backends.settings));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/audio/AudioBackend.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/services/AdLoader.h"
+#include "platform/services/ServiceSettings.h"
 
 namespace plk {
 
@@ -82,11 +83,13 @@ struct GameBackends {
   SystemHandler* systemHandler = nullptr;  // opens links and shared images; outlives the scene
   DesktopNotifier* notifier = nullptr;     // shows due notifications; outlives the scene
   bool useClipboard = false;               // a window exists to own the share text
+  ServiceSettings settings;                // leaderboard id and store links (the defaults here)
 };
 
 // Installs physics, rendering with the UI and the input router, audio, vibration, the two ad
 // networks (as PrimaryAdNetwork, FallbackAdNetwork, with AdSettings and the SimulatedVideo) and the
-// platform services (local clock, notifications, game services, share sheet, links) on `scene`
+// platform services (local clock, notifications, game services, share sheet, links, and the
+// ServiceSettings from `backends`) on `scene`
 // before anything is built in it, on a screen of `screenSize` pixels whose display resolution is
 // the same (a window sets its own as it opens). The progress store is the runner's to add.
 GameSystems InstallGameSystems(Scene& scene, GameBackends backends, glm::ivec2 screenSize,

@@ -5,9 +5,12 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "app/QuotedText.h"
+#include "platform/services/DesktopLinks.h"
 #include "platform/services/FallbackAdNetwork.h"
-#include "platform/services/PrimaryAdNetwork.h"
 #include "platform/services/LocalClock.h"
+#include "platform/services/PrimaryAdNetwork.h"
+#include "platform/services/ServiceSettings.h"
 
 namespace plk {
 namespace {
@@ -69,7 +72,8 @@ const OptionSpec kSpecs[] = {
     {"--dt", true,
      [](Options& o, std::string_view v) -> const char* {
        double dt = 0.0;
-       if (!ParseSeconds(v, dt) || dt <= 0.0) return "a frame time in seconds, greater than 0";
+       if (!ParseSeconds(v, dt) || dt < Options::kMinFrameTime || dt > Options::kMaxFrameTime)
+         return "a frame time in seconds, from 0.0001 to 1";
        o.frameTime = dt;
        return nullptr;
      }},
@@ -151,8 +155,6 @@ const OptionSpec kSpecs[] = {
      }},
 };
 
-std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
-
 // $<xdgVar>/plinkora when it names an absolute folder (relative ones are ignored, as XDG asks),
 // else $HOME/<fallback>/plinkora; empty when neither is usable.
 std::filesystem::path DefaultFolder(const Options::Environment& env, const char* xdgVar,
@@ -166,7 +168,7 @@ std::filesystem::path DefaultFolder(const Options::Environment& env, const char*
 
 // The environment's value of `variable`, else `fallback`; false with `error` set when the value
 // is not well formed (it is never passed on to a network).
-bool ReadAdSetting(const Options::Environment& env, const char* variable, const char* fallback,
+bool ReadSetting(const Options::Environment& env, const char* variable, const char* fallback,
                    bool (*wellFormed)(std::string_view), const char* expected, std::string& out,
                    std::string& error) {
   const char* given = env(variable);
@@ -225,11 +227,18 @@ Options::Parsed Options::Parse(std::span<const char* const> args, const Environm
     result.error = "options '--frames' and '--seconds' cannot be used together";
     return result;
   }
-  if (!ReadAdSetting(env, kAdSdkKeyVariable, kDefaultAdSdkKey, PrimaryAdNetwork::IsWellFormedSdkKey,
+  if (!ReadSetting(env, kAdSdkKeyVariable, kDefaultAdSdkKey, PrimaryAdNetwork::IsWellFormedSdkKey,
                      "86 letters, digits, '_' or '-'", o.adSdkKey, result.error) ||
-      !ReadAdSetting(env, kAdStoreIdVariable, kDefaultAdStoreId,
+      !ReadSetting(env, kAdStoreIdVariable, kDefaultAdStoreId,
                      FallbackAdNetwork::IsWellFormedGameId, "7 decimal digits", o.adStoreId,
-                     result.error))
+                     result.error) ||
+      !ReadSetting(env, kLeaderboardIdVariable, ServiceSettings::kDefaultLeaderboardId,
+                   ServiceSettings::IsWellFormedLeaderboardId, "18 letters, digits, '_' or '-'",
+                   o.leaderboardId, result.error) ||
+      !ReadSetting(env, kStorePageVariable, ServiceSettings::kDefaultStorePage,
+                   DesktopLinks::IsWebLink, "an http or https link", o.storePage, result.error) ||
+      !ReadSetting(env, kStoreLinkVariable, ServiceSettings::kDefaultStoreLink,
+                   DesktopLinks::IsWebLink, "an http or https link", o.storeLink, result.error))
     return result;
   if (o.dataDir.empty()) o.dataDir = DefaultFolder(env, "XDG_DATA_HOME", ".local/share");
   if (o.cacheDir.empty()) o.cacheDir = DefaultFolder(env, "XDG_CACHE_HOME", ".cache");
@@ -263,8 +272,12 @@ const char* Options::Usage() {
   --clock TICKS      start the local clock at TICKS (100 ns since 1 January of year 1)
   --help             print this text and exit
   --version          print the version and exit
+Keys in the window: a click, a touch or Space plays; Escape is the back key; F11 switches
+fullscreen on and off.
 Environment: PLINKORA_AD_SDK_KEY (86 letters, digits, '_' or '-') and PLINKORA_AD_STORE_ID
-(7 digits) configure the ad networks.
+(7 digits) configure the ad networks; PLINKORA_LEADERBOARD_ID (18 letters, digits, '_' or '-'),
+PLINKORA_STORE_PAGE (the link a good rating opens) and PLINKORA_STORE_LINK (the link a share
+ends with; both http or https) configure the online services.
 Exit status: 0 on a normal end, 1 when the run could not be carried out, 2 for a bad option or
 script (nothing is written to the progress store then).
 )";

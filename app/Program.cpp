@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <csignal>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +16,9 @@
 #include "app/GameDump.h"
 #include "app/GameSystems.h"
 #include "app/Options.h"
+#include "app/OutputFile.h"
+#include "app/ProgressStore.h"
+#include "app/QuotedText.h"
 #include "app/RouterInput.h"
 #include "app/Runtime.h"
 #include "app/Script.h"
@@ -23,6 +28,7 @@
 #include "platform/render/GlesBackend.h"
 #include "platform/render/NullBackend.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/sdl/FramePacer.h"
 #include "platform/sdl/SdlEventPump.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/services/DesktopNotifier.h"
@@ -61,6 +67,12 @@ class StopSignals {
 
 glm::ivec2 ToVec(ScreenSize s) { return {s.width, s.height}; }
 
+uint64_t FreshSeed() {
+  std::random_device entropy;
+  const uint64_t drawn = (uint64_t{entropy()} << 32) ^ entropy();
+  return drawn ^ static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
 // Where the platform services keep their data, and how they start. Opening links, images and
 // notifications on the desktop is the window's alone.
 GameBackends ServiceBackends(const Options& options) {
@@ -69,15 +81,33 @@ GameBackends ServiceBackends(const Options& options) {
   backends.cacheDir = options.cacheDir;
   backends.clockStart = options.clockTicks;
   backends.offline = options.offline;
+  backends.settings.leaderboard_hits = options.leaderboardId;
+  backends.settings.androidURL = options.storePage;
+  backends.settings.storeLink = options.storeLink;
   if (const char* user = Options::SystemEnvironment("USER"); user && *user)
     backends.playerName = user;
   return backends;
 }
 
-bool WantsScreenshots(const Options& options, const Script& script) {
-  if (!options.screenshotFile.empty()) return true;
+// Outputs that could never be written are option errors, found before the run.
+bool CheckOutputs(const Options& options, const Script& script, std::string& error) {
+  for (const std::filesystem::path* file : {&options.dumpStateFile, &options.screenshotFile})
+    if (!file->empty() && !OutputFile::Check(*file, error)) return false;
   for (const ScriptEvent& e : script.Events())
+    if (e.verb == ScriptVerb::Screenshot && !OutputFile::Check(e.argument, error)) {
+      error = Shown(script.Name(), kShownPathLength) + ":" + std::to_string(e.line) + ": " + error;
+      return false;
+    }
+  return true;
+}
+
+// Screenshots, and the share control's picture of the screen, need frames that are drawn.
+bool WantsDrawing(const Options& options, const Script& script) {
+  if (!options.screenshotFile.empty()) return true;
+  for (const ScriptEvent& e : script.Events()) {
     if (e.verb == ScriptVerb::Screenshot) return true;
+    if (e.verb == ScriptVerb::Press && e.argument == kShareButtonName) return true;
+  }
   return false;
 }
 
@@ -97,7 +127,12 @@ class GameRun {
     runtime_.SetInput(&hands_);
     RenderSystem* render = systems_.render;
     runtime_.SetScreenCapture([render](const std::filesystem::path& file, std::string& error) {
-      return render->CaptureToPng(file.string(), error);
+      return OutputFile::Write(
+          file,
+          [render](const std::filesystem::path& to, std::string& why) {
+            return render->CaptureToPng(to.string(), why);
+          },
+          error);
     });
     AddGameFields(runtime_.Dump(), runtime_.GetScene(), systems_);
     if (options.autoplay) bot_.emplace(runtime_.GetScene(), hands_);
@@ -133,22 +168,26 @@ class GameRun {
   std::optional<Bot> bot_;
 };
 
-int ListControls(const Options& options, Script script, std::ostream& out, std::ostream& err) {
-  GameRun run(options, std::move(script), err, {}, ToVec(options.EffectiveSize()));
-  // Building the scene runs the game's Created hooks; a store in memory keeps them from
-  // touching the player's progress.
+// The names of the scene's pressable controls, from a copy of the scene built on a store in memory:
+// building runs the game's Created hooks, and none of them may touch the player's progress.
+void SceneControlNames(const Options& options, std::ostream& err, std::vector<std::string>& out) {
+  GameRun run(options, Script(), err, {}, ToVec(options.EffectiveSize()));
   run.GetRuntime().Start(std::make_unique<PrefsStore>());
+  run.GetRuntime().ControlNames(out);
+}
+
+int ListControls(const Options& options, std::ostream& out, std::ostream& err) {
   std::vector<std::string> names;
-  run.GetRuntime().ControlNames(names);
+  SceneControlNames(options, err, names);
   for (const std::string& name : names) out << name << '\n';
   return Program::kOk;
 }
 
 int RunHeadless(const Options& options, Script script, std::ostream& err) {
   GameBackends backends = ServiceBackends(options);
-  // Screenshots need real drawing: an offscreen GLES context where one can be had. Without it
-  // the run goes on and each screenshot reports why it was not saved.
-  if (WantsScreenshots(options, script)) {
+  // Screenshots and shares need real drawing: an offscreen GLES context where one can be had.
+  // Without it the run goes on and each screenshot or share reports why it was not saved.
+  if (WantsDrawing(options, script)) {
     std::string error;
     backends.render = GlesBackend::CreateOffscreen(error);
     if (!backends.render)
@@ -156,7 +195,7 @@ int RunHeadless(const Options& options, Script script, std::ostream& err) {
   }
   GameRun run(options, std::move(script), err, std::move(backends), ToVec(options.EffectiveSize()));
   const StopSignals signals;
-  run.GetRuntime().Start(std::make_unique<PrefsStore>(options.dataDir));
+  run.GetRuntime().Start(OpenProgressStore(options.dataDir));
   const double dt = options.frameTime.value_or(Options::kHeadlessFrameTime);
   while (run.Step(dt) == Runtime::Status::Running)
     if (signals.Requested()) run.GetRuntime().RequestQuit();
@@ -193,22 +232,36 @@ int RunWindow(const Options& options, Script script, std::ostream& err) {
     GameRun run(options, std::move(script), err, std::move(backends), window->DrawableSize());
     SdlEventPump pump(*window, run.Systems().render->GetScreen(), run.Systems().input->Queue());
     const StopSignals signals;
-    run.GetRuntime().Start(std::make_unique<PrefsStore>(options.dataDir));
+    run.GetRuntime().Start(OpenProgressStore(options.dataDir));
 
     // Frames take the time they measure, unless --dt fixes it (repeatable scripted shots).
-    const uint64_t frequency = SDL_GetPerformanceFrequency();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    FramePacer pacer(window->DisplayRefreshRate(), window->VsyncOn());
     uint64_t last = SDL_GetPerformanceCounter();
     double dt = options.frameTime.value_or(Options::kHeadlessFrameTime);
     bool drawn = false;
     for (;;) {
+      const uint64_t begun = SDL_GetPerformanceCounter();
       // The frame drawn last is shown just before the next one starts, so the one left at the
       // end is still in the back buffer for --screenshot.
       if (drawn) window->Present();
       if (!pump.Pump() || signals.Requested()) run.GetRuntime().RequestQuit();
+      if (pump.Hidden() && !signals.Requested()) {
+        // A minimised window neither steps nor draws, and the frame after it is an ordinary
+        // one rather than a leap over the time it was away.
+        if (!pump.WaitWhileHidden([] { return gStopRequested != 0; }))
+          run.GetRuntime().RequestQuit();
+        last = SDL_GetPerformanceCounter();
+        drawn = false;
+        if (!pump.Closed()) continue;
+      }
       if (run.Step(dt) != Runtime::Status::Running) break;
       drawn = true;
+      const double worked = static_cast<double>(SDL_GetPerformanceCounter() - begun) / frequency;
+      const double rest = pacer.SleepAfter(worked);
+      if (rest > 0.0) SDL_Delay(static_cast<uint32_t>(rest * 1000.0));
       const uint64_t now = SDL_GetPerformanceCounter();
-      if (!options.frameTime) dt = static_cast<double>(now - last) / static_cast<double>(frequency);
+      if (!options.frameTime) dt = static_cast<double>(now - last) / frequency;
       last = now;
     }
     status = run.Finish(err);
@@ -224,7 +277,9 @@ int Program::Main(std::span<const char* const> args, std::ostream& out, std::ost
     err << "plinkora: " << parsed.error << '\n';
     return kUsageError;
   }
-  const Options& options = parsed.options;
+  Options options = parsed.options;
+  // Each launch in a window plays its own course; --seed and headless runs repeat.
+  if (!options.headless && !options.seed) options.seed = FreshSeed();
   if (options.help) {
     out << Options::Usage();
     return kOk;
@@ -244,7 +299,22 @@ int Program::Main(std::span<const char* const> args, std::ostream& out, std::ost
     }
   }
 
-  if (options.listControls) return ListControls(options, std::move(script), out, err);
+  if (options.listControls) return ListControls(options, out, err);
+  if (std::string error; !CheckOutputs(options, script, error)) {
+    err << "plinkora: " << error << '\n';
+    return kUsageError;
+  }
+  // A misspelt control would otherwise be found only when the script reaches it, long after the
+  // store was opened and written.
+  if (script.Presses()) {
+    std::vector<std::string> names;
+    SceneControlNames(options, err, names);
+    std::string error;
+    if (!script.CheckControls(names, error)) {
+      err << "plinkora: " << error << '\n';
+      return kUsageError;
+    }
+  }
   if (options.headless) return RunHeadless(options, std::move(script), err);
   return RunWindow(options, std::move(script), err);
 }

@@ -26,6 +26,8 @@ void Runtime::AddBuiltInFields() {
   dump_.Add("time", [this](JsonWriter& json) { json.Number(scene_.Clock().Time()); });
   dump_.Add("unscaledTime",
             [this](JsonWriter& json) { json.Number(scene_.Clock().UnscaledTime()); });
+  // A window's launch can be played again with --seed.
+  dump_.Add("seed", [this](JsonWriter& json) { json.Uint(options_.seed.value_or(kDefaultSeed)); });
   dump_.Add("timeScale", [this](JsonWriter& json) { json.Number(scene_.Clock().TimeScale()); });
   dump_.Add("prefs", [this](JsonWriter& json) {
     json.BeginObject();
@@ -97,8 +99,7 @@ void Runtime::Deliver(const ScriptEvent& event) {
       break;
     case ScriptVerb::Press:
       if (input_ && input_->Press(event.argument) == ScriptedInput::PressResult::Unknown) {
-        error_ = script_.Name() + ":" + std::to_string(event.line) + ": no control named '" +
-                 event.argument + "' (--list-controls lists them)";
+        error_ = script_.UnknownControl(event);
         status_ = Status::Failed;
       }
       break;

@@ -1,12 +1,17 @@
 #include "app/Script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <sstream>
+
+#include "app/QuotedText.h"
 
 namespace plk {
 namespace {
@@ -48,8 +53,6 @@ constexpr VerbSpec kVerbs[] = {
     {"clock", ScriptVerb::Clock, "a number of seconds"},
 };
 
-std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
-
 std::string FormatTime(double t) {
   std::ostringstream out;
   out << t;
@@ -73,7 +76,7 @@ Script Script::Parse(std::string_view text, std::string_view name, std::string& 
     if (line.empty()) continue;
 
     const auto fail = [&](const std::string& what) {
-      error = script.name_ + ":" + std::to_string(lineNo) + ": " + what;
+      error = Shown(script.name_, kShownPathLength) + ":" + std::to_string(lineNo) + ": " + what;
       return Script();
     };
 
@@ -86,7 +89,7 @@ Script Script::Parse(std::string_view text, std::string_view name, std::string& 
     if (ec != std::errc() || ptr != end || !std::isfinite(event.time) || event.time < 0.0)
       return fail("bad time " + Quoted(timeWord) + ": expected seconds, 0 or more");
     if (event.time < previous)
-      return fail("time " + std::string(timeWord) + " is before the previous event's " +
+      return fail("time " + Shown(timeWord) + " is before the previous event's " +
                   FormatTime(previous) + "; times must not decrease");
     if (rest.empty()) return fail("missing verb after the time");
 
@@ -127,17 +130,63 @@ Script Script::Parse(std::string_view text, std::string_view name, std::string& 
 }
 
 Script Script::Load(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot read script " + Quoted(file.string()) + ": " + std::strerror(errno);
+  const std::string shown = "'" + Shown(file.string(), kShownPathLength) + "'";
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = "cannot read script " + shown + ": " + std::strerror(errno);
     return Script();
   }
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) {
-    error = "cannot read script " + Quoted(file.string());
-    return Script();
+  std::string text;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    error = "cannot read script " + shown + ": " + std::strerror(errno);
+  } else if (S_ISDIR(info.st_mode)) {
+    error = "cannot read script " + shown + ": it is a directory";
+  } else if (!S_ISREG(info.st_mode) && !S_ISFIFO(info.st_mode) && !S_ISCHR(info.st_mode)) {
+    error = "cannot read script " + shown + ": not a file";
+  } else {
+    // Pipes and devices are read too (a script from process substitution); an endless one stops
+    // at the limit.
+    char buffer[1 << 14];
+    for (;;) {
+      const ssize_t got = ::read(fd, buffer, sizeof buffer);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        error = "cannot read script " + shown + ": " + std::strerror(errno);
+        break;
+      }
+      if (got == 0) break;
+      if (text.size() + static_cast<size_t>(got) > kMaxFileSize) {
+        error = "cannot read script " + shown + ": larger than " +
+                std::to_string(kMaxFileSize >> 20) + " MiB";
+        break;
+      }
+      text.append(buffer, static_cast<size_t>(got));
+    }
   }
+  ::close(fd);
+  if (!error.empty()) return Script();
   return Parse(text, file.string(), error);
+}
+
+std::string Script::UnknownControl(const ScriptEvent& event) const {
+  return Shown(name_, kShownPathLength) + ":" + std::to_string(event.line) + ": no control named " +
+         Quoted(event.argument) + " (--list-controls lists them)";
+}
+
+bool Script::CheckControls(const std::vector<std::string>& names, std::string& error) const {
+  for (const ScriptEvent& e : events_)
+    if (e.verb == ScriptVerb::Press &&
+        std::find(names.begin(), names.end(), e.argument) == names.end()) {
+      error = UnknownControl(e);
+      return false;
+    }
+  return true;
+}
+
+bool Script::Presses() const {
+  return std::any_of(events_.begin(), events_.end(),
+                     [](const ScriptEvent& e) { return e.verb == ScriptVerb::Press; });
 }
 
 }  // namespace plk

@@ -40,8 +40,17 @@ class Script {
   // Parses `text`; `name` is how messages call the file. On an error, `error` holds one line
   // "name:LINE: what is wrong" and the returned script is empty.
   static Script Parse(std::string_view text, std::string_view name, std::string& error);
-  // Reads and parses a file; an unreadable file is an error too.
+  // Reads and parses a file (or a pipe); a directory, an unreadable file or one larger than
+  // kMaxFileSize is an error too.
   static Script Load(const std::filesystem::path& file, std::string& error);
+  static constexpr size_t kMaxFileSize = size_t{16} << 20;
+
+  // Whether some event presses a control.
+  bool Presses() const;
+  // False with `error` naming the first event that presses a control missing from `names`.
+  bool CheckControls(const std::vector<std::string>& names, std::string& error) const;
+  // The line reporting that `event` presses a control the scene does not have.
+  std::string UnknownControl(const ScriptEvent& event) const;
 
   const std::string& Name() const { return name_; }
   const std::vector<ScriptEvent>& Events() const { return events_; }

@@ -3,7 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <system_error>
+
+#include "app/OutputFile.h"
 
 namespace plk {
 
@@ -35,30 +36,17 @@ std::string StateDump::ToJson() const {
 
 bool StateDump::WriteFile(const std::filesystem::path& file, std::string& error) const {
   const std::string text = ToJson();
-  // Written beside the target and renamed over it, so a reader never sees half a document.
-  std::filesystem::path partial = file;
-  partial += ".partial";
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      error = "cannot write '" + file.string() + "': " + std::strerror(errno);
-      return false;
-    }
-    out << text;
-    out.close();
-    if (!out) {
-      error = "cannot write '" + file.string() + "'";
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(partial, file, ec);
-  if (ec) {
-    error = "cannot write '" + file.string() + "': " + ec.message();
-    std::filesystem::remove(partial, ec);
-    return false;
-  }
-  return true;
+  return OutputFile::Write(
+      file,
+      [&text, &file](const std::filesystem::path& to, std::string& why) {
+        std::ofstream out(to, std::ios::binary | std::ios::trunc);
+        if (out) out << text;
+        if (out) out.close();
+        if (out) return true;
+        why = "cannot write '" + file.string() + "': " + std::strerror(errno);
+        return false;
+      },
+      error);
 }
 
 }  // namespace plk

@@ -7,6 +7,15 @@ if(PLK_WERROR)
   target_compile_options(plk_warnings INTERFACE -Werror)
 endif()
 
+# The sanitize preset: every target, the tests and the program, checked for memory errors and
+# undefined behaviour; the first report fails the run.
+option(PLK_SANITIZE "Build with the address and undefined-behaviour sanitizers" OFF)
+if(PLK_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+    -fno-omit-frame-pointer -O1)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # plk_library(NAME DIR [DEPS ...]): a static library of every .cpp in DIR (recursively).
 function(plk_library name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)

@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "game/menus/ShareScript.h"
 #include "game/menus/VibrationManager.h"
 #include "game/player/PlayerSkins.h"
 #include "game/run/GameManager.h"
@@ -103,11 +104,13 @@ void GameMenu::EveryFrame() {
   }
 }
 
-// A quit in the middle of a video keeps play allowed: the player did not leave of their own
-// accord and comes back to no delay.
+// A quit in the middle of a video or a share keeps play allowed: the player did not leave of
+// their own accord and comes back to no delay.
 void GameMenu::AppQuit() {
   const AD_Controller* ad = AD_Controller::Instance(GetScene());
   if (ad && ad->VideoAdPlaying()) return;
+  const ShareScript* share = ShareScript::Instance(GetScene());
+  if (share && share->IsProcessing()) return;
   Store().SetInt(canPlayKey, 0);
 }
 

@@ -8,11 +8,13 @@
 #include "game/run/OneShotSource.h"
 #include "game/run/RunEvents.h"
 #include "game/services/AD_Controller.h"
+#include "game/services/PlayServices.h"
 #include "game/services/ServiceEvents.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/services/LinkOpener.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/store/SaturatingMath.h"
 #include "platform/ui/TextLabel.h"
@@ -87,6 +89,7 @@ void GameManager::Started() {
   }
   DisableGiftReceivedPanel();
   rated = store.GetInt(gameRated) != 0;
+  if (ratePanel && !rated && store.GetInt(willNotRateGame) == 0) RateGameManager();
   SetActive(burstModePurchasePanel, GetDiamonds() >= kBurstModePrice);
   store.SetInt(actualTimesGamePlayed, SaturatingAdd(store.GetInt(actualTimesGamePlayed), 1));
   SetActive(howToPlayPanel, false);
@@ -107,6 +110,12 @@ void GameManager::EveryFrame() {
     ShowRunDiamonds();
   }
   if (Clock().FrameCount() % interval == 0) PlusSignsEnabler();
+  // The menu hides its side panels at its own start-up, after this manager's: the prompt shows
+  // on the load's first frame, before anything is drawn.
+  if (ratePromptDue) {
+    ratePromptDue = false;
+    if (gameState == GameState::NotStarted) SetActive(ratePanel, true);
+  }
 
   if (gameState == GameState::Started) {
     if (howToPlayPanel) {
@@ -307,7 +316,17 @@ void GameManager::DisableGiftReceivedPanel() { SetActive(giftReceivedPanel, fals
 
 void GameManager::GameOver() {
   gameState = GameState::Over;
+  ReportRunScore();
   ShowEarn2xOfferOrGameOver();
+}
+
+// Every run's hits go to the leaderboard; the local best takes only a greater count.
+void GameManager::ReportRunScore() {
+  PlayServices* services = PlayServices::Instance(GetScene());
+  if (!services) return;
+  services->AddScoreToLeaderboard(hitsIn1Run, leaderboard_hits);
+  if (services->CompareLocalHighScore(hitsIn1Run)) services->PostLocalHighScore(hitsIn1Run);
+  if (highScoreText) highScoreText->SetText(DecimalText(services->GetLocalHighScore()).View());
 }
 
 void GameManager::LoadScene(int index) {
@@ -367,6 +386,43 @@ void GameManager::ResizeEarn2xPanel() {
   Tweens().Scale(*earn2xDisplay, initScale, {.duration = kEarn2xPulseTime, .onComplete = [self] {
                                                if (self) self->StartEarn2xResizeTween();
                                              }});
+}
+
+// --- The rate prompt -----------------------------------------------------------------------------
+
+void GameManager::RateGameManager() {
+  PrefsStore& store = Store();
+  gamePlayedTimes = SaturatingAdd(store.GetInt(gamePlayTimes), 1);
+  store.SetInt(gamePlayTimes, gamePlayedTimes);
+  if (rated) return;
+  timesAfterWhichToShowRateGame = store.GetInt(timesToShowGameRated);
+  if (timesAfterWhichToShowRateGame < gamePlayedTimes) {
+    ratePromptDue = true;
+    gamePlayedTimes = 1;
+    store.SetInt(gamePlayTimes, 1);
+  }
+}
+
+void GameManager::RateGameAbove2Stars() {
+  if (LinkOpener* links = GetScene().GetSystem<LinkOpener>()) links->Open(androidURL);
+  rated = true;
+  Store().SetInt(gameRated, 1);
+}
+
+void GameManager::RateGameUnder2Stars() {
+  rated = true;
+  Store().SetInt(gameRated, 1);
+}
+
+void GameManager::DontWantToRate() {
+  rated = false;
+  Store().SetInt(willNotRateGame, 1);
+}
+
+void GameManager::RateLater() {
+  PrefsStore& store = Store();
+  timesAfterWhichToShowRateGame = SaturatingAdd(store.GetInt(timesToShowGameRated), 4);
+  store.SetInt(timesToShowGameRated, timesAfterWhichToShowRateGame);
 }
 
 }  // namespace plk

@@ -36,6 +36,7 @@ class GameManager final : public Component {
   Handle<AudioSource> earn2xTickingSound;      // ticks while the earn-double offer shows
   std::array<Handle<SceneNode>, 3> plusSigns;  // the controls offering a diamond video
   glm::vec3 initScale{1.0f};                   // resting scale of the earn-double offer
+  std::string androidURL;                      // the store page a good rating opens (a setting)
   bool rated = false;                          // the player gave a rating
   Handle<TextLabel> highScoreText;             // best-score read-out of the game-over panel
   const AudioClip* burstModeSound = nullptr;   // hit sound while burst mode is on
@@ -58,6 +59,7 @@ class GameManager final : public Component {
   int targetHeight = 0;                 // requested screen height, pixels
   int targetWidth = 0;                  // requested screen width, pixels
   Handle<SceneNode> revivePanel;        // the revive offer: its ticking keeps this one's going
+  std::string leaderboard_hits;         // the leaderboard each run's hits go to (a setting)
 
   // --- Lifecycle ---------------------------------------------------------------------------------
   // Once at load: claims Instance, settles the burst flag from the store and listens for pieces.
@@ -124,6 +126,17 @@ class GameManager final : public Component {
   // Reloads the scene with this build index after the frame, behind the fade.
   void LoadScene(int index);
 
+  // --- The rate prompt ---------------------------------------------------------------------------
+  // Counts this load and shows the prompt once the counted loads pass the threshold.
+  void RateGameManager();
+  // A rating above two stars: the store page opens; never prompted again.
+  void RateGameAbove2Stars();
+  void RateGameUnder2Stars();
+  // Declined for good.
+  void DontWantToRate();
+  // Put off: every later prompt comes four loads further away.
+  void RateLater();
+
  private:
   PrefsStore& Store() const;
   // The piece's own source for its one-shots, made on first need.
@@ -139,6 +152,7 @@ class GameManager final : public Component {
   // Every write of the balance or the level announces it.
   void DiamondsWritten();
   void LevelWritten();
+  void ReportRunScore();
 
   static constexpr int interval = 30;     // frames between refreshes of the plus signs
   int timesAfterWhichToShowRateGame = 8;  // the rate prompt's first threshold
@@ -153,10 +167,13 @@ class GameManager final : public Component {
   int diamondsAtTheStartOfGame = 0;
   int hits = 0;
   int hitsIn1Run = 0;
+  int gamePlayedTimes = 0;     // copy of the loads counted toward the rate prompt
+  bool ratePromptDue = false;  // this load shows the prompt, once the menu has laid its panels
 
   const std::string gameRated = "GameRated";
   const std::string willNotRateGame = "NoGameRate";
   const std::string timesToShowGameRated = "TimesToShowGameRated";
+  const std::string gamePlayTimes = "TimesGamePlayed";
   const std::string burstModeKey = "BurstMode";
   const std::string levelKey = "Level";
   const std::string diamondKey = "Diamond";

@@ -15,6 +15,7 @@ GameSceneRefs BuildGameScene(Scene& scene, const SoundBank& sounds) {
   refs.run = BuildRunUi(scene, sounds, mainCamera);
   refs.menu = BuildMenu(scene, refs.run);
   refs.rewards = BuildRewards(scene, sounds, refs.run, refs.menu);
+  refs.meta = BuildMeta(scene, refs.run, refs.menu);
   refs.perfectHits = BuildPerfectHits(scene, *refs.run.inGameMenu);
   WirePerfectHits(refs.perfectHits, refs.course);
 

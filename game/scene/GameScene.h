@@ -2,6 +2,7 @@
 #include "game/scene/CameraBuilder.h"
 #include "game/scene/CourseBuilder.h"
 #include "game/scene/MenuBuilder.h"
+#include "game/scene/MetaBuilder.h"
 #include "game/scene/PerfectHitBuilder.h"
 #include "game/scene/PieceBuilder.h"
 #include "game/scene/RewardsBuilder.h"
@@ -21,6 +22,7 @@ struct GameSceneRefs {
   PieceRefs pieces;
   RunUiRefs run;
   MenuRefs menu;
+  MetaRefs meta;
   PerfectHitRefs perfectHits;
   RewardsRefs rewards;
 };

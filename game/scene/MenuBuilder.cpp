@@ -64,34 +64,6 @@ constexpr float kRowStep = 215.0f;
 constexpr float kFanStep = 175.0f;
 constexpr float kFanButton = 130.0f;
 constexpr float kFanIcon = 80.0f;
-// Modal cards: wide enough for large type, with a wide close control at the foot.
-constexpr glm::vec2 kCardSize{860.0f, 900.0f};
-constexpr glm::vec2 kCloseSize{420.0f, 150.0f};
-
-Button& AddCloseButton(Scene& scene, SceneNode& card, std::string name, const char* text,
-                       std::function<void()> onClick) {
-  Button& button =
-      AddButton(scene, card, std::move(name), Icon::RoundedRect, {0.0f, -kCardSize.y / 2 + 130.0f},
-                kCloseSize, kAccent, std::move(onClick));
-  AddLabel(scene, button.Node(), button.Node().Name() + "Label", {0.0f, 0.0f}, kCloseSize, text,
-           60.0f, kDarkText, FontStyle::Bold);
-  return button;
-}
-
-// A modal panel: a dimmed backdrop that takes the presses meant for what is behind it, and a card.
-SceneNode& AddModal(Scene& scene, SceneNode& canvas, const char* name, const char* title,
-                    const char* body) {
-  SceneNode& panel = AddCover(scene, canvas, name, kDim).Node();
-  SceneNode& card =
-      AddPanel(scene, panel, std::string(name) + "Card", {0.0f, 0.0f}, kCardSize, kPanel).Node();
-  AddLabel(scene, card, std::string(name) + "Title", {0.0f, 320.0f}, {800.0f, 130.0f}, title, 80.0f,
-           kText, FontStyle::Bold);
-  TextLabel& text = AddLabel(scene, card, std::string(name) + "Text", {0.0f, 40.0f},
-                             {760.0f, 400.0f}, body, 48.0f, kSoftText);
-  text.wrap = true;
-  return panel;
-}
-
 // A round control like those of the bottom row.
 Button& AddRoundButton(Scene& scene, SceneNode& parent, const char* name, glm::vec2 position,
                        std::function<void()> onClick) {
@@ -269,8 +241,6 @@ MenuRefs BuildMenu(Scene& scene, const RunUiRefs& run) {
   refs.ratePanel = &rate;
   menu->ratePanel = &rate;
   Handle<SceneNode> rateHandle = &rate;
-  AddCloseButton(scene, *rate.Child(0), "RateCloseButton", "CLOSE",
-                 [rateHandle] { ShowPanel(rateHandle, false); });
 
   SceneNode& received = AddModal(scene, root, "DiamondsReceivedPanel", "+20 DIAMONDS",
                                  "Thanks for watching! The diamonds are in your balance.");

@@ -96,4 +96,29 @@ Button& AddButton(Scene& scene, SceneNode& parent, std::string name, Icon icon, 
   return *button;
 }
 
+SceneNode& AddModal(Scene& scene, SceneNode& canvas, const char* name, const char* title,
+                    const char* body) {
+  using namespace ui_color;
+  SceneNode& panel = AddCover(scene, canvas, name, kDim).Node();
+  SceneNode& card =
+      AddPanel(scene, panel, std::string(name) + "Card", {0.0f, 0.0f}, kCardSize, kPanel).Node();
+  AddLabel(scene, card, std::string(name) + "Title", {0.0f, 320.0f}, {800.0f, 130.0f}, title, 80.0f,
+           kText, FontStyle::Bold);
+  TextLabel& text = AddLabel(scene, card, std::string(name) + "Text", {0.0f, 40.0f},
+                             {760.0f, 400.0f}, body, 48.0f, kSoftText);
+  text.wrap = true;
+  return panel;
+}
+
+Button& AddCloseButton(Scene& scene, SceneNode& card, std::string name, const char* text,
+                       std::function<void()> onClick) {
+  using namespace ui_color;
+  Button& button =
+      AddButton(scene, card, std::move(name), Icon::RoundedRect, {0.0f, -kCardSize.y / 2 + 130.0f},
+                kCloseSize, kAccent, std::move(onClick));
+  AddLabel(scene, button.Node(), button.Node().Name() + "Label", {0.0f, 0.0f}, kCloseSize, text,
+           60.0f, kDarkText, FontStyle::Bold);
+  return button;
+}
+
 }  // namespace plk

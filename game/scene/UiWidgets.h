@@ -32,6 +32,10 @@ constexpr glm::vec4 kPanel{0.08f, 0.1f, 0.18f, 1.0f};
 constexpr glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};
 }  // namespace ui_color
 
+// Modal cards: wide enough for large type, with a wide close control at the foot.
+constexpr glm::vec2 kCardSize{860.0f, 900.0f};
+constexpr glm::vec2 kCloseSize{420.0f, 150.0f};
+
 // Small makers for the menu and run interfaces. Positions and sizes are canvas units (pixels of
 // the 1080 x 2340 reference screen), relative to the parent node.
 
@@ -79,5 +83,14 @@ TextLabel& AddLabel(Scene& scene, SceneNode& parent, std::string name, glm::vec2
 // node name is the control's name. `onClick` is its scene binding.
 Button& AddButton(Scene& scene, SceneNode& parent, std::string name, Icon icon, glm::vec2 position,
                   glm::vec2 size, const glm::vec4& color, std::function<void()> onClick);
+
+// A modal panel over `canvas`: a dimmed backdrop that takes the presses meant for what is behind
+// it, and a card (the panel's first child) with a title and a body text.
+SceneNode& AddModal(Scene& scene, SceneNode& canvas, const char* name, const char* title,
+                    const char* body);
+
+// The wide control at the foot of a modal card, with its text.
+Button& AddCloseButton(Scene& scene, SceneNode& card, std::string name, const char* text,
+                       std::function<void()> onClick);
 
 }  // namespace plk

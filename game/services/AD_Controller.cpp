@@ -1,5 +1,6 @@
 #include "game/services/AD_Controller.h"
 
+#include "game/services/KeptInstance.h"
 #include "game/services/ServiceEvents.h"
 #include "platform/services/AdSettings.h"
 #include "platform/services/FallbackAdNetwork.h"
@@ -25,17 +26,8 @@ const char* KindName(AD_Controller::RewardAdType kind) {
 
 }  // namespace
 
-void AD_Controller::Created() {
-  Scene& scene = GetScene();
-  if (AD_Controller* live = Instance(scene); live && live != this) {
-    // The copy a reload brings: hidden at once, so it neither starts nor takes the events.
-    Node().SetActive(false);
-    scene.Destroy(&Node());
-    return;
-  }
-  scene.Instances().Set(this);
-  scene.KeepAcrossLoads(&Node());
-}
+// The copy a reload brings hides its object at once, so its event handling takes nothing either.
+void AD_Controller::Created() { ClaimKeptInstance(*this); }
 
 void AD_Controller::Started() {
   Scene& scene = GetScene();

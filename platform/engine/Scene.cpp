@@ -431,6 +431,11 @@ void Scene::RunFrame(float unscaledDt) {
   }
 }
 
+float Scene::StepFraction() const {
+  const float fraction = physicsAccumulator_ / kFixedStep;
+  return fraction < 0.0f ? 0.0f : fraction > 1.0f ? 1.0f : fraction;
+}
+
 void Scene::SendAppFocus(bool focused) {
   const size_t n = components_.size();
   for (size_t i = 0; i < n; ++i)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/DrawnPoses.h"
 #include "platform/engine/FrameClock.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneEvents.h"
@@ -48,6 +49,11 @@ class Scene {
   TweenRunner& Tweens() { return tweens_; }
   // Signals between components; subscriptions end with their owners, not with a load.
   SceneEvents& Events() { return events_; }
+  // Where step-moved things are drawn this frame (filled by the physics in step 5).
+  DrawnPoses& Drawn() { return drawnPoses_; }
+  const DrawnPoses& Drawn() const { return drawnPoses_; }
+  // How far the frame's time has gone into the next physics step, from 0 to 1.
+  float StepFraction() const;
   // The single instances of the game's classes.
   SceneInstances& Instances() { return instances_; }
   const SceneInstances& Instances() const { return instances_; }
@@ -194,6 +200,7 @@ class Scene {
   int pendingLoad_ = -1;
   uint64_t loadCount_ = 0;
   float physicsAccumulator_ = 0.0f;
+  DrawnPoses drawnPoses_;
   bool inFrame_ = false;
 };
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/engine/DrawnPoses.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/physics/BodyMotion.h"
 #include "platform/physics/BulletMath.h"
@@ -197,9 +199,27 @@ void ObjectTable::SyncToNodes() {
     if (!obj.Dynamic()) continue;
     const btTransform& t = obj.rigid->getWorldTransform();
     const glm::quat r = Glm(t.getRotation());
+    obj.previousPosition = obj.node->Position();
+    obj.previousRotation = obj.node->Rotation();
     obj.node->SetRotation(r);
     obj.node->SetPosition(Glm(t.getOrigin()) - r * (obj.offset * obj.scale));
     tracked_[obj.slot].stamp = obj.node->TransformStamp();
+  }
+}
+
+void ObjectTable::CollectDrawnPoses(float fraction, DrawnPoses& out) const {
+  for (const PhysicsObject* o : bodies_) {
+    const PhysicsObject& obj = *o;
+    // Not yet stepped, or moved by code since: the stepped pose is the one to draw.
+    if (!obj.Dynamic() || tracked_[obj.slot].stamp != obj.node->TransformStamp()) continue;
+    const glm::vec3 at = obj.node->Position();
+    const glm::quat turn = obj.node->Rotation();
+    const glm::vec3 drawnAt = glm::mix(obj.previousPosition, at, fraction);
+    const glm::quat drawnTurn = glm::slerp(obj.previousRotation, turn, fraction);
+    const glm::mat4 shift = glm::translate(glm::mat4(1.0f), drawnAt) *
+                            glm::mat4_cast(drawnTurn * glm::inverse(turn)) *
+                            glm::translate(glm::mat4(1.0f), -at);
+    out.Add(*obj.node, shift);
   }
 }
 

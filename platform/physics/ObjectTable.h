@@ -15,6 +15,7 @@
 
 namespace plk {
 
+class DrawnPoses;
 class SceneNode;
 
 class ObjectTable {
@@ -46,6 +47,9 @@ class ObjectTable {
   void SyncFromNodes();
   // After the step: awake dynamic bodies write their poses to their nodes.
   void SyncToNodes();
+  // Where each awake dynamic body is drawn, `fraction` of the way from its pose before the last
+  // step to its pose after it; one moved by code since that step is drawn where it stands.
+  void CollectDrawnPoses(float fraction, DrawnPoses& out) const;
 
  private:
   // The node transform stamp each object was last synced with (0 forces a sync), packed apart

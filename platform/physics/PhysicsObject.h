@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
 
@@ -32,6 +33,9 @@ struct PhysicsObject {
 
   glm::vec3 scale{1.0f};   // the node's world scale the shape was built for
   glm::vec3 offset{0.0f};  // the collider's centre in node space
+  // The node's world pose before the last step wrote it: where the drawing moves from.
+  glm::vec3 previousPosition{0.0f};
+  glm::quat previousRotation{1.0f, 0.0f, 0.0f, 0.0f};
   size_t slot = 0;         // index in the world's lists
   uint32_t serial = 0;  // the collider's registration order (0: none); orders events and overlaps
   bool moving = false;  // a collider without a Body that has moved: kept awake for its velocity

@@ -52,6 +52,11 @@ void PhysicsWorld::FixedStep(float dt) {
   impl.contacts.Dispatch();
 }
 
+void PhysicsWorld::LateUpdate() {
+  scene_.Drawn().Clear();
+  impl_->objects.CollectDrawnPoses(scene_.StepFraction(), scene_.Drawn());
+}
+
 glm::vec3 PhysicsWorld::Gravity() const { return Glm(impl_->world.getGravity()); }
 
 void PhysicsWorld::SetGravity(const glm::vec3& gravity) {

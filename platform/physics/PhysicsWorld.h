@@ -57,6 +57,9 @@ class PhysicsWorld final : public SceneSystem {
   ~PhysicsWorld() override;
 
   void FixedStep(float dt) override;
+  // Step 5: where the awake dynamic bodies are drawn this frame (Scene::Drawn), between their last
+  // two steps.
+  void LateUpdate() override;
 
   glm::vec3 Gravity() const;
   void SetGravity(const glm::vec3& gravity);

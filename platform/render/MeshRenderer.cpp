@@ -1,5 +1,6 @@
 #include "platform/render/MeshRenderer.h"
 
+#include "platform/engine/Scene.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/render/FrameBuilder.h"
 
@@ -13,8 +14,8 @@ bool MeshRenderer::WorldBounds(Bounds& out) const {
 
 void MeshRenderer::Collect(FrameBuilder& frame) const {
   if (!mesh_ || material_.color.a <= 0.0f) return;
-  frame.AddMesh(*mesh_, material_.texture.get(), Node().LocalToWorld(), material_.color,
-                material_.lit, sortingOrder);
+  frame.AddMesh(*mesh_, material_.texture.get(), GetScene().Drawn().LocalToWorld(Node()),
+                material_.color, material_.lit, sortingOrder);
 }
 
 }  // namespace plk

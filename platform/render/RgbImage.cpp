@@ -7,15 +7,13 @@
 
 namespace plk {
 
-bool SavePng(const RgbImage& image, const std::string& path, std::string& error) {
-  if (image.width <= 0 || image.height <= 0 ||
-      image.pixels.size() != static_cast<size_t>(image.width) * image.height * 3) {
-    error = "cannot save an empty image";
-    return false;
-  }
+namespace {
+
+bool SavePixels(const uint8_t* pixels, int width, int height, int bytesPerPixel, uint32_t format,
+                const std::string& path, std::string& error) {
   SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.pixels.data()), image.width,
-                                         image.height, 24, image.width * 3, SDL_PIXELFORMAT_RGB24);
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels), width, height,
+                                         bytesPerPixel * 8, width * bytesPerPixel, format);
   if (!surface) {
     error = std::string("cannot wrap the image: ") + SDL_GetError();
     return false;
@@ -27,6 +25,23 @@ bool SavePng(const RgbImage& image, const std::string& path, std::string& error)
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool SavePng(const RgbImage& image, const std::string& path, std::string& error) {
+  if (image.width <= 0 || image.height <= 0 ||
+      image.pixels.size() != static_cast<size_t>(image.width) * image.height * 3) {
+    error = "cannot save an empty image";
+    return false;
+  }
+  return SavePixels(image.pixels.data(), image.width, image.height, 3, SDL_PIXELFORMAT_RGB24, path,
+                    error);
+}
+
+bool SaveRgbaPng(const uint8_t* rgba, int width, int height, const std::string& path,
+                 std::string& error) {
+  return SavePixels(rgba, width, height, 4, SDL_PIXELFORMAT_RGBA32, path, error);
 }
 
 bool LoadPng(const std::string& path, RgbImage& out, std::string& error) {

@@ -19,5 +19,8 @@ struct RgbImage {
 // PNG through SDL2_image. False with a one-line reason on failure.
 bool SavePng(const RgbImage& image, const std::string& path, std::string& error);
 bool LoadPng(const std::string& path, RgbImage& out, std::string& error);
+// Four 8-bit channels per pixel (straight alpha, as Texture keeps them), rows top first.
+bool SaveRgbaPng(const uint8_t* rgba, int width, int height, const std::string& path,
+                 std::string& error);
 
 }  // namespace plk

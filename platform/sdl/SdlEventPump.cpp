@@ -26,6 +26,14 @@ bool SdlEventPump::Pump() {
   return !closed_;
 }
 
+bool SdlEventPump::WaitWhileHidden(bool (*stop)()) {
+  constexpr int kWaitMs = 100;
+  SDL_Event e;
+  while (hidden_ && !closed_ && !stop())
+    if (SDL_WaitEventTimeout(&e, kWaitMs)) Handle(e);
+  return !closed_;
+}
+
 void SdlEventPump::Handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
@@ -47,6 +55,16 @@ void SdlEventPump::Handle(const SDL_Event& e) {
           break;
         case SDL_WINDOWEVENT_CLOSE:
           closed_ = true;
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          hidden_ = true;
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+          hidden_ = false;
           break;
         default:
           break;

@@ -17,6 +17,7 @@ class SdlWindow;
 //   focus gained / lost     Focus
 //   F11                     toggles fullscreen, at once
 //   resize                  the Screen's size follows the drawable size, at once
+//   minimised or hidden     Hidden() until the window is shown again
 //   the window's close      Pump returns false: a normal quit, before the next frame
 // Screen points go out in drawable pixels from the bottom-left.
 class SdlEventPump {
@@ -29,6 +30,11 @@ class SdlEventPump {
   // One event, as Pump does (tests feed events through it).
   void Handle(const SDL_Event& event);
   bool Closed() const { return closed_; }
+  // Minimised or hidden: nothing to draw for.
+  bool Hidden() const { return hidden_; }
+  // While Hidden, waits for events (using no CPU in between) until the window is shown again,
+  // it is closed, or `stop` says so (checked a few times a second); false once closed.
+  bool WaitWhileHidden(bool (*stop)());
 
  private:
   glm::vec2 ToScreen(float windowX, float windowY) const;
@@ -37,6 +43,7 @@ class SdlEventPump {
   Screen& screen_;
   InputQueue& input_;
   bool closed_ = false;
+  bool hidden_ = false;
 };
 
 }  // namespace plk

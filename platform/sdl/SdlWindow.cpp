@@ -4,7 +4,25 @@
 
 namespace plk {
 
+namespace {
+
+// Without a display server SDL falls back to drawing offscreen, and the game would run unseen until
+// killed. A driver asked for by name (SDL_VIDEODRIVER=kmsdrm on a console) is the user's choice.
+bool DisplayAvailable() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+    if (const char* value = SDL_getenv(name); value && *value) return true;
+  return false;
+}
+
+}  // namespace
+
 std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowDesc& desc, std::string& error) {
+  if (!DisplayAvailable()) {
+    error =
+        "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); --headless "
+        "runs without one";
+    return nullptr;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
@@ -64,6 +82,13 @@ glm::ivec2 SdlWindow::DisplayResolution() const {
   const int display = SDL_GetWindowDisplayIndex(window_);
   if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return DrawableSize();
   return {mode.w, mode.h};
+}
+
+int SdlWindow::DisplayRefreshRate() const {
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate;
 }
 
 void SdlWindow::SetFullscreen(bool fullscreen) {

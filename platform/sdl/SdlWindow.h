@@ -21,7 +21,8 @@ struct WindowDesc {
 // back end before the window.
 class SdlWindow {
  public:
-  // Null with a one-line reason when SDL's video or an OpenGL ES 3.0 context cannot be had.
+  // Null with a one-line reason when there is no display, or SDL's video or an OpenGL ES 3.0
+  // context cannot be had.
   static std::unique_ptr<SdlWindow> Create(const WindowDesc& desc, std::string& error);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
@@ -33,6 +34,8 @@ class SdlWindow {
   glm::ivec2 WindowSize() const;
   // The current mode of the display the window is on.
   glm::ivec2 DisplayResolution() const;
+  // Its refresh rate in frames a second; 0 when the display does not say.
+  int DisplayRefreshRate() const;
 
   bool IsFullscreen() const { return fullscreen_; }
   void SetFullscreen(bool fullscreen);

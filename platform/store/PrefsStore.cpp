@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -23,8 +24,8 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT "
     "ROWID;";
 
-// Another copy of the game writing at the same moment holds the lock only for one statement.
-constexpr int kBusyTimeoutMs = 250;
+// Opening happens before the first frame and may wait for another copy's statement to end.
+constexpr int kOpenWaitMs = 250;
 
 const std::string kEmpty;
 
@@ -74,7 +75,7 @@ PrefsStore::OpenResult PrefsStore::CheckFile(const fs::path& file, std::string& 
   std::string verdict;
   if (rc == SQLITE_OK) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, kOpenWaitMs);
     rc = QueryText(db, "PRAGMA integrity_check;", verdict);
   }
   why = rc == SQLITE_ROW ? verdict : db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -128,7 +129,15 @@ PrefsStore::PrefsStore(const fs::path& dataDir) {
          aside.string() + "' and started a fresh one");
 }
 
-PrefsStore::~PrefsStore() { CloseFile(); }
+PrefsStore::~PrefsStore() {
+  if (db_ && HasUnsaved()) {
+    sqlite3_busy_timeout(db_, kCloseWaitMs);
+    if (!SaveUnsaved())
+      Notice("progress store '" + path_.string() + "' could not be written at exit (" +
+             sqlite3_errmsg(db_) + "); the latest changes are lost");
+  }
+  CloseFile();
+}
 
 PrefsStore::OpenResult PrefsStore::OpenFile(std::string& why) {
   std::error_code ec;
@@ -150,7 +159,7 @@ PrefsStore::OpenResult PrefsStore::OpenFile(std::string& why) {
     why = "the file is read-only";
     return OpenResult::Unavailable;
   }
-  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  sqlite3_busy_timeout(db_, kOpenWaitMs);
 
   // WAL with synchronous=NORMAL: a commit is a write() into the log, which the kernel keeps even if
   // the process is killed the next instant; only a power cut can lose the latest commits.
@@ -170,6 +179,7 @@ PrefsStore::OpenResult PrefsStore::OpenFile(std::string& why) {
       !Prepare(delete_, "DELETE FROM prefs WHERE key = ?1;") ||
       !Prepare(deleteAll_, "DELETE FROM prefs;") || !LoadEntries())
     return fail(sqlite3_errcode(db_));
+  sqlite3_busy_timeout(db_, kWriteWaitMs);
   return OpenResult::Ok;
 }
 
@@ -238,7 +248,21 @@ int PrefsStore::GetInt(std::string_view key) const {
   const auto it = entries_.find(key);
   if (it == entries_.end()) return 0;
   const int64_t* value = std::get_if<int64_t>(&it->second);
-  return value ? ClampToInt(*value) : 0;
+  const int read = value ? ClampToInt(*value) : 0;
+  for (const Range& r : ranges_)
+    if (r.key == key) return std::clamp(read, r.min, r.max);
+  return read;
+}
+
+void PrefsStore::KeepInRange(std::string_view key, int min, int max) {
+  assert(min <= max);
+  for (Range& r : ranges_)
+    if (r.key == key) {
+      r.min = min;
+      r.max = max;
+      return;
+    }
+  ranges_.push_back({std::string(key), min, max});
 }
 
 const std::string& PrefsStore::GetString(std::string_view key) const {
@@ -249,27 +273,15 @@ const std::string& PrefsStore::GetString(std::string_view key) const {
 }
 
 bool PrefsStore::SetInt(std::string_view key, int value) {
-  bool written = true;
-  if (db_) {
-    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_int64(upsert_, 2, value);
-    written = Run(upsert_);
-  }
   const auto it = entries_.find(key);
   if (it != entries_.end())
     it->second = int64_t{value};
   else
     entries_.emplace(std::string(key), Value(int64_t{value}));
-  return written;
+  return Save(key);
 }
 
 bool PrefsStore::SetString(std::string_view key, std::string_view value) {
-  bool written = true;
-  if (db_) {
-    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_text(upsert_, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
-    written = Run(upsert_);
-  }
   const auto it = entries_.find(key);
   if (it == entries_.end()) {
     entries_.emplace(std::string(key), Value(std::string(value)));
@@ -278,40 +290,89 @@ bool PrefsStore::SetString(std::string_view key, std::string_view value) {
   } else {
     it->second = std::string(value);
   }
-  return written;
+  return Save(key);
 }
 
 bool PrefsStore::DeleteKey(std::string_view key) {
-  bool written = true;
-  if (db_) {
-    sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    written = Run(delete_);
-  }
   const auto it = entries_.find(key);
   if (it != entries_.end()) entries_.erase(it);
-  return written;
+  return Save(key);
 }
 
 bool PrefsStore::DeleteAll() {
-  const bool written = db_ ? Run(deleteAll_) : true;
   entries_.clear();
-  return written;
+  if (!db_) return true;
+  if (!HasUnsaved() && Run(deleteAll_)) return true;
+  clearUnsaved_ = true;
+  unsaved_.clear();
+  return SaveUnsaved();
 }
 
 bool PrefsStore::Run(sqlite3_stmt* stmt) {
   const int rc = sqlite3_step(stmt);
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
-  if (rc == SQLITE_DONE) return true;
-  ReportWriteFailure();
-  return false;
+  return rc == SQLITE_DONE;
 }
 
-void PrefsStore::ReportWriteFailure() {
-  if (writeFailureReported_) return;
+bool PrefsStore::WriteKey(std::string_view key) {
+  const auto it = entries_.find(key);
+  const int keySize = static_cast<int>(key.size());
+  if (it == entries_.end()) {
+    sqlite3_bind_text(delete_, 1, key.data(), keySize, SQLITE_STATIC);
+    return Run(delete_);
+  }
+  sqlite3_bind_text(upsert_, 1, key.data(), keySize, SQLITE_STATIC);
+  if (const int64_t* i = std::get_if<int64_t>(&it->second)) {
+    sqlite3_bind_int64(upsert_, 2, *i);
+  } else {
+    const std::string& text = std::get<std::string>(it->second);
+    sqlite3_bind_text(upsert_, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+  }
+  return Run(upsert_);
+}
+
+bool PrefsStore::Save(std::string_view key) {
+  if (!db_) return true;
+  if (!HasUnsaved()) {
+    if (WriteKey(key)) return true;
+    unsaved_.emplace(key);
+    return Refused();
+  }
+  // Behind earlier refused changes this one waits its turn: written alone, it could be undone by
+  // an unsaved DeleteAll written after it.
+  if (unsaved_.find(key) == unsaved_.end()) unsaved_.emplace(key);
+  return SaveUnsaved();
+}
+
+bool PrefsStore::SaveUnsaved() {
+  bool ok = sqlite3_exec(db_, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (ok && clearUnsaved_) ok = Run(deleteAll_);
+  for (auto it = unsaved_.begin(); ok && it != unsaved_.end(); ++it) ok = WriteKey(*it);
+  if (ok) ok = sqlite3_exec(db_, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!ok) {
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK;", nullptr, nullptr, nullptr);
+    return Refused();
+  }
+  unsaved_.clear();
+  clearUnsaved_ = false;
+  return true;
+}
+
+void PrefsStore::LateUpdate() {
+  if (!db_ || !HasUnsaved()) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (now < nextRetry_) return;
+  nextRetry_ = now + kRetryInterval;
+  SaveUnsaved();
+}
+
+bool PrefsStore::Refused() {
+  if (writeFailureReported_) return false;
   writeFailureReported_ = true;
   Notice("progress store '" + path_.string() + "' refused a write (" + sqlite3_errmsg(db_) +
-         "); later changes may be lost");
+         "); the change is kept and written again later");
+  return false;
 }
 
 }  // namespace plk

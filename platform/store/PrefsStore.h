@@ -1,11 +1,14 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "platform/engine/SceneSystem.h"
 
@@ -25,6 +28,11 @@ namespace plk {
 //
 // Opening never fails: a damaged file is moved aside and a fresh store started; a folder that
 // cannot be written gives a store in memory only. Each case prints one line on stderr.
+//
+// A write never stalls a frame: when another process holds the file locked, a write waits at most
+// kWriteWaitMs, and a refused change is kept (memory has it already) and written again with every
+// later write, at each LateUpdate once kRetryInterval has passed, and at the latest when the store
+// closes.
 class PrefsStore final : public SceneSystem {
  public:
   // What a key holds: integers are kept 64-bit as the file may hold values another tool wrote.
@@ -37,6 +45,10 @@ class PrefsStore final : public SceneSystem {
   };
 
   static constexpr const char* kFileName = "prefs.sqlite3";
+  static constexpr int kWriteWaitMs = 4;
+  static constexpr std::chrono::milliseconds kRetryInterval{500};
+  // How long closing waits for the lock, to save what is still unsaved.
+  static constexpr int kCloseWaitMs = 2000;
 
   // Opens (creating the folder and the file when missing) <dataDir>/prefs.sqlite3.
   explicit PrefsStore(const std::filesystem::path& dataDir);
@@ -50,23 +62,32 @@ class PrefsStore final : public SceneSystem {
   // The file behind the store; empty for a memory store.
   const std::filesystem::path& FilePath() const { return path_; }
 
-  // --- The six operations
-  // ------------------------------------------------------------------------- A missing key, or one
-  // holding text, reads 0; a stored integer outside the int range is clamped.
+  // --- The six operations ----------------------------------------------------------------------
+  // A missing key, or one holding text, reads 0; a stored integer outside the int range, or outside
+  // the key's range (KeepInRange), reads as the nearest value inside it.
   int GetInt(std::string_view key) const;
   // A missing key, or one holding an integer, reads "". The reference lives until that key is
   // next written or deleted.
   const std::string& GetString(std::string_view key) const;
-  // Writes return false when the file refused the change (disk full, folder gone); the value is
-  // still kept in memory so the running game stays consistent, and the first failure is reported
-  // on stderr. A memory store's writes return true.
+  // Writes return false when the file refused the change (locked, disk full, folder gone); the
+  // value is still kept in memory so the running game stays consistent, the change is tried again
+  // later, and the first failure is reported on stderr. A memory store's writes return true.
   bool SetInt(std::string_view key, int value);
   bool SetString(std::string_view key, std::string_view value);
   bool DeleteKey(std::string_view key);
   bool DeleteAll();
 
-  // Every key with its value, in key order (the state dump reads it).
+  // Every key with its value, in key order, as stored (the state dump reads it).
   const Entries& AllEntries() const { return entries_; }
+
+  // Integer reads of `key` stay within [min, max] whatever the file holds (a value another tool
+  // or an old version wrote). Writes are stored as given.
+  void KeepInRange(std::string_view key, int min, int max);
+  // Whether some change has not reached the file yet.
+  bool HasUnsaved() const { return clearUnsaved_ || !unsaved_.empty(); }
+
+  // Tries the unsaved changes again, at most once per kRetryInterval.
+  void LateUpdate() override;
 
  private:
   enum class OpenResult : uint8_t { Ok, Damaged, Unavailable };
@@ -80,7 +101,20 @@ class PrefsStore final : public SceneSystem {
   // empty when it could not be moved.
   std::filesystem::path MoveAside(std::string& why);
   bool Run(sqlite3_stmt* stmt);
-  void ReportWriteFailure();
+  // Writes `key` as memory holds it (a missing key is deleted from the file).
+  bool WriteKey(std::string_view key);
+  // After memory took the change to `key`: writes it, or keeps it among the unsaved ones.
+  bool Save(std::string_view key);
+  // Writes every unsaved change in one transaction.
+  bool SaveUnsaved();
+  // Reports the first refused write on stderr; false, the result of every refused write.
+  bool Refused();
+
+  struct Range {
+    std::string key;
+    int min;
+    int max;
+  };
 
   std::filesystem::path path_;
   sqlite3* db_ = nullptr;
@@ -88,6 +122,10 @@ class PrefsStore final : public SceneSystem {
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
   Entries entries_;
+  std::vector<Range> ranges_;
+  std::set<std::string, std::less<>> unsaved_;  // keys whose file value lags memory's
+  bool clearUnsaved_ = false;                   // a DeleteAll the file has not had yet
+  std::chrono::steady_clock::time_point nextRetry_{};
   bool writeFailureReported_ = false;
 };
 

@@ -86,7 +86,7 @@ TEST(GameRun, AScriptPlaysOneRunFromPlayToGameOverAndRestartsIntoTheMenu) {
   const std::string over = DumpAfter(dir, "over", kRunScript, "13");
   for (const char* field :
        {"\"gameState\": \"Over\"", "\"player\": null", "\"GameOverTitle\": \"GAME OVER\"",
-        "\"activeControls\": [\n    \"RestartButton\"\n  ]", "\"death\": 1,",
+        "\"activeControls\": [\n    \"RestartButton\",\n    \"ShareButton\"\n  ]", "\"death\": 1,",
         "\"TotalTimesGamePlayed\": 1"})
     EXPECT_TRUE(Has(over, field)) << field << "\n" << over;
   ExpectHitsAgree(over, hits);
@@ -161,11 +161,10 @@ TEST(GameRun, ARestartGoesDarkAndTheNewMenuComesUpOutOfTheFade) {
                                      shot("pressed") + "\n13.1 screenshot " + shot("fading") +
                                      "\n13.5 screenshot " + shot("menu") + "\n");
   // A quarter of the reference screen keeps the drawing quick and the layout the same.
-  const Outcome run = RunPlinkora(
-      {"--headless", "--ads", "none", "--size", "270x585", "--seed", "1", "--seconds", "13.6",
-       "--data-dir",
-       dir / "data", "--script", dir / "restart.txt", "--dump-state", dir / "restart.json"},
-      dir);
+  const Outcome run = RunPlinkora({"--headless", "--ads", "none", "--size", "270x585", "--seed",
+                                   "1", "--seconds", "13.6", "--data-dir", dir / "data", "--script",
+                                   dir / "restart.txt", "--dump-state", dir / "restart.json"},
+                                  dir);
   if (Has(run.err, "no offscreen drawing")) GTEST_SKIP() << run.err;
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(Has(ReadText(dir / "restart.json"), "\"TotalTimesGamePlayed\": 2"));
@@ -187,6 +186,119 @@ TEST(GameRun, ARestartGoesDarkAndTheNewMenuComesUpOutOfTheFade) {
   EXPECT_GT(dimmed.r, dimmed.b + 10) << "the menu's play control under the fade";
 }
 
+// --- Around the runs: the gift, the rate prompt, sharing, the best score ------------------------
+
+// One launch of the game on the player's data in `dir`, with `script` (may be empty) and further
+// options; the dump it leaves.
+std::string Launch(const TempDir& dir, const std::string& name, const std::string& script,
+                   const char* seconds, std::vector<std::string> options = {}) {
+  std::vector<std::string> args{
+      "--headless",          "--seed",     "1",           "--seconds",   seconds,
+      "--data-dir",          dir / "data", "--cache-dir", dir / "cache", "--dump-state",
+      dir / (name + ".json")};
+  if (!script.empty()) {
+    WriteText(dir / (name + ".txt"), script);
+    args.insert(args.end(), {"--script", dir / (name + ".txt")});
+  }
+  args.insert(args.end(), options.begin(), options.end());
+  const Outcome run = RunPlinkora(args, dir);
+  EXPECT_EQ(run.status, 0) << run.err;
+  return ReadText(dir / (name + ".json"));
+}
+
+// The local clock of every launch below: a fixed day, so the waits are the script's alone.
+constexpr uint64_t kDay0 = 639000000000000000ull;
+constexpr uint64_t kTicksPerSecond = 10'000'000ull;
+
+TEST(GameRun, SixHoursAfterTheFirstStartTheGiftPaysFortyAndASetBackClockPaysNothing) {
+  TempDir dir;
+  const std::string clock = std::to_string(kDay0);
+  const std::string first = Launch(dir, "first", "", "0.5", {"--clock", clock});
+  EXPECT_TRUE(Has(first, "\"notifications\": []")) << first;
+  EXPECT_TRUE(Has(first, "\"GiftTimerText\": \"6 : 00 : 00\"")) << first;
+
+  const std::string gift = Launch(dir, "gift",
+                                  "0.5 clock 21601\n"
+                                  "1.0 press GiftButton\n"
+                                  "1.5 clock -86400\n",
+                                  "2.5", {"--clock", clock});
+  EXPECT_EQ(Int(gift, "Diamond"), 40) << gift;
+  // Paid in the frame of the press, a second after the clock went six hours and a second on.
+  const std::string field = "\"LastGiftReceived\": \"";
+  const size_t at = gift.find(field);
+  ASSERT_NE(at, std::string::npos) << gift;
+  const uint64_t paid = std::stoull(gift.substr(at + field.size()));
+  EXPECT_GE(paid, kDay0 + 21602 * kTicksPerSecond) << gift;
+  EXPECT_LT(paid, kDay0 + 21602 * kTicksPerSecond + kTicksPerSecond / 10) << gift;
+  EXPECT_TRUE(Has(gift, "\"GiftReceivedPanelTitle\": \"+40 DIAMONDS\"")) << gift;
+  EXPECT_FALSE(Has(gift, "\"GiftReadyText\"")) << gift;
+  EXPECT_TRUE(Has(gift, "\"GiftTimerText\": \"6 : 00 : 00\"")) << gift;
+
+  // A start a day later finds the gift waiting and calls the player back a day after that.
+  const std::string later = Launch(
+      dir, "later", "", "0.5", {"--clock", std::to_string(kDay0 + 2 * 86400 * kTicksPerSecond)});
+  EXPECT_TRUE(Has(later, "\"GiftReadyText\": \"FREE GIFT!\"")) << later;
+  EXPECT_TRUE(Has(later, "\"title\": \"Free Gift Ready\"")) << later;
+  EXPECT_TRUE(Has(
+      later, "\"fireTime\": " + std::to_string(kDay0 + 3 * 86400 * kTicksPerSecond).substr(0, 12)))
+      << later;
+}
+
+TEST(GameRun, TheNinthLaunchAsksForARatingAndFiveStarsOpenTheStorePage) {
+  TempDir dir;
+  for (int launch = 1; launch <= 8; ++launch) {
+    const std::string json = Launch(dir, "launch", "", "0.1");
+    EXPECT_FALSE(Has(json, "\"RateStar5\"")) << launch;
+  }
+  // The store page is the build's setting, here given through the environment.
+  ::setenv("PLINKORA_STORE_PAGE", "https://example.org/rate-plinkora", 1);
+  const std::string ninth = Launch(dir, "ninth", "0.2 press RateStar5\n", "0.3");
+  ::unsetenv("PLINKORA_STORE_PAGE");
+  EXPECT_EQ(Int(ninth, "GameRated"), 1) << ninth;
+  EXPECT_TRUE(Has(ninth, "\"openedLinks\": [\n    \"https://example.org/rate-plinkora\"\n  ]"))
+      << ninth;
+  EXPECT_FALSE(Has(ninth, "\"RateStar5\"")) << "the panel hid itself";
+}
+
+TEST(GameRun, AfterARunTheShareControlWritesThePictureAndTheDumpHoldsTheText) {
+  TempDir dir;
+  const std::string json =
+      Launch(dir, "share", std::string(kRunScript) + "13.0 press ShareButton\n", "13.5",
+             {"--size", "270x585", "--ads", "none"});
+  const std::string err = ReadText(dir / "stderr.txt");
+  if (Has(err, "no offscreen drawing")) GTEST_SKIP() << err;
+  const int hits = Int(json, "hitsIn1Run");
+  ASSERT_GT(hits, 0) << json;
+  EXPECT_TRUE(Has(json, "\"text\": \"OMG! i got " + std::to_string(hits) +
+                            " hits in Plinkora! Can you beat my score? Try Now -> https://"))
+      << json;
+  EXPECT_TRUE(Has(json, "shared img.png")) << json;
+  EXPECT_EQ(Int(json, "LocalHighScore"), hits) << json;
+  EXPECT_TRUE(Has(json, "\"score\": " + std::to_string(hits))) << json;
+
+  RgbImage picture;
+  std::string error;
+  ASSERT_TRUE(LoadPng((dir / "cache" / "shared img.png").string(), picture, error)) << error;
+  // The whole screen, drawn at a quarter of the reference size to keep the test quick.
+  EXPECT_EQ(picture.width, 270);
+  EXPECT_EQ(picture.height, 585);
+  // The share canvas, not the game-over panel: the restart control's yellow plate is not in the
+  // picture, and the run's hits are, in the accent colour at the card's middle.
+  EXPECT_LT(Count(picture, 75, 325, 195, 355, Yellow), 125);
+  EXPECT_GT(Count(picture, 75, 262, 195, 312, Yellow), 125);
+}
+
+TEST(GameRun, OfflineTheLeaderboardButtonsStayHidden) {
+  TempDir dir;
+  Launch(dir, "online", "", "0.1");
+  EXPECT_TRUE(Has(Launch(dir, "online-next", "", "0.1"), "\"LeaderboardButton\""));
+  const std::vector<std::string> offline{"--offline"};
+  Launch(dir, "offline", "", "0.1", offline);
+  const std::string json = Launch(dir, "offline-next", "", "0.1", offline);
+  EXPECT_EQ(Int(json, "LeaderboardEnabled"), 0) << json;
+  EXPECT_FALSE(Has(json, "\"LeaderboardButton\"")) << json;
+}
+
 // --- In a window -------------------------------------------------------------------------------
 
 TEST(GameRun, InAWindowTheScreenshotsShowTheRunAndThenTheGameOverPanel) {
@@ -205,11 +317,10 @@ TEST(GameRun, InAWindowTheScreenshotsShowTheRunAndThenTheGameOverPanel) {
                 "13 screenshot " +
                 over.string() + "\n");
   // A fixed frame time plays the same run as headless.
-  const Outcome run =
-      RunPlinkora({"--ads", "none", "--size", "540x1170", "--dt", "0.016666666666666666", "--seed",
-                   "1", "--seconds",
-                   "13.5", "--data-dir", dir / "data", "--script", dir / "window.txt"},
-                  dir);
+  const Outcome run = RunPlinkora(
+      {"--ads", "none", "--size", "540x1170", "--dt", "0.016666666666666666", "--seed", "1",
+       "--seconds", "13.5", "--data-dir", dir / "data", "--script", dir / "window.txt"},
+      dir);
   ASSERT_EQ(run.status, 0) << run.err;
 
   RgbImage image;
@@ -238,6 +349,25 @@ TEST(GameRun, InAWindowTheScreenshotsShowTheRunAndThenTheGameOverPanel) {
   EXPECT_TRUE(Yellow(At(image, 170, 680))) << "the restart control";
   EXPECT_GT(Count(image, 100, 480, 440, 540, White), 1500) << "the title";
   EXPECT_GT(Count(image, 95, 100, 445, 210, White), 400) << "the run's hits stay in view";
+}
+
+TEST(GameRun, EachLaunchInAWindowDrawsItsOwnSeedAndAGivenSeedOrHeadlessRunRepeats) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no display (the test script runs under xvfb-run)";
+  TempDir dir;
+  const auto seedOf = [&dir](std::vector<std::string> args) {
+    args.insert(args.end(),
+                {"--frames", "2", "--data-dir", dir / "data", "--dump-state", dir / "out.json"});
+    const Outcome run = RunPlinkora(args, dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string json = ReadText(dir / "out.json");
+    const size_t at = json.find("\"seed\": ");
+    return at == std::string::npos ? std::string() : json.substr(at, json.find(',', at) - at);
+  };
+  const std::string first = seedOf({});
+  EXPECT_NE(first, seedOf({})) << "two launches played the same course";
+  EXPECT_EQ(seedOf({"--seed", "7"}), "\"seed\": 7");
+  EXPECT_EQ(seedOf({"--headless"}), "\"seed\": 1");
 }
 
 }  // namespace

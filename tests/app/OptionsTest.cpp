@@ -7,6 +7,7 @@
 
 #include "app/GameSystems.h"
 #include "app/Options.h"
+#include "platform/services/ServiceSettings.h"
 
 namespace plk {
 namespace {
@@ -141,6 +142,16 @@ TEST(Options, AdsModeChoosesWhichSimulatedNetworksHaveVideos) {
   EXPECT_FALSE(Parse({"--ads"}).Ok());
 }
 
+// A setting from the environment that is not well formed stops the program with one line naming
+// the variable.
+void ExpectSettingRefused(const char* variable, const std::string& value) {
+  SCOPED_TRACE(value);
+  const Options::Parsed parsed = Parse({}, Env({{"HOME", "/h"}, {variable, value}}));
+  ASSERT_FALSE(parsed.Ok());
+  EXPECT_NE(parsed.error.find(variable), std::string::npos) << parsed.error;
+  EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << parsed.error;
+}
+
 TEST(Options, AdNetworkSettingsComeFromTheEnvironmentAndAreChecked) {
   const Options::Parsed defaults = Parse({});
   ASSERT_TRUE(defaults.Ok());
@@ -169,13 +180,38 @@ TEST(Options, AdNetworkSettingsComeFromTheEnvironmentAndAreChecked) {
       {"PLINKORA_AD_STORE_ID", "12345678"},
       {"PLINKORA_AD_STORE_ID", "12345a7"},
   };
-  for (const auto& c : bad) {
-    SCOPED_TRACE(c.value);
-    const Options::Parsed parsed = Parse({}, Env({{"HOME", "/h"}, {c.variable, c.value}}));
-    ASSERT_FALSE(parsed.Ok());
-    EXPECT_NE(parsed.error.find(c.variable), std::string::npos) << parsed.error;
-    EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << parsed.error;
-  }
+  for (const auto& c : bad) ExpectSettingRefused(c.variable, c.value);
+}
+
+TEST(Options, ServiceSettingsComeFromTheEnvironmentAndAreChecked) {
+  const Options::Parsed defaults = Parse({});
+  ASSERT_TRUE(defaults.Ok());
+  EXPECT_EQ(defaults.options.leaderboardId.size(), 18u);
+  EXPECT_EQ(defaults.options.storePage, ServiceSettings::kDefaultStorePage);
+  EXPECT_EQ(defaults.options.storeLink, ServiceSettings::kDefaultStoreLink);
+
+  const Options::Parsed given =
+      Parse({}, Env({{"HOME", "/h"},
+                     {"PLINKORA_LEADERBOARD_ID", "abcdefghij_-123456"},
+                     {"PLINKORA_STORE_PAGE", "https://example.org/plinkora"},
+                     {"PLINKORA_STORE_LINK", "http://example.org/get"}}));
+  ASSERT_TRUE(given.Ok()) << given.error;
+  EXPECT_EQ(given.options.leaderboardId, "abcdefghij_-123456");
+  EXPECT_EQ(given.options.storePage, "https://example.org/plinkora");
+  EXPECT_EQ(given.options.storeLink, "http://example.org/get");
+
+  const struct {
+    const char* variable;
+    const char* value;
+  } bad[] = {
+      {"PLINKORA_LEADERBOARD_ID", "abcdefghij_-12345"},
+      {"PLINKORA_LEADERBOARD_ID", "abcdefghij_-12345!"},
+      {"PLINKORA_STORE_PAGE", "file:///etc/passwd"},
+      {"PLINKORA_STORE_PAGE", "--help"},
+      {"PLINKORA_STORE_LINK", "javascript:alert(1)"},
+      {"PLINKORA_STORE_LINK", ""},
+  };
+  for (const auto& c : bad) ExpectSettingRefused(c.variable, c.value);
 }
 
 TEST(Options, EachBadCommandLineGivesOneLineNamingTheProblem) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
@@ -17,6 +20,7 @@ namespace fs = std::filesystem;
 using testing_support::Outcome;
 using testing_support::ReadText;
 using testing_support::RunPlinkora;
+using testing_support::RunPlinkoraWithout;
 using testing_support::TempDir;
 using testing_support::WriteText;
 
@@ -78,13 +82,18 @@ TEST(Program, BadCommandLinesExitWithStatus2AndOneLineBeforeTouchingTheStore) {
   TempDir dir;
   WriteText(dir / "bad.txt", "0 tap\n# fine so far\n1.5 jump\n2 quit\n");
   WriteText(dir / "backwards.txt", "1 tap\n0.5 tap\n");
+  // Found only by building the scene, which must not open the store.
+  WriteText(dir / "misspelt.txt", "0 tap\n0.5 press PlayButon\n");
+  WriteText(dir / "binary.txt", "0 \x1b[31m" + std::string(1 << 20, 'y') + "\n");
+  WriteText(dir / "shot.txt", "0.5 screenshot " + (dir / "no-folder" / "a.png").string() + "\n");
+  fs::create_directory(dir / "folder");
   const struct {
     std::vector<std::string> args;
     std::string line;  // the whole of stderr
   } cases[] = {
       {{"--no-such-option"}, "plinkora: unknown option '--no-such-option' (see --help)\n"},
       {{"--dt", "0"},
-       "plinkora: bad value '0' for --dt: expected a frame time in seconds, greater than 0\n"},
+       "plinkora: bad value '0' for --dt: expected a frame time in seconds, from 0.0001 to 1\n"},
       {{"--seconds", "1"},
        "plinkora: options '--frames' and '--seconds' cannot be used together\n"},
       {{"--script", dir / "bad.txt"},
@@ -92,6 +101,22 @@ TEST(Program, BadCommandLinesExitWithStatus2AndOneLineBeforeTouchingTheStore) {
       {{"--script", dir / "backwards.txt"},
        "plinkora: " + (dir / "backwards.txt").string() +
            ":2: time 0.5 is before the previous event's 1; times must not decrease\n"},
+      {{"--script", dir / "misspelt.txt"},
+       "plinkora: " + (dir / "misspelt.txt").string() +
+           ":2: no control named 'PlayButon' (--list-controls lists them)\n"},
+      {{"--script", dir / "folder"},
+       "plinkora: cannot read script '" + (dir / "folder").string() + "': it is a directory\n"},
+      {{"--script", dir / "binary.txt"},
+       "plinkora: " + (dir / "binary.txt").string() + ":1: unknown verb '\\x1b[31m" +
+           std::string(75, 'y') + "...'\n"},
+      {{"--dt", "1e-300"},
+       "plinkora: bad value '1e-300' for --dt: expected a frame time in seconds, from 0.0001 to "
+       "1\n"},
+      {{"--dump-state", dir / "folder"},
+       "plinkora: cannot write '" + (dir / "folder").string() + "': it is a directory\n"},
+      {{"--script", dir / "shot.txt"},
+       "plinkora: " + (dir / "shot.txt").string() + ":1: cannot write '" +
+           (dir / "no-folder" / "a.png").string() + "': its folder does not exist\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -108,6 +133,69 @@ TEST(Program, BadCommandLinesExitWithStatus2AndOneLineBeforeTouchingTheStore) {
   }
 }
 
+TEST(Program, TheDumpReplacesAFileWholeAndWritesThroughLinksAndFifosWithoutReplacingThem) {
+  TempDir dir;
+  WriteText(dir / "old.json", "an older dump");
+  WriteText(dir / "target.json", "");
+  fs::create_symlink("target.json", dir / "link.json");
+  fs::create_symlink("created.json", dir / "dangling.json");
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  // The FIFO's reading end, open before the run so the program's write finds a reader; the dump
+  // waits in the pipe's buffer until it is read.
+  const int fifo = ::open((dir / "fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(fifo, 0);
+  for (const char* name : {"old.json", "link.json", "dangling.json", "fifo"}) {
+    SCOPED_TRACE(name);
+    const Outcome run = RunPlinkora(
+        {"--headless", "--frames", "3", "--data-dir", dir / "data", "--dump-state", dir / name},
+        dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+  }
+  std::string fromFifo(1 << 16, '\0');
+  const ssize_t got = ::read(fifo, fromFifo.data(), fromFifo.size());
+  ::close(fifo);
+  fromFifo.resize(got > 0 ? static_cast<size_t>(got) : 0);
+  EXPECT_NE(fromFifo.find("\"frame\": 3,"), std::string::npos) << fromFifo;
+  for (const char* name : {"old.json", "target.json", "created.json"})
+    EXPECT_NE(ReadText(dir / name).find("\"frame\": 3,"), std::string::npos) << name;
+  EXPECT_TRUE(fs::is_symlink(dir / "link.json"));
+  EXPECT_TRUE(fs::is_symlink(dir / "dangling.json"));
+  EXPECT_TRUE(fs::is_fifo(dir / "fifo"));
+  // Nothing half-written is left beside them.
+  for (const auto& entry : fs::directory_iterator(dir.Path()))
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
+}
+
+TEST(Program, StoredCountersOutsideTheirRangeReadAsTheNearestValue) {
+  TempDir dir;
+  const fs::path data = dir / "data";
+  ASSERT_EQ(RunPlinkora({"--headless", "--frames", "1", "--data-dir", data}, dir).status, 0);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((data / "prefs.sqlite3").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "INSERT OR REPLACE INTO prefs VALUES ('Level', -3), ('Diamond', -10);",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  const Outcome run = RunPlinkora(
+      {"--headless", "--frames", "30", "--data-dir", data, "--dump-state", dir / "out.json"}, dir);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string json = ReadText(dir / "out.json");
+  // A level read as 0 is a fresh start: the first level is set again.
+  EXPECT_NE(json.find("\"MenuLevelText\": \"5\""), std::string::npos) << json;
+  EXPECT_NE(json.find("\"MenuDiamondsText\": \"0\""), std::string::npos) << json;
+}
+
+TEST(Program, WithoutADisplayAWindowRunSaysSoAndLeavesTheStoreAlone) {
+  TempDir dir;
+  const Outcome run = RunPlinkoraWithout({"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
+                                         {"--frames", "5", "--data-dir", dir / "data"}, dir);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "plinkora: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); "
+            "--headless runs without one\n");
+  EXPECT_FALSE(fs::exists(dir / "data"));
+}
+
 TEST(Program, HelpAndVersionPrintToStdout) {
   const auto main = [](std::vector<const char*> args, std::string& out, std::string& err) {
     std::ostringstream o, e;
@@ -119,7 +207,8 @@ TEST(Program, HelpAndVersionPrintToStdout) {
   std::string out, err;
   EXPECT_EQ(main({"--help"}, out, err), 0);
   EXPECT_TRUE(out.starts_with("Usage: plinkora [options]\n")) << out;
-  for (const char* option : {"--size", "--dump-state", "--list-controls", "--ads", "--script"})
+  for (const char* option :
+       {"--size", "--dump-state", "--list-controls", "--ads", "--script", "Space", "Escape", "F11"})
     EXPECT_NE(out.find(option), std::string::npos) << option;
   EXPECT_EQ(err, "");
 

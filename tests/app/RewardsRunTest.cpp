@@ -96,7 +96,9 @@ TEST(RewardsRun, AScriptRevivesThePieceOnceAndDoublesTheRunsDiamondsThroughEithe
     const std::string doubled = DumpAfter(dir, std::string(ads) + "-doubled", ads, "21");
     EXPECT_EQ(Int(doubled, "Diamond"), 2 * gained) << doubled;
     EXPECT_EQ(Int(doubled, "diamondsCollectedInOneRun"), gained) << doubled;
-    EXPECT_TRUE(Has(doubled, "\"activeControls\": [\n    \"RestartButton\"\n  ]")) << doubled;
+    EXPECT_TRUE(
+        Has(doubled, "\"activeControls\": [\n    \"RestartButton\",\n    \"ShareButton\"\n  ]"))
+        << doubled;
   }
 }
 
@@ -104,8 +106,9 @@ TEST(RewardsRun, WithNoVideosADeathEndsTheRunAtOnce) {
   TempDir dir;
   WriteText(dir / "revive.txt", kReviveScript);
   const std::string over = DumpAfter(dir, "none", "none", "12.4");
-  for (const char* field : {"\"gameState\": \"Over\"", "\"ads\": []",
-                            "\"activeControls\": [\n    \"RestartButton\"\n  ]"})
+  for (const char* field :
+       {"\"gameState\": \"Over\"", "\"ads\": []",
+        "\"activeControls\": [\n    \"RestartButton\",\n    \"ShareButton\"\n  ]"})
     EXPECT_TRUE(Has(over, field)) << field << "\n" << over;
 }
 

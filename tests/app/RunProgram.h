@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/app/TempDir.h"
@@ -19,8 +20,9 @@ struct Outcome {
   std::string err;
 };
 
-// Runs the built program with its output captured in `dir`.
-inline Outcome RunPlinkora(const std::vector<std::string>& args, const TempDir& dir) {
+// Runs the built program with its output captured in `dir`, in `environment`.
+inline Outcome RunPlinkoraIn(char** environment, const std::vector<std::string>& args,
+                             const TempDir& dir) {
   const std::string binary = PLK_BINARY_DIR "/app/plinkora";
   const std::filesystem::path out = dir / "stdout.txt";
   const std::filesystem::path err = dir / "stderr.txt";
@@ -34,7 +36,8 @@ inline Outcome RunPlinkora(const std::vector<std::string>& args, const TempDir& 
 
   Outcome run;
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
+  const int spawned =
+      posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environment);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) {
     run.err = "could not start " + binary;
@@ -46,6 +49,25 @@ inline Outcome RunPlinkora(const std::vector<std::string>& args, const TempDir& 
   run.out = ReadText(out);
   run.err = ReadText(err);
   return run;
+}
+
+inline Outcome RunPlinkora(const std::vector<std::string>& args, const TempDir& dir) {
+  return RunPlinkoraIn(environ, args, dir);
+}
+
+// The same with the variables named in `unset` taken out of the environment.
+inline Outcome RunPlinkoraWithout(const std::vector<std::string>& unset,
+                                  const std::vector<std::string>& args, const TempDir& dir) {
+  std::vector<char*> environment;
+  for (char** e = environ; *e; ++e) {
+    const std::string_view entry(*e);
+    bool kept = true;
+    for (const std::string& name : unset)
+      if (entry.starts_with(name + "=")) kept = false;
+    if (kept) environment.push_back(*e);
+  }
+  environment.push_back(nullptr);
+  return RunPlinkoraIn(environment.data(), args, dir);
 }
 
 }  // namespace plk::testing_support

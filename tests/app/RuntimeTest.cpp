@@ -236,6 +236,7 @@ TEST_F(RuntimeTest, DumpHoldsClockStoreAndAddedFields) {
             "  \"frame\": 3,\n"
             "  \"time\": 0.75,\n"
             "  \"unscaledTime\": 0.75,\n"
+            "  \"seed\": 1,\n"
             "  \"timeScale\": 0.5,\n"
             "  \"prefs\": {\n"
             "    \"LastGiftReceived\": \"12\",\n"

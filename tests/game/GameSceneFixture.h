@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/GameSystems.h"
 #include "game/player/Player.h"
@@ -29,8 +30,11 @@ class GameSceneFixture : public FrameSteps<GameSceneFixture> {
 
   static AdSimulation NoVideos() { return {.primary = AdFill::Never, .fallback = AdFill::Never}; }
 
-  explicit GameSceneFixture(uint64_t seed = 1, const AdSimulation& ads = NoVideos())
-      : scene(seed), systems(InstallGameSystems(scene, {}, {1080, 2340}, ads)) {
+  // `backends` as the program's (the services' folders, --offline, a drawing back end); the
+  // defaults keep everything in memory.
+  explicit GameSceneFixture(uint64_t seed = 1, const AdSimulation& ads = NoVideos(),
+                            GameBackends backends = {})
+      : scene(seed), systems(InstallGameSystems(scene, std::move(backends), {1080, 2340}, ads)) {
     store = &scene.AddSystem(std::make_unique<PrefsStore>());
     scene.RegisterScene(0, [this](Scene& s) { refs = BuildGameScene(s, systems.audio->Sounds()); });
   }

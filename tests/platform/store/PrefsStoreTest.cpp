@@ -11,6 +11,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/store/PrefsStore.h"
@@ -135,6 +136,82 @@ INSTANTIATE_TEST_SUITE_P(Backings, PrefsStoreOperations,
                          });
 
 // --- The file -----------------------------------------------------------------------------------
+
+TEST_P(PrefsStoreOperations, ARangedKeyReadsAsTheNearestValueInsideItsRange) {
+  auto store = Make();
+  store->KeepInRange("Level", 0, 100);
+  const struct {
+    int stored;
+    int read;
+  } cases[] = {{-3, 0}, {0, 0}, {42, 42}, {250, 100}, {INT_MIN, 0}};
+  for (const auto& c : cases) {
+    store->SetInt("Level", c.stored);
+    store->SetInt("Other", c.stored);
+    EXPECT_EQ(store->GetInt("Level"), c.read) << c.stored;
+    EXPECT_EQ(store->GetInt("Other"), c.stored);
+    EXPECT_EQ(std::get<int64_t>(store->AllEntries().find("Level")->second), c.stored);
+  }
+}
+
+// Another connection's write transaction on the store's file, held until Release.
+class LockHolder {
+ public:
+  explicit LockHolder(const fs::path& file) {
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr), SQLITE_OK);
+  }
+  ~LockHolder() { Release(); }
+  void Release() {
+    if (!db_) return;
+    sqlite3_exec(db_, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+TEST(PrefsStoreLock, WritesRefusedByALockAreKeptAndSavedOnceTheFileIsFree) {
+  enum class Saved { ByALaterWrite, ByTheRetry, AtClose };
+  for (const Saved saved : {Saved::ByALaterWrite, Saved::ByTheRetry, Saved::AtClose}) {
+    SCOPED_TRACE(static_cast<int>(saved));
+    TempDir dir;
+    const fs::path file = dir.Path() / PrefsStore::kFileName;
+    {
+      auto store = std::make_unique<PrefsStore>(dir.Path());
+      store->SetInt("Gone", 1);
+      LockHolder lock(file);
+      testing::internal::CaptureStderr();
+      EXPECT_FALSE(store->SetInt("Diamond", 7));
+      EXPECT_FALSE(store->DeleteAll());
+      EXPECT_FALSE(store->SetInt("Level", 3));
+      EXPECT_FALSE(store->SetString("LastGiftReceived", "12"));
+      EXPECT_EQ(LineCount(testing::internal::GetCapturedStderr()), 1u);
+      EXPECT_TRUE(store->HasUnsaved());
+      EXPECT_EQ(store->GetInt("Level"), 3);
+      EXPECT_EQ(store->GetInt("Gone"), 0);
+      lock.Release();
+      switch (saved) {
+        case Saved::ByALaterWrite:
+          EXPECT_TRUE(store->SetInt("Level", 4));
+          break;
+        case Saved::ByTheRetry:
+          store->LateUpdate();
+          break;
+        case Saved::AtClose:
+          store.reset();
+          break;
+      }
+      if (store) {
+        EXPECT_FALSE(store->HasUnsaved());
+      }
+    }
+    const std::string level = saved == Saved::ByALaterWrite ? "4" : "3";
+    EXPECT_EQ(RawQuery(file, "SELECT group_concat(key || '=' || value, ',') FROM prefs;"),
+              "LastGiftReceived=12,Level=" + level);
+  }
+}
 
 TEST(PrefsStoreFile, ValuesSurviveReopen) {
   TempDir dir;

@@ -1,0 +1,184 @@
+#include "game/menus/FreeGiftManager.h"
+
+#include <cassert>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "game/run/GameManager.h"
+#include "game/services/AD_Controller.h"
+#include "game/services/Notifications.h"
+#include "game/services/ServiceEvents.h"
+#include "platform/services/LocalClock.h"
+#include "platform/store/PrefsStore.h"
+#include "platform/store/SaturatingMath.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/TextLabel.h"
+
+namespace plk {
+namespace {
+
+constexpr uint64_t kTicksPerMs = LocalClock::kTicksPerSecond / 1000;
+
+void SetActive(const Handle<SceneNode>& node, bool active) {
+  if (node) node->SetActive(active);
+}
+
+// The stored time, or nothing when the text is not a whole unsigned decimal number.
+bool ParseTicks(const std::string& text, uint64_t& ticks) {
+  const char* end = text.data() + text.size();
+  const auto [last, error] = std::from_chars(text.data(), end, ticks);
+  return !text.empty() && error == std::errc() && last == end;
+}
+
+void StoreTicks(PrefsStore& store, const std::string& key, uint64_t ticks) {
+  char digits[24];
+  const auto [last, error] = std::to_chars(digits, digits + sizeof digits, ticks);
+  assert(error == std::errc() && "a 64-bit count fits in 20 digits");
+  store.SetString(key, std::string_view(digits, static_cast<size_t>(last - digits)));
+}
+
+}  // namespace
+
+PrefsStore& FreeGiftManager::Store() const {
+  PrefsStore* store = GetScene().GetSystem<PrefsStore>();
+  assert(store && "the game scene always carries the progress store");
+  return *store;
+}
+
+uint64_t FreeGiftManager::Now() const {
+  const LocalClock* clock = GetScene().GetSystem<LocalClock>();
+  assert(clock && "the game scene always carries the local clock");
+  return clock->Now();
+}
+
+float FreeGiftManager::RemainingSeconds() const {
+  const uint64_t now = Now();
+  // A clock set back before the last gift counts as no time passed: the unsigned difference
+  // would otherwise wrap and pay a gift at once.
+  const uint64_t elapsedMs = now > lastGiftReceived ? (now - lastGiftReceived) / kTicksPerMs : 0;
+  return (msToWaitForGift - static_cast<float>(elapsedMs)) / 1000.0f;
+}
+
+void FreeGiftManager::Created() {
+  GetScene().Events().Subscribe(*this, &FreeGiftManager::OnGiftRewarded);
+}
+
+// A finished gift video pays a gift like the ready one.
+void FreeGiftManager::OnGiftRewarded(const GiftRewarded&) { ReceiveGift(); }
+
+void FreeGiftManager::Started() {
+  PrefsStore& store = Store();
+  if (store.GetString(lastGiftReceivedKey).empty()) StoreTicks(store, lastGiftReceivedKey, Now());
+  // A stored time that is no number starts the wait from now rather than paying a gift.
+  if (!ParseTicks(store.GetString(lastGiftReceivedKey), lastGiftReceived)) {
+    lastGiftReceived = Now();
+    StoreTicks(store, lastGiftReceivedKey, lastGiftReceived);
+  }
+  ShowCountdown();
+  SetActive(watchVideoAdButton, false);
+  if (IsGiftReady()) {
+    if (Notifications* notifications = Notifications::Instance(GetScene()))
+      notifications->SendNotification();
+  }
+}
+
+void FreeGiftManager::EveryFrame() {
+  GetScene().Instances().Set(this);
+  if (!giftReceived && IsGiftReady()) return;
+
+  if (TextLabel* timer = giftTimerText.Get()) {
+    if (!timer->Node().ActiveSelf()) {
+      timer->Node().SetActive(true);
+      BindClick(Click::None);
+    }
+    char text[32];
+    FormatCountdown(RemainingSeconds(), text);
+    timer->SetText(text);
+  }
+  const AD_Controller* ad = AD_Controller::Instance(GetScene());
+  if (ad && ad->GiftVideoAdAvailable()) {
+    if (!watchVideoAdButton) return;
+    // The offer shows from a paid gift until it is used once.
+    if (executed <= 0) {
+      if (!watchVideoAdButton->ActiveSelf()) {
+        watchVideoAdButton->SetActive(true);
+        BindClick(Click::Video);
+      }
+      ShowCountdown();
+      return;
+    }
+    ShowWaitingLook();
+    BindClick(Click::None);
+    return;
+  }
+  if (watchVideoAdButton) ShowWaitingLook();
+  BindClick(Click::None);
+}
+
+bool FreeGiftManager::IsGiftReady() {
+  // Strictly below: at exactly the full wait the gift is not ready yet.
+  if (!(RemainingSeconds() < 0.0f)) return false;
+  SetActive(giftReadyButton, true);
+  if (giftTimerText) giftTimerText->Node().SetActive(false);
+  SetActive(watchVideoAdButton, false);
+  BindClick(Click::Gift);
+  return true;
+}
+
+void FreeGiftManager::ReceiveGift() {
+  lastGiftReceived = Now();
+  StoreTicks(Store(), lastGiftReceivedKey, lastGiftReceived);
+  giftReceived = true;
+  if (GameManager* gm = GameManager::Instance(GetScene())) {
+    gm->EnableGiftReceivedPanel();
+    gm->IncreaseDiamonds(kGiftDiamonds);
+  }
+  executed = 0;
+}
+
+void FreeGiftManager::ReceiveGiftViaVideoAd() {
+  AD_Controller* ad = AD_Controller::Instance(GetScene());
+  if (!ad) return;
+  ad->PlayGiftVideoAd();
+  executed = SaturatingAdd(executed, 1);
+}
+
+void FreeGiftManager::ShowWaitingLook() {
+  if (watchVideoAdButton->ActiveSelf()) watchVideoAdButton->SetActive(false);
+  ShowCountdown();
+}
+
+void FreeGiftManager::ShowCountdown() {
+  SetActive(giftReadyButton, false);
+  if (giftTimerText) giftTimerText->Node().SetActive(true);
+}
+
+// Rebinding the same press every frame would change nothing but cost an allocation each time.
+void FreeGiftManager::BindClick(Click wanted) {
+  Button* button = giftButton.Get();
+  if (!button || click == wanted) return;
+  button->RemoveAllListeners();
+  click = wanted;
+  if (wanted == Click::None) return;
+  Handle<FreeGiftManager> self = this;
+  button->AddListener([self, wanted] {
+    if (!self) return;
+    if (wanted == Click::Gift)
+      self->ReceiveGift();
+    else
+      self->ReceiveGiftViaVideoAd();
+  });
+}
+
+void FreeGiftManager::FormatCountdown(float remainingSeconds, char (&out)[32]) {
+  // Rounded once and then split, so a remainder of 59.5 s carries into the minute instead of
+  // reading 60.
+  const long long total = std::llround(static_cast<double>(remainingSeconds));
+  const long long hours = total / 3600;
+  const long long minutes = (total % 3600) / 60;
+  const long long seconds = total % 60;
+  std::snprintf(out, sizeof out, "%lld : %02lld : %02lld", hours, minutes, seconds);
+}
+
+}  // namespace plk
