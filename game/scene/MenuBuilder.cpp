@@ -35,7 +35,7 @@ constexpr int kMenuCanvasOrder = 1;
 
 // The top bar as in the run: 110 under the top edge (under a phone's status bar and notch), the
 // level 160 in from the left edge, the balance 250 and 130 in from the right.
-constexpr glm::vec2 kLevelCaptionFromCorner{160.0f, -80.0f};
+constexpr glm::vec2 kLevelCaptionFromCorner{160.0f, -75.0f};
 constexpr glm::vec2 kLevelFromCorner{160.0f, -140.0f};
 constexpr glm::vec2 kBalanceIconFromCorner{-250.0f, -110.0f};
 constexpr glm::vec2 kBalanceTextFromCorner{-130.0f, -110.0f};
@@ -160,7 +160,7 @@ MenuRefs BuildMenu(Scene& scene, const RunUiRefs& run) {
   Anchor(AddLabel(scene, panel, "Subtitle", {}, {1000.0f, 70.0f}, "hop from wall to wall", 48.0f,
                   kSoftText)
              .Node(),
-         kCentre, {0.0f, kTitleY - 130.0f}, kLeft);
+         kCentre, {0.0f, kTitleY - 140.0f}, kLeft);
 
   Button& play =
       AddButton(scene, panel, "PlayButton", Icon::RoundedRect, {}, kPlaySize, kPlayPlate, [m] {

@@ -27,7 +27,7 @@ using namespace ui_color;
 
 // The top bar, 110 units under the top edge (below a phone's status bar and notch), held to the
 // top corners: the level 160 in from the left edge, the balance 250 and 130 in from the right.
-constexpr glm::vec2 kLevelCaptionFromCorner{160.0f, -80.0f};
+constexpr glm::vec2 kLevelCaptionFromCorner{160.0f, -75.0f};
 constexpr glm::vec2 kLevelFromCorner{160.0f, -140.0f};
 constexpr glm::vec2 kBalanceIconFromCorner{-250.0f, -110.0f};
 constexpr glm::vec2 kBalanceTextFromCorner{-130.0f, -110.0f};
@@ -236,7 +236,8 @@ RunUiRefs BuildRunUi(Scene& scene, const SoundBank& sounds, SceneNode& mainCamer
           kText);
   refs.leaderBoardEnabledGameOverPanel = &withBoard;
   SceneNode& withoutBoard = AddGroup(scene, overNode, "GameOverNoLeaderboard", {0.0f, -290.0f});
-  AddLabel(scene, withoutBoard, "GameOverNoLeaderboardText", {0.0f, 0.0f}, {800.0f, 70.0f},
+  // Left of the middle, clear of the share control at the panel's right.
+  AddLabel(scene, withoutBoard, "GameOverNoLeaderboardText", {-90.0f, 0.0f}, {460.0f, 70.0f},
            "Leaderboard offline", 40.0f, kSoftText);
   refs.leaderBoardDisabledGameOverPanel = &withoutBoard;
 
