@@ -27,6 +27,12 @@ constexpr float kCameraDistance = 10.0f;
 // blocks rather than flat cut-outs; raised by distance x tan(pitch) so the view's centre stays on
 // the camera's own height in the course plane, as the markers expect.
 constexpr float kPitchDegrees = 7.0f;
+// It also looks a little to the right, the way the course runs, so the lit left faces of the
+// blocks and the piece's rim show beside their fronts. Not offset like the pitch: the view's
+// centre lies 10 x tan(6 degrees), about 1.05 units, ahead of the camera, so the piece rides left
+// of the middle with more of the course ahead in view, and the rear marker, at the camera's left
+// edge, lies that much further off screen.
+constexpr float kYawDegrees = 6.0f;
 // A dusky blue behind the course: the light walls and the bright piece read against it.
 constexpr glm::vec4 kBackground{0.13f, 0.16f, 0.27f, 1.0f};
 // The markers track the camera closely: a lagging near marker would let the catch-up run on too
@@ -61,7 +67,7 @@ CameraRefs BuildCamera(Scene& scene) {
   camNode->SetTag("MainCamera");
   camNode->SetLocalPosition(
       glm::vec3(0.0f, kCameraDistance * std::tan(glm::radians(kPitchDegrees)), -kCameraDistance));
-  camNode->SetLocalEulerAngles(glm::vec3(kPitchDegrees, 0.0f, 0.0f));
+  camNode->SetLocalEulerAngles(glm::vec3(kPitchDegrees, kYawDegrees, 0.0f));
   Camera* camera = camNode->AddComponent<Camera>();
   camera->orthographicSize = kOrthographicSize;
   camera->backgroundColor = kBackground;
