@@ -59,6 +59,12 @@ class GlesBackend final : public RenderBackend {
   GlesBackend() = default;
   bool Init(Target target, std::string& error);
   void EnsureTarget(glm::ivec2 size);
+ public:
+  // Samples a pixel of the offscreen frame (4 where the context offers them; 1 in a window,
+  // whose samples are the window's own). Known once a frame has been drawn.
+  int Samples() const { return samples_; }
+
+ private:
   // Offscreen: binds the single-sample copy of the last frame for reading.
   void ResolveForReading();
   const GpuMesh& MeshFor(const Mesh& mesh);
