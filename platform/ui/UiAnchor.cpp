@@ -7,7 +7,8 @@
 namespace plk {
 namespace {
 
-// A fill reaches this far past every edge, so no seam shows while a panel slides over it.
+// A fill reaches this far past the top and bottom edges, so no seam shows there; its sides are
+// exact, so a panel waiting beside the screen does not show its edge.
 constexpr float kFillMargin = 40.0f;
 
 }  // namespace
@@ -18,7 +19,7 @@ void UiAnchor::Apply(glm::vec2 canvasSize) {
   node.SetLocalPosition({at, node.LocalPosition().z});
   if (!fill) return;
   if (UiElement* element = node.GetComponent<UiElement>())
-    element->size = canvasSize + glm::vec2(2.0f * kFillMargin);
+    element->size = canvasSize + glm::vec2(0.0f, 2.0f * kFillMargin);
 }
 
 void UiAnchor::ApplyNow() {
