@@ -20,7 +20,7 @@ class FallbackAdNetwork;
 class DesktopClock;
 class DesktopLinks;
 class DesktopNotifications;
-class DesktopNotifier;
+class Notifier;
 class DesktopShareSheet;
 class LocalGameServices;
 class SystemHandler;
@@ -81,7 +81,7 @@ struct GameBackends {
   bool offline = false;                    // game-services sign-in fails
   std::string playerName = "Player";       // the local game-services profile's name
   SystemHandler* systemHandler = nullptr;  // opens links and shared images; outlives the scene
-  DesktopNotifier* notifier = nullptr;     // shows due notifications; outlives the scene
+  Notifier* notifier = nullptr;            // shows due notifications; outlives the scene
   bool useClipboard = false;               // a window exists to own the share text
   ServiceSettings settings;                // leaderboard id and store links (the defaults here)
 };

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/DecimalText.h"
+
 namespace plk {
 namespace {
 
@@ -91,8 +93,8 @@ void JsonWriter::Uint(uint64_t value) {
 void JsonWriter::Number(double value) {
   if (!std::isfinite(value)) return Null();
   BeforeValue();
-  char buf[32];
-  out_.append(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
+  char buf[DecimalText::kMaxLength];
+  out_.append(buf, DecimalText::Write(buf, value));
 }
 
 void JsonWriter::String(std::string_view value) {

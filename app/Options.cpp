@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
+#include <type_traits>
 
+#include "app/DecimalText.h"
 #include "app/QuotedText.h"
 #include "platform/services/DesktopLinks.h"
 #include "platform/services/FallbackAdNetwork.h"
@@ -19,10 +21,14 @@ constexpr int kMaxScreenSide = 16384;
 
 template <class T>
 bool ParseNumber(std::string_view text, T& out) {
-  if (text.empty()) return false;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end;
+  if constexpr (std::is_floating_point_v<T>) {
+    return DecimalText::Read(text, out);
+  } else {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+  }
 }
 
 bool ParseSeconds(std::string_view text, double& out) {
@@ -169,8 +175,8 @@ std::filesystem::path DefaultFolder(const Options::Environment& env, const char*
 // The environment's value of `variable`, else `fallback`; false with `error` set when the value
 // is not well formed (it is never passed on to a network).
 bool ReadSetting(const Options::Environment& env, const char* variable, const char* fallback,
-                   bool (*wellFormed)(std::string_view), const char* expected, std::string& out,
-                   std::string& error) {
+                 bool (*wellFormed)(std::string_view), const char* expected, std::string& out,
+                 std::string& error) {
   const char* given = env(variable);
   out = given ? given : fallback;
   if (wellFormed(out)) return true;
@@ -228,10 +234,10 @@ Options::Parsed Options::Parse(std::span<const char* const> args, const Environm
     return result;
   }
   if (!ReadSetting(env, kAdSdkKeyVariable, kDefaultAdSdkKey, PrimaryAdNetwork::IsWellFormedSdkKey,
-                     "86 letters, digits, '_' or '-'", o.adSdkKey, result.error) ||
+                   "86 letters, digits, '_' or '-'", o.adSdkKey, result.error) ||
       !ReadSetting(env, kAdStoreIdVariable, kDefaultAdStoreId,
-                     FallbackAdNetwork::IsWellFormedGameId, "7 decimal digits", o.adStoreId,
-                     result.error) ||
+                   FallbackAdNetwork::IsWellFormedGameId, "7 decimal digits", o.adStoreId,
+                   result.error) ||
       !ReadSetting(env, kLeaderboardIdVariable, ServiceSettings::kDefaultLeaderboardId,
                    ServiceSettings::IsWellFormedLeaderboardId, "18 letters, digits, '_' or '-'",
                    o.leaderboardId, result.error) ||

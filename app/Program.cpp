@@ -2,28 +2,23 @@
 
 #include <SDL.h>
 
-#include <chrono>
 #include <csignal>
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/Bot.h"
-#include "app/GameDump.h"
+#include "app/GameRun.h"
 #include "app/GameSystems.h"
 #include "app/Options.h"
 #include "app/OutputFile.h"
 #include "app/ProgressStore.h"
 #include "app/QuotedText.h"
-#include "app/RouterInput.h"
 #include "app/Runtime.h"
 #include "app/Script.h"
-#include "game/scene/GameScene.h"
-#include "platform/audio/AudioSystem.h"
+#include "game/scene/MetaBuilder.h"
 #include "platform/audio/MixerAudio.h"
 #include "platform/render/GlesBackend.h"
 #include "platform/render/NullBackend.h"
@@ -67,28 +62,6 @@ class StopSignals {
 
 glm::ivec2 ToVec(ScreenSize s) { return {s.width, s.height}; }
 
-uint64_t FreshSeed() {
-  std::random_device entropy;
-  const uint64_t drawn = (uint64_t{entropy()} << 32) ^ entropy();
-  return drawn ^ static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-}
-
-// Where the platform services keep their data, and how they start. Opening links, images and
-// notifications on the desktop is the window's alone.
-GameBackends ServiceBackends(const Options& options) {
-  GameBackends backends;
-  backends.dataDir = options.dataDir;
-  backends.cacheDir = options.cacheDir;
-  backends.clockStart = options.clockTicks;
-  backends.offline = options.offline;
-  backends.settings.leaderboard_hits = options.leaderboardId;
-  backends.settings.androidURL = options.storePage;
-  backends.settings.storeLink = options.storeLink;
-  if (const char* user = Options::SystemEnvironment("USER"); user && *user)
-    backends.playerName = user;
-  return backends;
-}
-
 // Outputs that could never be written are option errors, found before the run.
 bool CheckOutputs(const Options& options, const Script& script, std::string& error) {
   for (const std::filesystem::path* file : {&options.dumpStateFile, &options.screenshotFile})
@@ -111,63 +84,6 @@ bool WantsDrawing(const Options& options, const Script& script) {
   return false;
 }
 
-// One run of the game: the runner, the systems on its scene, the scripted hands and the bot,
-// wired together. Made after the window (if any) and destroyed before it.
-class GameRun {
- public:
-  GameRun(const Options& options, Script script, std::ostream& err, GameBackends backends,
-          glm::ivec2 screenSize)
-      : runtime_(options, std::move(script), err),
-        systems_(InstallGameSystems(
-            runtime_.GetScene(), std::move(backends), screenSize,
-            AdSimulationFor(options, options.seed.value_or(Runtime::kDefaultSeed)))),
-        hands_(*systems_.input, systems_.render->GetScreen(), systems_.adVideo) {
-    const AudioSystem* audio = systems_.audio;
-    runtime_.SetSceneBuilder([audio](Scene& scene) { BuildGameScene(scene, audio->Sounds()); });
-    runtime_.SetInput(&hands_);
-    RenderSystem* render = systems_.render;
-    runtime_.SetScreenCapture([render](const std::filesystem::path& file, std::string& error) {
-      return OutputFile::Write(
-          file,
-          [render](const std::filesystem::path& to, std::string& why) {
-            return render->CaptureToPng(to.string(), why);
-          },
-          error);
-    });
-    AddGameFields(runtime_.Dump(), runtime_.GetScene(), systems_);
-    if (options.autoplay) bot_.emplace(runtime_.GetScene(), hands_);
-    runtime_.SetBeforeFrame([this] {
-      DeliverServiceAnswers(systems_);
-      if (bot_) bot_->Act();
-    });
-  }
-
-  Runtime& GetRuntime() { return runtime_; }
-  const GameSystems& Systems() const { return systems_; }
-
-  // One frame; a quit the game asked for (the back key in the menu) ends the run at the next.
-  Runtime::Status Step(double dt) {
-    const Runtime::Status status = runtime_.Step(dt);
-    if (systems_.input->QuitRequested()) runtime_.RequestQuit();
-    return status;
-  }
-
-  // The exit status once the run has ended.
-  int Finish(std::ostream& err) {
-    if (runtime_.GetStatus() == Runtime::Status::Failed) {
-      err << "plinkora: " << runtime_.Error() << '\n';
-      return Program::kUsageError;
-    }
-    return runtime_.Finish() ? Program::kOk : Program::kRunFailed;
-  }
-
- private:
-  Runtime runtime_;
-  GameSystems systems_;
-  RouterInput hands_;
-  std::optional<Bot> bot_;
-};
-
 // The names of the scene's pressable controls, from a copy of the scene built on a store in memory:
 // building runs the game's Created hooks, and none of them may touch the player's progress.
 void SceneControlNames(const Options& options, std::ostream& err, std::vector<std::string>& out) {
@@ -184,7 +100,7 @@ int ListControls(const Options& options, std::ostream& out, std::ostream& err) {
 }
 
 int RunHeadless(const Options& options, Script script, std::ostream& err) {
-  GameBackends backends = ServiceBackends(options);
+  GameBackends backends = GameRun::ServiceBackends(options);
   // Screenshots and shares need real drawing: an offscreen GLES context where one can be had.
   // Without it the run goes on and each screenshot or share reports why it was not saved.
   if (WantsDrawing(options, script)) {
@@ -211,7 +127,7 @@ int RunWindow(const Options& options, Script script, std::ostream& err) {
     err << "plinkora: " << error << '\n';
     return Program::kRunFailed;
   }
-  GameBackends backends = ServiceBackends(options);
+  GameBackends backends = GameRun::ServiceBackends(options);
   backends.render = GlesBackend::Create(GlesBackend::Target::Window, error);
   if (!backends.render) {
     err << "plinkora: " << error << '\n';
@@ -279,7 +195,7 @@ int Program::Main(std::span<const char* const> args, std::ostream& out, std::ost
   }
   Options options = parsed.options;
   // Each launch in a window plays its own course; --seed and headless runs repeat.
-  if (!options.headless && !options.seed) options.seed = FreshSeed();
+  if (!options.headless && !options.seed) options.seed = GameRun::FreshSeed();
   if (options.help) {
     out << Options::Usage();
     return kOk;

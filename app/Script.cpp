@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <sstream>
 
+#include "app/DecimalText.h"
 #include "app/QuotedText.h"
 
 namespace plk {
@@ -84,9 +84,7 @@ Script Script::Parse(std::string_view text, std::string_view name, std::string& 
     const std::string_view timeWord = NextWord(rest);
     ScriptEvent event;
     event.line = lineNo;
-    const char* end = timeWord.data() + timeWord.size();
-    const auto [ptr, ec] = std::from_chars(timeWord.data(), end, event.time);
-    if (ec != std::errc() || ptr != end || !std::isfinite(event.time) || event.time < 0.0)
+    if (!DecimalText::Read(timeWord, event.time) || !std::isfinite(event.time) || event.time < 0.0)
       return fail("bad time " + Quoted(timeWord) + ": expected seconds, 0 or more");
     if (event.time < previous)
       return fail("time " + Shown(timeWord) + " is before the previous event's " +
@@ -116,9 +114,7 @@ Script Script::Parse(std::string_view text, std::string_view name, std::string& 
     if (!spec->argument.empty() && rest.empty())
       return fail(Quoted(spec->words) + " needs " + std::string(spec->argument));
     if (spec->verb == ScriptVerb::Clock) {
-      const char* restEnd = rest.data() + rest.size();
-      const auto [at, err] = std::from_chars(rest.data(), restEnd, event.seconds);
-      if (err != std::errc() || at != restEnd || !std::isfinite(event.seconds))
+      if (!DecimalText::Read(rest, event.seconds) || !std::isfinite(event.seconds))
         return fail("bad clock move " + Quoted(rest) + ": expected seconds, such as -3600");
     }
     event.verb = spec->verb;

@@ -19,7 +19,12 @@ endif()
 # plk_library(NAME DIR [DEPS ...]): a static library of every .cpp in DIR (recursively).
 function(plk_library name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
-  list(FILTER srcs EXCLUDE REGEX "/app/(\\./)?main\\.cpp$")
+  # The entry points are the programs' own (app/main.cpp, app/web/ for the browser).
+  list(FILTER srcs EXCLUDE REGEX "/app/(\\./)?(main\\.cpp|web/)")
+  if(EMSCRIPTEN)
+    # A page has no notification daemon to talk to.
+    list(FILTER srcs EXCLUDE REGEX "/platform/services/DesktopNotifier\\.cpp$")
+  endif()
   if(NOT srcs)
     # A folder with headers only (or not yet written) still gives a target others can link.
     add_library(${name} INTERFACE)

@@ -41,7 +41,7 @@ class RowPool : public Component {
   // Fills the pool with every active row of the kind, in the engine's order, and sorts it.
   void InitPool() {
     std::vector<RowT*> found;
-    GetScene().FindObjectsOfType<RowT>(found);
+    GetScene().template FindObjectsOfType<RowT>(found);
     rows.assign(found.begin(), found.end());
     SortPool();
   }
@@ -50,7 +50,8 @@ class RowPool : public Component {
   // place, since a recycle leaves one row out of order and a sort in play must not allocate.
   void SortPool() {
     for (auto row = rows.begin(); row != rows.end(); ++row) {
-      const auto after = std::ranges::upper_bound(rows.begin(), row, X(*row), {}, X);
+      const auto after = std::upper_bound(rows.begin(), row, X(*row),
+                                          [](float x, const Handle<RowT>& r) { return x < X(r); });
       std::rotate(after, row, row + 1);
     }
     Sorted();

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+
 #include "platform/engine/Object.h"
 
 namespace plk {

@@ -127,7 +127,6 @@ class ParticleSystem final : public Renderer {
   bool playing_ = false;
   bool emitting_ = false;
   float time_ = 0.0f;       // into the current cycle
-  size_t nextBurst_ = 0;    // first burst of this cycle not yet emitted
   float rateCarry_ = 0.0f;  // fractional particles owed by the rates
   glm::vec3 lastEmitterPosition_{0.0f};
 };

@@ -9,9 +9,13 @@ namespace {
 // Without a display server SDL falls back to drawing offscreen, and the game would run unseen until
 // killed. A driver asked for by name (SDL_VIDEODRIVER=kmsdrm on a console) is the user's choice.
 bool DisplayAvailable() {
+#ifdef __EMSCRIPTEN__
+  return true;  // in a browser the page's canvas is the display
+#else
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
     if (const char* value = SDL_getenv(name); value && *value) return true;
   return false;
+#endif
 }
 
 }  // namespace

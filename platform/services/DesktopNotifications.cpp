@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/services/DesktopNotifier.h"
 #include "platform/services/LocalClock.h"
+#include "platform/services/Notifier.h"
 #include "platform/services/ServicesDb.h"
 
 namespace plk {
@@ -16,7 +16,7 @@ using Db = ServicesDb;
 }  // namespace
 
 DesktopNotifications::DesktopNotifications(ServicesDb& db, const LocalClock& clock,
-                                           DesktopNotifier* notifier)
+                                           Notifier* notifier)
     : db_(db),
       clock_(clock),
       notifier_(notifier),

@@ -10,7 +10,7 @@ struct sqlite3_stmt;
 
 namespace plk {
 
-class DesktopNotifier;
+class Notifier;
 class LocalClock;
 class ServicesDb;
 
@@ -29,7 +29,7 @@ class DesktopNotifications final : public NotificationService {
   };
 
   // `notifier` may be null; `db`, `clock` and a given notifier outlive this service.
-  DesktopNotifications(ServicesDb& db, const LocalClock& clock, DesktopNotifier* notifier);
+  DesktopNotifications(ServicesDb& db, const LocalClock& clock, Notifier* notifier);
   DesktopNotifications(const DesktopNotifications&) = delete;
   DesktopNotifications& operator=(const DesktopNotifications&) = delete;
 
@@ -61,7 +61,7 @@ class DesktopNotifications final : public NotificationService {
 
   ServicesDb& db_;
   const LocalClock& clock_;
-  DesktopNotifier* notifier_;  // null: nothing is put on the screen
+  Notifier* notifier_;  // null: nothing is put on the screen
   sqlite3_stmt* upsertChannel_;
   sqlite3_stmt* insert_;
   sqlite3_stmt* replace_;

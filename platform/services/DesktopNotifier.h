@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "platform/services/NotificationService.h"
+#include "platform/services/Notifier.h"
 
 struct _NotifyNotification;
 
@@ -12,18 +12,18 @@ namespace plk {
 // Puts notifications on the desktop through libnotify (the session bus's notification daemon).
 // Where there is no session bus or no daemon, the first failure is reported on stderr once and
 // every later notification is dropped quietly.
-class DesktopNotifier {
+class DesktopNotifier final : public Notifier {
  public:
   explicit DesktopNotifier(const char* appName);
-  ~DesktopNotifier();
+  ~DesktopNotifier() override;
   DesktopNotifier(const DesktopNotifier&) = delete;
   DesktopNotifier& operator=(const DesktopNotifier&) = delete;
 
   // Shows one notification; `id` is the service's, so it can be taken off the screen again.
   void Show(int64_t id, const std::string& title, const std::string& text,
-            NotificationImportance importance);
-  void Close(int64_t id);
-  void CloseAll();
+            NotificationImportance importance) override;
+  void Close(int64_t id) override;
+  void CloseAll() override;
 
  private:
   void Fail(const char* why);

@@ -7,6 +7,9 @@
 
 #include "platform/render/RgbImage.h"
 #include "platform/services/SystemHandler.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebPage.h"
+#endif
 
 namespace plk {
 namespace {
@@ -35,8 +38,13 @@ bool DesktopShareSheet::Share(const RgbImage& image, std::string_view subject,
     return false;
   }
   shares_.push_back({std::string(subject), std::string(text), imagePath_});
+#ifdef __EMSCRIPTEN__
+  // SDL keeps clipboard text to itself in the browser; the player's clipboard is the page's.
+  if (useClipboard_) WebPage::CopyText(shares_.back().text);
+#else
   if (useClipboard_ && SDL_SetClipboardText(shares_.back().text.c_str()) != 0)
     std::fprintf(stderr, "plinkora: share text not put on the clipboard: %s\n", SDL_GetError());
+#endif
   if (handler_ && !handler_->Open(imagePath_.string(), error)) {
     std::fprintf(stderr, "plinkora: shared image not opened: %s\n", error.c_str());
     return false;

@@ -48,7 +48,7 @@ class PrimaryAdNetwork : public SceneSystem {
   virtual void SetEventReceiver(std::string_view objectName) = 0;
   // Step 1: hands every queued event to the receiver, in order. Events raised meanwhile wait for
   // the next call.
-  virtual void DeliverEvents() = 0;
+  void DeliverEvents() override = 0;
 
  protected:
   // Gives `ev` to the receiver on the scene object named `receiver`, if there is one.

@@ -8,6 +8,9 @@
 #include <system_error>
 
 #include "platform/services/LocalClock.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebStorage.h"
+#endif
 
 namespace plk {
 namespace {
@@ -83,6 +86,10 @@ bool ServicesDb::OpenFile(std::string& why) {
     why = "the WAL journal cannot be enabled";
     return false;
   }
+#ifdef __EMSCRIPTEN__
+  // The browser keeps the file only once it has been copied to IndexedDB.
+  WebStorage::SyncAfterCommits(db_);
+#endif
   if (sqlite3_exec(db_, "PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr) != SQLITE_OK ||
       sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK)
     return fail();

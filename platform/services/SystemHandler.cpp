@@ -1,13 +1,18 @@
 #include "platform/services/SystemHandler.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cassert>
 #include <cstring>
 #include <utility>
 
+#ifdef __EMSCRIPTEN__
+#include "platform/services/DesktopLinks.h"
+#include "platform/web/WebPage.h"
+#else
+#include <spawn.h>
+#include <sys/wait.h>
+
 extern char** environ;
+#endif
 
 namespace plk {
 
@@ -15,6 +20,24 @@ SystemHandler::SystemHandler(std::string program) : program_(std::move(program))
 
 SystemHandler::~SystemHandler() { Reap(); }
 
+#ifdef __EMSCRIPTEN__
+// In the browser the page is the system's handler: links open in a new tab, files (the shared
+// image) go to the page's share sheet. Nothing is started, so there is nothing to reap.
+bool SystemHandler::Open(const std::string& target, std::string& error) {
+  assert(!target.empty() && target.front() != '-' && "a target is never taken for an option");
+  if (DesktopLinks::IsWebLink(target)) {
+    WebPage::OpenInNewTab(target);
+    return true;
+  }
+  if (!WebPage::OfferFile(target)) {
+    error = "cannot read " + target;
+    return false;
+  }
+  return true;
+}
+
+void SystemHandler::Reap() {}
+#else
 bool SystemHandler::Open(const std::string& target, std::string& error) {
   assert(!target.empty() && target.front() != '-' && "a target is never taken for an option");
   Reap();
@@ -36,5 +59,6 @@ void SystemHandler::Reap() {
     return done != 0;  // finished, or not ours to wait for any more
   });
 }
+#endif
 
 }  // namespace plk

@@ -14,6 +14,9 @@
 #include <system_error>
 
 #include "platform/store/SaturatingMath.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebStorage.h"
+#endif
 
 namespace plk {
 namespace {
@@ -170,6 +173,10 @@ PrefsStore::OpenResult PrefsStore::OpenFile(std::string& why) {
     why = "the WAL journal cannot be enabled";
     return OpenResult::Unavailable;
   }
+#ifdef __EMSCRIPTEN__
+  // The browser keeps the file only once it has been copied to IndexedDB.
+  WebStorage::SyncAfterCommits(db_);
+#endif
   rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return fail(rc);
   rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);

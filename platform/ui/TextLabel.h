@@ -56,7 +56,6 @@ class TextLabel final : public UiElement, public ColorTarget {
   FontStyle shownStyle_ = FontStyle::Regular;
   HAlign shownAlign_ = HAlign::Center;
   bool hasTexture_ = false;
-  float texturePixelsPerUnit_ = 1.0f;
   int renderCount_ = 0;
 };
 

@@ -86,7 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
             "platform/render/Draw.cpp:1: includes game/run/Hub.h: platform/ may not use game/"},
         BrokenTree{"game/menus/Menu.h", "#include \"app/Options.h\"\n",
                    "game/menus/Menu.h:1: includes app/Options.h"},
-        BrokenTree{"game/attic/Old.cpp", "int x;\n", "folder game/attic/ has no place"}));
+        BrokenTree{"game/attic/Old.cpp", "int x;\n", "folder game/attic/ has no place"},
+        BrokenTree{"game/player/Touch.cpp", "int x;\n\n#ifdef __EMSCRIPTEN__\nint y;\n#endif\n",
+                   "game/player/Touch.cpp:3: game/ has no browser-only code"}));
 
 }  // namespace
 }  // namespace plk

@@ -84,8 +84,10 @@ TEST(LocalClock, SystemLocalTicksReadTheWallClockInTheLocalZone) {
     return static_cast<int64_t>(timegm(&local));
   };
   const int64_t seconds = static_cast<int64_t>((ticks - kUnixEpoch) / kSecond);
+  // std::time reads the kernel's coarse clock, which may lag the fine one by a tick: across a
+  // second boundary the ticks can already be in the next second.
   EXPECT_GE(seconds, localSeconds(before));
-  EXPECT_LE(seconds, localSeconds(after));
+  EXPECT_LE(seconds, localSeconds(after) + 1);
   EXPECT_EQ(localSeconds(before) - before, 5 * 3600 + 30 * 60);
   if (savedZone)
     setenv("TZ", saved.c_str(), 1);

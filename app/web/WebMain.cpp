@@ -1,0 +1,160 @@
+// The game in a browser tab: the desktop window's run, driven by the page's animation frames.
+// Options come from the page's address (plinkora.html?--seed=3&--ads=none), parsed as the
+// command line is.
+#include <emscripten.h>
+
+#include <iostream>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "app/GameRun.h"
+#include "app/Options.h"
+#include "app/Program.h"
+#include "app/ProgressStore.h"
+#include "platform/audio/MixerAudio.h"
+#include "platform/render/GlesBackend.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/sdl/SdlEventPump.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/services/SystemHandler.h"
+#include "platform/store/PrefsStore.h"
+#include "platform/ui/InputRouter.h"
+#include "platform/web/WebPage.h"
+#include "platform/web/WebStorage.h"
+#include "platform/web/WebVibration.h"
+
+namespace plk {
+namespace {
+
+// Mounted on IndexedDB: the progress store and the services' data live here.
+constexpr const char* kDataDir = "/data";
+// In memory only: the shared image, which the page hands on at once.
+constexpr const char* kCacheDir = "/tmp/plinkora";
+constexpr double kMillisecondsPerSecond = 1000.0;
+
+// The tab's one game. Its parts live as long as the page: the browser's loop never returns to
+// main, so nothing here is on main's stack.
+struct WebGame {
+  Options options;                     // from the page's address
+  std::unique_ptr<SdlWindow> window;   // the page's canvas with its WebGL 2 context
+  SystemHandler handler;               // the page's tabs and share sheet
+  WebVibration motor;                  // the phone's, where the browser has one
+  std::unique_ptr<GameRun> run;        // null until IndexedDB has handed back the stores
+  std::unique_ptr<SdlEventPump> pump;  // the canvas's touches, clicks, keys and resizes
+  double lastFrameMs = 0.0;            // when the last frame started (the page's clock)
+  std::string dump;                    // the last state handed to the page
+};
+
+WebGame* gGame = nullptr;
+
+EM_JS(void, plk_page_game_ended, (int status), {
+  if (Module.onGameEnded) Module.onGameEnded(status);
+});
+
+// The next frame counts one ordinary frame's time, whatever went before it.
+void RestartFrameClock(WebGame& game) {
+  game.lastFrameMs = emscripten_get_now() - kMillisecondsPerSecond * Options::kHeadlessFrameTime;
+}
+
+// A hidden page stops the game where it is: no frames run and the time away is not counted, so
+// the run goes on as it was left. The game hears of it as focus lost and gained.
+void OnVisibility(bool visible) {
+  WebGame& game = *gGame;
+  game.run->Systems().input->Queue().Focus(visible);
+  if (visible) {
+    RestartFrameClock(game);
+    emscripten_resume_main_loop();
+  } else {
+    emscripten_pause_main_loop();
+    // A hidden tab is often closed next, unseen: what the stores hold goes to IndexedDB now.
+    WebStorage::Sync();
+  }
+}
+
+void StartRun(WebGame& game) {
+  std::string error;
+  GameBackends backends = GameRun::ServiceBackends(game.options);
+  backends.render = GlesBackend::Create(GlesBackend::Target::Window, error);
+  if (!backends.render) {
+    std::cerr << "plinkora: " << error << '\n';
+    emscripten_cancel_main_loop();
+    plk_page_game_ended(Program::kRunFailed);
+    return;
+  }
+  // Web Audio starts suspended; SDL resumes it at the page's first touch, click or key.
+  backends.makeAudio = [](const FrameClock& clock) {
+    return MixerAudio::OpenOrSilent(clock, std::cerr);
+  };
+  backends.vibrationDevice = &game.motor;
+  backends.systemHandler = &game.handler;
+  backends.useClipboard = true;
+  game.run = std::make_unique<GameRun>(game.options, Script(), std::cerr, std::move(backends),
+                                       game.window->DrawableSize());
+  InputQueue& input = game.run->Systems().input->Queue();
+  game.pump =
+      std::make_unique<SdlEventPump>(*game.window, game.run->Systems().render->GetScreen(), input);
+  WebPage::WatchVisibility(OnVisibility);
+  game.run->GetRuntime().Start(OpenProgressStore(game.options.dataDir));
+  RestartFrameClock(game);
+}
+
+// One animation frame. The game starts once the page has read back what IndexedDB kept.
+void Frame() {
+  WebGame& game = *gGame;
+  if (!game.run) {
+    if (!WebStorage::Ready()) return;
+    StartRun(game);
+    if (!game.run) return;
+  }
+  if (!game.pump->Pump()) game.run->GetRuntime().RequestQuit();
+  const double now = emscripten_get_now();
+  const double dt =
+      game.options.frameTime.value_or((now - game.lastFrameMs) / kMillisecondsPerSecond);
+  game.lastFrameMs = now;
+  if (game.run->Step(dt) == Runtime::Status::Running) return;
+  // The back key in the menu: a page cannot close itself, so the game ends and says so.
+  emscripten_cancel_main_loop();
+  plk_page_game_ended(game.run->Finish(std::cerr));
+}
+
+}  // namespace
+}  // namespace plk
+
+// The same JSON as --dump-state, for the page and its tests; "null" before the game has started.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* plk_dump_state() {
+  plk::WebGame* game = plk::gGame;
+  if (!game || !game->run) return "null";
+  game->dump = game->run->GetRuntime().Dump().ToJson();
+  return game->dump.c_str();
+}
+
+int main(int argc, char** argv) {
+  using namespace plk;
+  const std::span<const char* const> args(argv + 1, argc > 0 ? static_cast<size_t>(argc - 1) : 0);
+  Options::Parsed parsed = Options::Parse(args);
+  if (!parsed.Ok()) {
+    std::cerr << "plinkora: " << parsed.error << '\n';
+    plk_page_game_ended(Program::kUsageError);
+    return Program::kUsageError;
+  }
+  gGame = new WebGame();
+  gGame->options = parsed.options;
+  gGame->options.dataDir = kDataDir;
+  gGame->options.cacheDir = kCacheDir;
+  // Each visit plays its own course, as each launch in a window does; ?--seed=N repeats one.
+  if (!gGame->options.seed) gGame->options.seed = GameRun::FreshSeed();
+  WebStorage::Mount(kDataDir);
+
+  std::string error;
+  const glm::ivec2 page = WebPage::ViewportSize();
+  gGame->window = SdlWindow::Create({.width = page.x, .height = page.y}, error);
+  if (!gGame->window) {
+    std::cerr << "plinkora: " << error << '\n';
+    plk_page_game_ended(Program::kRunFailed);
+    return Program::kRunFailed;
+  }
+  // 0: the browser's own frame rate (requestAnimationFrame); true: main never returns.
+  emscripten_set_main_loop([] { Frame(); }, 0, true);
+  return Program::kOk;
+}

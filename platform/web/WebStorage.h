@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+struct sqlite3;
+
+namespace plk {
+
+// Files the browser keeps: a folder mounted on emscripten's IDBFS lives in memory and is copied
+// to the page's IndexedDB by a sync. The stores live in that folder, and each commit asks for a
+// sync, so a tab closed at any moment loses at most the last write.
+class WebStorage {
+ public:
+  // Mounts `dir` and starts loading what an earlier visit kept; Ready() once that has finished
+  // (also when it failed: the game then starts afresh, with one line on the console).
+  static void Mount(const std::string& dir);
+  static bool Ready();
+
+  // Syncs after every commit on `db` (a WAL-mode connection), checkpointing as SQLite would.
+  static void SyncAfterCommits(sqlite3* db);
+  // Copies the folder to IndexedDB; one asked for while another runs follows it. A failure is
+  // reported on the console.
+  static void Sync();
+};
+
+}  // namespace plk
