@@ -9,9 +9,11 @@
 #include "app/GameSystems.h"
 #include "app/StateDump.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerSkins.h"
 #include "game/run/GameManager.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Scene.h"
+#include "platform/render/PieceShapes.h"
 #include "platform/services/DesktopLinks.h"
 #include "platform/services/DesktopNotifications.h"
 #include "platform/services/DesktopShareSheet.h"
@@ -157,6 +159,33 @@ void WriteControlRects(Scene& scene, JsonWriter& json) {
 
 }  // namespace
 
+// Nodes active in the scene, `node` and below.
+size_t ActiveNodes(const SceneNode& node) {
+  if (!node.ActiveInScene()) return 0;
+  size_t n = 1;
+  for (const SceneNode* child : node.Children()) n += ActiveNodes(*child);
+  return n;
+}
+
+// The shape in play (the live piece's, else the one the next run spawns) and the live objects:
+// pooled copies waiting inactive do not count, so a burst's fragments show while they fly.
+void AddPlayFields(StateDump& dump, Scene& scene) {
+  dump.Add("equipped", [&scene](JsonWriter& json) {
+    if (const Player* player = Player::Instance(scene)) {
+      json.String(player->Node().Name());
+    } else if (const PlayerSkins* skins = scene.FindObjectOfType<PlayerSkins>()) {
+      json.String(PieceShapeName(static_cast<PieceShape>(skins->GetEquipedItem())));
+    } else {
+      json.Null();
+    }
+  });
+  dump.Add("objects", [&scene](JsonWriter& json) {
+    size_t n = 0;
+    for (const SceneNode* root : scene.Roots()) n += ActiveNodes(*root);
+    json.Int(static_cast<int>(n));
+  });
+}
+
 void AddGameFields(StateDump& dump, Scene& scene, const GameSystems& systems) {
   dump.Add("gameState", ManagerField(scene, [](const GameManager& gm, JsonWriter& json) {
              json.String(StateName(gm.gameState));
@@ -189,6 +218,7 @@ void AddGameFields(StateDump& dump, Scene& scene, const GameSystems& systems) {
     json.Bool(node.Parent() && node.Parent()->Parent());
     json.EndObject();
   });
+  AddPlayFields(dump, scene);
   InputRouter* input = systems.input;
   dump.Add("activeControls", [input](JsonWriter& json) {
     std::vector<std::string> names;

@@ -15,6 +15,8 @@ class WallPart : public Component {
   // Marks the part to stay hidden while burst mode lasts.
   void DisableGameOject() { disabled = true; }
 
+  // Each time it is shown again: its collider is solid again.
+  void Enabled() override;
   // Every frame while active: in burst mode the part is active exactly while not disabled.
   void EveryFrame() override;
 

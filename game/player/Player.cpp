@@ -49,10 +49,13 @@ void Player::Created() {
   SceneEvents& events = GetScene().Events();
   events.Subscribe(*this, &Player::OnWallRose);
   events.Subscribe(*this, &Player::OnHazardTouched);
+  events.Subscribe(*this, &Player::OnBurstEasing);
   events.Raise(PieceSpawned{.piece = &Node()});
 }
 
 void Player::OnWallRose(const WallRose&) { sankWallSinceRise = 0; }
+
+void Player::OnBurstEasing(const BurstEasing&) { decreaseBurstModeSpeed = true; }
 
 void Player::OnHazardTouched(const HazardTouched& event) {
   if (event.node == &Node()) Kill();

@@ -20,6 +20,7 @@ class CameraFarEnd;
 class GameManager;
 class ReviveGate;
 class Wall;
+struct BurstEasing;
 struct HazardTouched;
 struct WallRose;
 
@@ -106,6 +107,8 @@ class Player final : public Component {
 
  private:
   void OnWallRose(const WallRose& event);
+  // The burst's full drive is over: the drive starts to decay.
+  void OnBurstEasing(const BurstEasing& event);
   void HandOverRun(GameManager& gm);
   // A wall's spike touched something: this piece dies if it was this piece.
   void OnHazardTouched(const HazardTouched& event);

@@ -11,4 +11,9 @@ struct WallStruck {
   const Wall* wall = nullptr;
 };
 
+// A shape was equipped (stored under "Equip"); `skin` is its value.
+struct SkinEquipped {
+  int skin = 0;
+};
+
 }  // namespace plk

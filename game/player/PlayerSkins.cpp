@@ -2,6 +2,7 @@
 
 #include "game/course/Wall.h"
 #include "game/course/WallSpawner.h"
+#include "game/player/PlayerEvents.h"
 #include "game/player/PlayerParent.h"
 #include "game/run/GameManager.h"
 #include "platform/engine/Scene.h"
@@ -43,6 +44,7 @@ void PlayerSkins::EquipItem(EquipedSkin skin) {
   if (PrefsStore* store = GetScene().GetSystem<PrefsStore>())
     store->SetInt(equipKey, static_cast<int>(skin));
   if (SceneNode* panel = equipSkinPanel.Get()) panel->SetActive(true);
+  GetScene().Events().Raise(SkinEquipped{.skin = static_cast<int>(skin)});
 }
 
 void PlayerSkins::ClearPlayerSkinData() {
@@ -51,7 +53,6 @@ void PlayerSkins::ClearPlayerSkinData() {
 
 SceneNode* PlayerSkins::InstantiateEquipedItem(const glm::vec3& position) {
   const int skin = GetEquipedItem();
-  if (skin < 0 || skin >= kSkinCount) return nullptr;
   const Template& tmpl = players[static_cast<size_t>(skin)];
   if (!tmpl) return nullptr;
   SceneNode* piece = GetScene().Spawn(tmpl, position);
@@ -62,7 +63,10 @@ SceneNode* PlayerSkins::InstantiateEquipedItem(const glm::vec3& position) {
 
 int PlayerSkins::GetEquipedItem() const {
   const PrefsStore* store = GetScene().GetSystem<PrefsStore>();
-  return store ? store->GetInt(equipKey) : 0;
+  const int stored = store ? store->GetInt(equipKey) : 0;
+  // A damaged or hand-edited store must not leave a run without a piece: a value that names no
+  // shape reads as the circle, which every install owns.
+  return stored >= 0 && stored < kSkinCount ? stored : static_cast<int>(EquipedSkin::Circle);
 }
 
 }  // namespace plk

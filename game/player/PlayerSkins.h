@@ -60,7 +60,7 @@ class PlayerSkins final : public Component {
   void ClearPlayerSkinData();
   // Spawns the equipped piece at `position`; null when the stored shape has no template.
   SceneNode* InstantiateEquipedItem(const glm::vec3& position);
-  // The stored shape's value (0 when unset).
+  // The stored shape's value (0, the circle, when unset or naming no shape).
   int GetEquipedItem() const;
 
  private:

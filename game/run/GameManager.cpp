@@ -27,6 +27,10 @@ constexpr float kHitVolume = 0.9f;
 constexpr float kPerfectHitVolume = 0.67f;
 constexpr float kDeathVolume = 0.9f;
 constexpr int kBurstModePrice = 20;
+// A burst drives the piece at full speed, then eases out while the lower collider rises.
+constexpr float kBurstFullDriveTime = 5.0f;
+constexpr float kBurstEaseOutTime = 3.0f;
+constexpr float kBurstRaiseTime = 1.0f;
 constexpr glm::vec3 kEarn2xPulseScale{0.8f, 0.8f, 0.8f};
 constexpr float kEarn2xPulseTime = 0.6f;
 
@@ -91,6 +95,10 @@ void GameManager::Started() {
   rated = store.GetInt(gameRated) != 0;
   if (ratePanel && !rated && store.GetInt(willNotRateGame) == 0) RateGameManager();
   SetActive(burstModePurchasePanel, GetDiamonds() >= kBurstModePrice);
+  if (store.GetInt(burstModeKey) == 1)
+    EnableBurstModeColliders();
+  else
+    DisableBurstModeColliders();
   store.SetInt(actualTimesGamePlayed, SaturatingAdd(store.GetInt(actualTimesGamePlayed), 1));
   SetActive(howToPlayPanel, false);
   ShowRunDiamonds();
@@ -106,6 +114,10 @@ void GameManager::EveryFrame() {
 
   if (gameState == GameState::Started && !runStartRecorded) {
     diamondsAtTheStartOfGame = GetDiamonds();
+    if (store.GetInt(burstModeKey) == 1) {
+      burstModeEnabled = true;
+      DisableBurstMode();
+    }
     runStartRecorded = true;
     ShowRunDiamonds();
   }
@@ -132,6 +144,8 @@ void GameManager::EveryFrame() {
         howToPlayTimeScaleRestored = true;
       }
     }
+    if (SceneNode* p = piece.Get(); p && burstModeEnabled)
+      UpdateBurstModeCollidersPositon(p->Position().x);
     if (ratePanel && ratePanel->ActiveInScene()) ratePanel->SetActive(false);
   }
   if (gameState == GameState::Over) {
@@ -163,12 +177,14 @@ void GameManager::DiamondsWritten() {
 
 void GameManager::LevelWritten() { GetScene().Events().Raise(LevelChanged{.level = GetLevel()}); }
 
-// With no video service in the scene, nothing but the balance decides the offer.
+// A +20 video can make up the price, so it keeps the offer up too; a burst bought already hides it.
 void GameManager::RefreshBurstModeOffer() {
   if (!burstModePurchasePanel) return;
   const int balance = GetDiamonds();
+  const AD_Controller* ad = AD_Controller::Instance(GetScene());
   if (balance < kBurstModePrice) burstModePurchasePanel->SetActive(false);
-  if (balance >= kBurstModePrice) burstModePurchasePanel->SetActive(true);
+  if (balance >= kBurstModePrice || (ad && ad->RewardAdAvailable()))
+    burstModePurchasePanel->SetActive(true);
   if (Store().GetInt(burstModeKey) == 1) burstModePurchasePanel->SetActive(false);
 }
 
@@ -335,6 +351,57 @@ void GameManager::LoadScene(int index) {
   Scene& scene = GetScene();
   scene.LoadScene(index);
   if (LevelChangeFade* fade = scene.FindObjectOfType<LevelChangeFade>()) fade->LoadLevel();
+}
+
+// --- Burst mode ----------------------------------------------------------------------------------
+
+void GameManager::PurchaseBurstMode() {
+  PrefsStore& store = Store();
+  if (GetDiamonds() < kBurstModePrice || store.GetInt(burstModeKey) != 0) return;
+  SetDiamonds(GetDiamonds() - kBurstModePrice);
+  store.SetInt(burstModeKey, 1);
+  burstModeEnabled = true;
+  EnableBurstModeColliders();
+  store.SetInt(burstModePlayed, 0);
+}
+
+void GameManager::SetBurstModeColliders(bool active) {
+  if (!burstModeColliders[0]) return;
+  for (const Handle<SceneNode>& collider : burstModeColliders) SetActive(collider, active);
+}
+
+void GameManager::EnableBurstModeColliders() { SetBurstModeColliders(true); }
+
+void GameManager::DisableBurstModeColliders() { SetBurstModeColliders(false); }
+
+void GameManager::UpdateBurstModeCollidersPositon(float Xpos) {
+  if (!burstModeColliders[0]) return;
+  for (const Handle<SceneNode>& collider : burstModeColliders) {
+    SceneNode* node = collider.Get();
+    if (!node) continue;
+    const glm::vec3 p = node->Position();
+    if (p.x != Xpos) node->SetPosition({Xpos, p.y, p.z});
+  }
+}
+
+void GameManager::RaiseBurstModeLowerCollider() {
+  if (SceneNode* lower = burstModeLowerCollider.Get())
+    Tweens().MoveY(*lower, burstModeLowerColliderTopPos, {.duration = kBurstRaiseTime});
+}
+
+void GameManager::DisableBurstMode() { StartRoutine(BurstRoutine()); }
+
+SteppedRoutine GameManager::BurstRoutine() {
+  co_await WaitSeconds{kBurstFullDriveTime};
+  // Marked as played only once the full drive is over: a burst cut short within it (the game
+  // killed) is run again at the next launch instead of being lost with its diamonds.
+  Store().SetInt(burstModePlayed, 1);
+  GetScene().Events().Raise(BurstEasing{});
+  RaiseBurstModeLowerCollider();
+  co_await WaitSeconds{kBurstEaseOutTime};
+  burstModeEnabled = false;
+  DisableBurstModeColliders();
+  Store().SetInt(burstModeKey, 0);
 }
 
 // --- The earn-double offer -----------------------------------------------------------------------

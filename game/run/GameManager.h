@@ -41,6 +41,9 @@ class GameManager final : public Component {
   Handle<TextLabel> highScoreText;             // best-score read-out of the game-over panel
   const AudioClip* burstModeSound = nullptr;   // hit sound while burst mode is on
   Handle<SceneNode> burstModePurchasePanel;    // the burst-mode offer at game over
+  std::array<Handle<SceneNode>, 2> burstModeColliders;  // follow the piece's x during a burst
+  Handle<SceneNode> burstModeLowerCollider;             // raised near the end of a burst
+  float burstModeLowerColliderTopPos = -5.6f;           // world y it is raised to
   Handle<SceneNode> ratePanel;                 // the rate prompt; hidden during a run
   GameState gameState = GameState::NotStarted;
   Handle<TextLabel> hitsText;                    // the pop-up of the hits the level still needs
@@ -126,6 +129,17 @@ class GameManager final : public Component {
   // Reloads the scene with this build index after the frame, behind the fade.
   void LoadScene(int index);
 
+  // --- Burst mode --------------------------------------------------------------------------------
+  // The offer's buy control: 20 diamonds for a burst at the start of the next run.
+  void PurchaseBurstMode();
+  void EnableBurstModeColliders();
+  void DisableBurstModeColliders();
+  // Moves the burst colliders to the piece's x, keeping their own y and z.
+  void UpdateBurstModeCollidersPositon(float Xpos);
+  void RaiseBurstModeLowerCollider();
+  // Starts the routine that eases the burst out and ends it.
+  void DisableBurstMode();
+
   // --- The rate prompt ---------------------------------------------------------------------------
   // Counts this load and shows the prompt once the counted loads pass the threshold.
   void RateGameManager();
@@ -142,6 +156,8 @@ class GameManager final : public Component {
   // The piece's own source for its one-shots, made on first need.
   AudioSource* PlayerAudio();
   void RefreshBurstModeOffer();
+  void SetBurstModeColliders(bool active);
+  SteppedRoutine BurstRoutine();
   void TickingSound();
   void OnPieceSpawned(const PieceSpawned& event);
   void OnEarn2xRewarded(const Earn2xRewarded& event);

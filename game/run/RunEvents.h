@@ -38,4 +38,7 @@ struct PieceSpawned {
   SceneNode* piece = nullptr;
 };
 
+// A burst's full drive is over: the piece's drive eases to nothing.
+struct BurstEasing {};
+
 }  // namespace plk

@@ -11,9 +11,12 @@ GameSceneRefs BuildGameScene(Scene& scene, const SoundBank& sounds) {
   SceneNode& mainCamera = *refs.camera.mainCamera;
   refs.course = BuildCourse(scene, mainCamera);
   refs.rows = BuildRows(scene, sounds, refs.course);
+  BuildBreakables(scene, refs.course, refs.rows);
   refs.pieces = BuildPieces(scene, sounds);
   refs.run = BuildRunUi(scene, sounds, mainCamera);
+  refs.burst = BuildBurst(scene, refs.run);
   refs.menu = BuildMenu(scene, refs.run);
+  refs.shop = BuildShop(scene, refs.menu, refs.pieces, refs.run);
   refs.rewards = BuildRewards(scene, sounds, refs.run, refs.menu);
   refs.meta = BuildMeta(scene, refs.run, refs.menu);
   refs.perfectHits = BuildPerfectHits(scene, *refs.run.inGameMenu);

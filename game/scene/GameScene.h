@@ -1,6 +1,8 @@
 #pragma once
+#include "game/scene/BurstBuilder.h"
 #include "game/scene/CameraBuilder.h"
 #include "game/scene/CourseBuilder.h"
+#include "game/scene/FractureBuilder.h"
 #include "game/scene/MenuBuilder.h"
 #include "game/scene/MetaBuilder.h"
 #include "game/scene/PerfectHitBuilder.h"
@@ -8,6 +10,7 @@
 #include "game/scene/RewardsBuilder.h"
 #include "game/scene/RowBuilder.h"
 #include "game/scene/RunUiBuilder.h"
+#include "game/scene/ShopBuilder.h"
 
 namespace plk {
 
@@ -21,7 +24,9 @@ struct GameSceneRefs {
   RowRefs rows;
   PieceRefs pieces;
   RunUiRefs run;
+  BurstRefs burst;
   MenuRefs menu;
+  ShopRefs shop;
   MetaRefs meta;
   PerfectHitRefs perfectHits;
   RewardsRefs rewards;

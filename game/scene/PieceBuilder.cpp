@@ -39,8 +39,6 @@ constexpr float kRayOffset = 0.22f;
 // The outer perfect rays stand so far out that all three find the perfect zone only while the
 // centre is within the perfect band of the zone's middle.
 constexpr float kPerfectRayOffset = kPerfectZoneHalfWidth - kPerfectBand;
-// Warm yellow: the brightest thing on screen, against the dark sky and the pale walls.
-constexpr glm::vec4 kPieceColor{1.0f, 0.84f, 0.18f, 1.0f};
 
 // The trail: fading copies of the shape left along the flight, one about every 0.07 units, each
 // living 0.3 s, so a hop leaves a short streak that shows its arc.
@@ -104,6 +102,36 @@ void AddTrail(SceneNode& piece, const std::shared_ptr<const Mesh>& mesh) {
   trail->AddComponent<Player_Trail>();
 }
 
+// The burst's flame: hot sparks streaming off the piece while it smashes through the course, so a
+// burst run reads at a glance; orange-white against the piece's yellow, gone within a third of a
+// second so they mark its path, not the course.
+constexpr float kFlameRate = 90.0f;
+constexpr int kFlameMax = 40;
+constexpr FloatRange kFlameLifetime{0.2f, 0.35f};
+constexpr FloatRange kFlameSpeed{0.5f, 1.5f};
+constexpr FloatRange kFlameSize{0.06f, 0.14f};
+constexpr glm::vec4 kFlameColor{1.0f, 0.55f, 0.15f, 1.0f};
+constexpr glm::vec4 kFlameDeath{1.0f, 0.2f, 0.05f, 0.0f};
+
+SceneNode& AddBurstFlame(SceneNode& piece) {
+  SceneNode* flame = piece.GetScene().CreateNode("Burst Flame", &piece);
+  auto* ps = flame->AddComponent<ParticleSystem>();
+  ps->rateOverTime = kFlameRate;
+  ps->maxParticles = kFlameMax;
+  ps->startLifetime = kFlameLifetime;
+  ps->startSpeed = kFlameSpeed;
+  ps->startSize = kFlameSize;
+  ps->startColor = kFlameColor;
+  ps->colorAtDeath = kFlameDeath;
+  ps->shape = EmitShape::Sphere;
+  ps->radius = 0.4f;
+  ps->simulationSpace = SimulationSpace::World;
+  ps->mesh = MeshFactory::UnitBox();
+  // Shown only while a burst lasts.
+  flame->SetActive(false);
+  return *flame;
+}
+
 }  // namespace
 
 Template PieceTemplate(PieceShape shape, const SoundBank& sounds) {
@@ -139,6 +167,7 @@ Template PieceTemplate(PieceShape shape, const SoundBank& sounds) {
         player->offsetPerfectLeft = {-kPerfectRayOffset, 0.0f, 0.0f};
         player->offsetPerfectRight = {kPerfectRayOffset, 0.0f, 0.0f};
         player->explosionEffect = ExplosionTemplate();
+        player->burstModeEffect = &AddBurstFlame(root);
       }};
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <glm/vec4.hpp>
+
 #include "platform/engine/Handle.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/engine/Template.h"
@@ -23,6 +25,10 @@ struct PieceRefs {
 };
 
 PieceRefs BuildPieces(Scene& scene, const SoundBank& sounds);
+
+// Warm yellow: the brightest thing on screen, against the dark sky and the pale walls; the shop
+// draws its shapes in it too.
+constexpr glm::vec4 kPieceColor{1.0f, 0.84f, 0.18f, 1.0f};
 
 // The template of the piece of one shape (what PlayerSkins spawns for it).
 Template PieceTemplate(PieceShape shape, const SoundBank& sounds);

@@ -4,6 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 
 #include "platform/engine/Scene.h"
@@ -13,9 +14,32 @@
 #include "platform/physics/ContactCollector.h"
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/ObjectTable.h"
+#include "platform/physics/PhysicsObject.h"
 #include "platform/physics/WorldQueries.h"
 
 namespace plk {
+
+namespace {
+
+// Bullet's own group test, then the layers': pairs of layers told apart never touch.
+struct LayerFilter final : btOverlapFilterCallback {
+  const std::array<uint32_t, 32>* layerMasks = nullptr;
+
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+      return false;
+    const auto* a = static_cast<const PhysicsObject*>(
+        static_cast<const btCollisionObject*>(p0->m_clientObject)->getUserPointer());
+    const auto* b = static_cast<const PhysicsObject*>(
+        static_cast<const btCollisionObject*>(p1->m_clientObject)->getUserPointer());
+    if (!a || !b || !a->node || !b->node) return true;
+    return ((*layerMasks)[static_cast<size_t>(a->node->Layer() & 31)] &
+            LayerBit(b->node->Layer())) != 0;
+  }
+};
+
+}  // namespace
 
 struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration config;
@@ -29,8 +53,13 @@ struct PhysicsWorld::Impl {
   WorldQueries queries{world};
   ContactTracker contacts;
   uint32_t nextSerial = 1;  // of the next collider to join
+  std::array<uint32_t, 32> layerMasks;  // per layer, the layers it touches
+  LayerFilter layerFilter;
 
   Impl() {
+    layerMasks.fill(kAllLayers);
+    layerFilter.layerMasks = &layerMasks;
+    world.getPairCache()->setOverlapFilterCallback(&layerFilter);
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     // Only awake objects get their bounds refreshed: whatever moves is made awake first.
     world.setForceUpdateAllAabbs(false);
@@ -63,6 +92,16 @@ void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
   impl_->world.setGravity(Bt(gravity));
   for (PhysicsObject* o : impl_->objects.Bodies())
     if (o->Dynamic()) o->rigid->setGravity(Bt(gravity));
+}
+
+void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
+  std::array<uint32_t, 32>& masks = impl_->layerMasks;
+  const auto set = [&](int from, int to) {
+    uint32_t& mask = masks[static_cast<size_t>(from & 31)];
+    mask = collide ? mask | LayerBit(to) : mask & ~LayerBit(to);
+  };
+  set(a, b);
+  set(b, a);
 }
 
 // --- Queries --------------------------------------------------------------------------------

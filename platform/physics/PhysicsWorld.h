@@ -61,6 +61,10 @@ class PhysicsWorld final : public SceneSystem {
   // two steps.
   void LateUpdate() override;
 
+  // Whether colliders on layers `a` and `b` touch (they all do until told otherwise). Set while
+  // building the scene: pairs already touching keep their contact.
+  void SetLayerCollision(int a, int b, bool collide);
+
   glm::vec3 Gravity() const;
   void SetGravity(const glm::vec3& gravity);
 

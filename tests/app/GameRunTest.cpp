@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/render/RgbImage.h"
+#include "tests/app/DumpText.h"
 #include "tests/app/RunProgram.h"
 #include "tests/app/TempDir.h"
 
@@ -16,6 +17,8 @@ namespace plk {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::Has;
+using testing_support::Int;
 using testing_support::Outcome;
 using testing_support::ReadText;
 using testing_support::RunPlinkora;
@@ -36,17 +39,6 @@ constexpr const char* kRunScript =
     "10.25 tap\n"
     "10.5 tap\n"
     "10.75 tap\n";
-
-bool Has(const std::string& json, const std::string& text) {
-  return json.find(text) != std::string::npos;
-}
-
-// The integer after the first `"key": ` of the dump; -1 when there is none.
-int Int(const std::string& json, const std::string& key) {
-  const std::string field = "\"" + key + "\": ";
-  const size_t at = json.find(field);
-  return at == std::string::npos ? -1 : std::atoi(json.c_str() + at + field.size());
-}
 
 // The dump after a headless run of `script` for `seconds`, from a fresh data folder in `dir`. No
 // network has a video, so a death ends the run at once.

@@ -96,8 +96,11 @@ TEST(RewardsRun, AScriptRevivesThePieceOnceAndDoublesTheRunsDiamondsThroughEithe
     const std::string doubled = DumpAfter(dir, std::string(ads) + "-doubled", ads, "21");
     EXPECT_EQ(Int(doubled, "Diamond"), 2 * gained) << doubled;
     EXPECT_EQ(Int(doubled, "diamondsCollectedInOneRun"), gained) << doubled;
-    EXPECT_TRUE(
-        Has(doubled, "\"activeControls\": [\n    \"RestartButton\",\n    \"ShareButton\"\n  ]"))
+    // The burst offer shows too while a +20 video could make up its price: the primary network
+    // has one ready by then, the fallback's placement not.
+    const std::string burstOffer = *network == 'p' ? "    \"BurstModeButton\",\n" : "";
+    EXPECT_TRUE(Has(doubled, "\"activeControls\": [\n    \"RestartButton\",\n" + burstOffer +
+                                 "    \"ShareButton\"\n  ]"))
         << doubled;
   }
 }

@@ -68,35 +68,45 @@ struct Shape {
   int width, height;
 };
 
-// Moments of a first launch that show each screen: the menu with the settings fan open, the run
-// after its first landing, and game over (the run of the end-to-end tests, which dies by 12.9 s).
+// Moments of a first launch that show each screen: the menu with the settings fan open, the shop,
+// the run after its first landing, and game over (the run of the end-to-end tests, which dies by 12.9 s).
 struct Moment {
   const char* name;
   const char* script;
   const char* seconds;
   std::vector<const char*> shows;  // what must be among the rectangles
+  bool waiting;                    // a panel waits wholly right of the screen
 };
 const Moment kMoments[] = {
     {"menu",
      "1.0 press SettingsButton\n",
      "2.4",
      {"PlayButton", "SettingsButton", "SoundButton", "VibrateButton", "ShopButton", "Title",
-      "MenuLevelText", "MenuDiamondsText"}},
+      "MenuLevelText", "MenuDiamondsText"},
+     true},
+    {"shop",
+     "1.0 press ShopButton\n",
+     "2.4",
+     {"ShopBackButton", "ShopTitle", "ShopLevelText", "ShopDiamondsText"},
+     true},
     {"run",
      "2.5 press PlayButton\n3.0 press HowToPlayCloseButton\n5.0 tap\n",
      "8.5",
-     {"HitsIn1RunText", "LevelText", "DiamondsText"}},
+     {"HitsIn1RunText", "LevelText", "DiamondsText"},
+     false},
     {"over",
      "2.5 press PlayButton\n3.0 press HowToPlayCloseButton\n5.0 tap\n7.0 tap\n9.0 tap\n10.0 tap\n"
      "10.25 tap\n10.5 tap\n10.75 tap\n",
      "12.9",
-     {"RestartButton", "GameOverTitle", "HitsIn1RunText"}},
+     {"RestartButton", "GameOverTitle", "HitsIn1RunText"},
+     false},
 };
 
 class ScreenShapes : public ::testing::TestWithParam<Shape> {};
 
-// The menu's shop waits off screen beside it until the shop button slides it in.
-bool SlidOut(const std::string& name) { return name.rfind("Shop", 0) == 0; }
+// The shop waits wholly right of the screen until the shop button slides it in, and the menu
+// then waits there in its place.
+bool Waiting(const Rect& r, bool waiting, int width) { return waiting && r.x >= width; }
 
 TEST_P(ScreenShapes, EveryControlAndLabelIsOnScreenAndNoTwoOverlap) {
   const Shape shape = GetParam();
@@ -116,7 +126,8 @@ TEST_P(ScreenShapes, EveryControlAndLabelIsOnScreenAndNoTwoOverlap) {
     const std::vector<std::string> controls = Controls(json);
     std::vector<std::pair<std::string, Rect>> shown;
     for (const auto& [name, rect] : rects)
-      if (!SlidOut(name) && !EmptyLabel(json, name)) shown.emplace_back(name, rect);
+      if (!Waiting(rect, moment.waiting, shape.width) && !EmptyLabel(json, name))
+        shown.emplace_back(name, rect);
     for (const auto& [name, rect] : shown)
       EXPECT_TRUE(rect.Inside(shape.width, shape.height))
           << name << " at " << rect.x << "," << rect.y << " " << rect.w << "x" << rect.h;

@@ -1,0 +1,73 @@
+#include "game/course/FractureMesh.h"
+
+#include "game/course/FracturePool.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneNode.h"
+#include "platform/engine/Tween.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace plk {
+namespace {
+
+constexpr float kFadeTime = 1.0f;
+// More fragments than any broken version of the course has.
+constexpr size_t kBlastCapacity = 32;
+
+}  // namespace
+
+void FractureMesh::Created() { blastHits.reserve(kBlastCapacity); }
+
+void FractureMesh::Disabled() {
+  TweenRunner& tweens = Tweens();
+  if (MeshRenderer* own = Node().GetComponent<MeshRenderer>()) tweens.KillTarget(*own);
+  for (SceneNode* child : Node().Children())
+    if (MeshRenderer* mesh = child->GetComponent<MeshRenderer>()) tweens.KillTarget(*mesh);
+}
+
+void FractureMesh::CopyColors(const glm::vec4& color) {
+  for (SceneNode* child : Node().Children())
+    if (MeshRenderer* mesh = child->GetComponent<MeshRenderer>()) mesh->SetColor(color);
+}
+
+void FractureMesh::StillFragments() {
+  for (SceneNode* child : Node().Children())
+    if (Body* body = child->GetComponent<Body>()) {
+      body->SetVelocity(glm::vec3(0.0f));
+      body->SetAngularVelocity(glm::vec3(0.0f));
+    }
+}
+
+void FractureMesh::FractureExplosion() {
+  const glm::vec3 centre = Node().Position();
+  StillFragments();
+  if (const PhysicsWorld* world = GetScene().GetSystem<PhysicsWorld>()) {
+    world->OverlapSphere(centre + forceApplyOffset, radiusToAffect, layersToInclude, false,
+                         blastHits);
+    for (Collider* hit : blastHits)
+      if (Body* body = hit->AttachedBody()) body->AddExplosionForce(forceToApply, centre, radiusToAffect);
+  }
+
+  Handle<FractureMesh> self(this);
+  const auto fade = [&](MeshRenderer& mesh) {
+    Tweens().Fade(mesh, 0.0f, {.duration = kFadeTime, .onComplete = [self] {
+                                 if (FractureMesh* f = self.Get()) f->Remove();
+                               }});
+  };
+  if (MeshRenderer* own = Node().GetComponent<MeshRenderer>()) fade(*own);
+  for (SceneNode* child : Node().Children())
+    if (MeshRenderer* mesh = child->GetComponent<MeshRenderer>()) fade(*mesh);
+}
+
+// The fades end together: the first completion takes the whole back, the rest find it gone.
+void FractureMesh::Remove() {
+  if (!Node().ActiveSelf()) return;
+  if (FracturePool* pool = home.Get())
+    pool->Release(&Node());
+  else
+    GetScene().Destroy(&Node());
+}
+
+}  // namespace plk
