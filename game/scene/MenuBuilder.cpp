@@ -214,7 +214,8 @@ MenuRefs BuildMenu(Scene& scene, const RunUiRefs& run) {
   // The shop's header sits under the read-outs, which the shop shows too: the balance is what
   // its prices are read against.
   AddReadouts(scene, shop, "Shop", kLeft);
-  Anchor(AddLabel(scene, shop, "ShopTitle", {}, {700.0f, 140.0f}, "SHOP", 100.0f, kText,
+  // Its box no wider than the word, clear of the back control on its left.
+  Anchor(AddLabel(scene, shop, "ShopTitle", {}, {500.0f, 140.0f}, "SHOP", 100.0f, kText,
                   FontStyle::Bold)
              .Node(),
          kTop, kShopHeaderFromTop, kLeft);
