@@ -1,5 +1,6 @@
 #include "app/GameDump.h"
 
+#include <cmath>
 #include <limits>
 #include <set>
 #include <string>
@@ -19,8 +20,13 @@
 #include "platform/services/LocalGameServices.h"
 #include "platform/services/SimulatedVideo.h"
 #include "platform/services/VibrationRecorder.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/InputRouter.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/UiSystem.h"
 
 namespace plk {
 namespace {
@@ -118,6 +124,39 @@ void AddServiceFields(StateDump& dump, const GameSystems& systems) {
   });
 }
 
+// One rectangle as [x, y, w, h], rounded to whole pixels.
+void WriteRect(JsonWriter& json, const glm::vec4& r) {
+  json.BeginArray();
+  for (int i = 0; i < 4; ++i) json.Int(static_cast<int64_t>(std::lround(r[i])));
+  json.EndArray();
+}
+
+// Every pressable control and every active label, by node name (the first of a name kept), with
+// the rectangle it is drawn in on screen.
+void WriteControlRects(Scene& scene, JsonWriter& json) {
+  std::vector<UiElement*> elements;
+  std::vector<Button*> buttons;
+  scene.GetSystem<UiSystem>()->Controls(buttons);
+  for (const Button* b : buttons)
+    if (UiElement* e = b->Node().GetComponent<UiElement>()) elements.push_back(e);
+  std::vector<TextLabel*> labels;
+  scene.FindObjectsOfType(labels);
+  for (TextLabel* label : labels)
+    if (label->IsActiveAndEnabled()) elements.push_back(label);
+  const glm::ivec2 screen = scene.GetSystem<RenderSystem>()->GetScreen().Size();
+  std::set<std::string> seen;
+  json.BeginObject();
+  for (const UiElement* e : elements) {
+    const std::string& name = e->Node().Name();
+    const Canvas* canvas = e->Node().GetComponentInParent<Canvas>();
+    const Camera* camera = canvas ? canvas->GetCamera() : nullptr;
+    if (!camera || !seen.insert(name).second) continue;
+    json.Key(name);
+    WriteRect(json, e->ScreenRect(*camera, screen));
+  }
+  json.EndObject();
+}
+
 }  // namespace
 
 // Nodes active in the scene, `node` and below.
@@ -188,6 +227,7 @@ void AddGameFields(StateDump& dump, Scene& scene, const GameSystems& systems) {
     for (const std::string& name : names) json.String(name);
     json.EndArray();
   });
+  dump.Add("controls", [&scene](JsonWriter& json) { WriteControlRects(scene, json); });
   dump.Add("labels", [&scene](JsonWriter& json) {
     std::vector<TextLabel*> labels;
     scene.FindObjectsOfType(labels);

@@ -8,7 +8,8 @@ struct GameSystems;
 
 // Adds the game's fields to the state dump: gameState, hits, hitsIn1Run,
 // diamondsCollectedInOneRun, player (null, or its x, y and whether it clings to a wall),
-// activeControls, labels (name -> text of every active label), soundsPlayed (clip -> plays),
+// activeControls, controls (name -> [x, y, w, h], the on-screen pixels of every pressable control
+// and active label, from the screen's top-left), labels (name -> text of every active label), soundsPlayed (clip -> plays),
 // vibrations, ads (each video shown: kind, network, result; "Playing" while it still plays), and
 // the platform services' notifications (every one kept: title, text, fireTime in ticks, channel,
 // delivered), shares (subject, text, image path), openedLinks and leaderboard (every score of the

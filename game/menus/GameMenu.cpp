@@ -202,8 +202,11 @@ void GameMenu::ShopButton() {
   HideSidePanels();
   if (const Camera* camera = Camera::Main(GetScene())) {
     const float width = static_cast<float>(camera->ScreenSize().x);
-    Tweens().Move(*gameMenuPanel, camera->ScreenToWorld({width, 0.0f, 0.0f}),
-                  {.duration = panelMoveTime});
+    // Straight across to the screen's right edge, at the panel's own height and depth, so it
+    // slides within its plane however the camera is turned.
+    glm::vec3 edge = camera->WorldToScreen(gameMenuPanel->Position());
+    edge.x = width;
+    Tweens().Move(*gameMenuPanel, camera->ScreenToWorld(edge), {.duration = panelMoveTime});
   }
   Tweens().Move(*shopPanel, gMPanelInitPos, {.duration = panelMoveTime});
   menuEnabled = false;

@@ -6,6 +6,7 @@
 
 #include "game/camera/CameraEnd.h"
 #include "game/camera/CameraFarEnd.h"
+#include "game/camera/CameraFraming.h"
 #include "game/camera/CameraMover.h"
 #include "game/camera/CameraStart.h"
 #include "game/camera/Follow.h"
@@ -20,6 +21,10 @@ namespace {
 // about 4 units above them with room to spare, and on a 1080 x 2340 portrait screen the view is
 // 4.6 units wide, so the wall the piece stands on and the next one are in sight.
 constexpr float kOrthographicSize = 5.0f;
+// The course's rear is laid out for phone views (the rearmost wall stands at x = -3.5): views up
+// to 6.6 units wide (a 2:3 screen) keep the camera centred; a wider one keeps its left edge 3.3
+// units behind the rig and shows more of the course ahead (the course builds walls enough for it).
+constexpr float kFramedHalfWidth = 3.3f;
 // The camera stands back along -z looking at the course plane z = 0; orthographic, so the distance
 // only has to clear the near plane and the walls' depth.
 constexpr float kCameraDistance = 10.0f;
@@ -27,6 +32,12 @@ constexpr float kCameraDistance = 10.0f;
 // blocks rather than flat cut-outs; raised by distance x tan(pitch) so the view's centre stays on
 // the camera's own height in the course plane, as the markers expect.
 constexpr float kPitchDegrees = 7.0f;
+// It also looks a little to the right, the way the course runs, so the lit left faces of the
+// blocks and the piece's rim show beside their fronts. Not offset like the pitch: the view's
+// centre lies 10 x tan(6 degrees), about 1.05 units, ahead of the camera, so the piece rides left
+// of the middle with more of the course ahead in view, and the rear marker, at the camera's left
+// edge, lies that much further off screen.
+constexpr float kYawDegrees = 6.0f;
 // A dusky blue behind the course: the light walls and the bright piece read against it.
 constexpr glm::vec4 kBackground{0.13f, 0.16f, 0.27f, 1.0f};
 // The markers track the camera closely: a lagging near marker would let the catch-up run on too
@@ -57,16 +68,23 @@ CameraRefs BuildCamera(Scene& scene) {
   // to wait for a good moment, yet cannot stand still for long.
   refs.mover = rig->AddComponent<CameraMover>();
 
-  SceneNode* camNode = scene.CreateNode("Main Camera", rig);
+  // The frame between them widens the view's reach ahead on wide screens.
+  SceneNode* frame = scene.CreateNode("Camera Frame", rig);
+  SceneNode* camNode = scene.CreateNode("Main Camera", frame);
   camNode->SetTag("MainCamera");
   camNode->SetLocalPosition(
       glm::vec3(0.0f, kCameraDistance * std::tan(glm::radians(kPitchDegrees)), -kCameraDistance));
-  camNode->SetLocalEulerAngles(glm::vec3(kPitchDegrees, 0.0f, 0.0f));
+  camNode->SetLocalEulerAngles(glm::vec3(kPitchDegrees, kYawDegrees, 0.0f));
   Camera* camera = camNode->AddComponent<Camera>();
   camera->orthographicSize = kOrthographicSize;
   camera->backgroundColor = kBackground;
   refs.mainCamera = camNode;
   refs.camera = camera;
+  // Framed before the markers are placed from the camera, so they start at rest.
+  CameraFraming* framing = frame->AddComponent<CameraFraming>();
+  framing->portraitHalfWidth = kFramedHalfWidth;
+  framing->camera = camera;
+  framing->Frame();
 
   refs.nearMarker = AddMarker<CameraEnd>(scene, "Camera End", *camNode);
   refs.farMarker = AddMarker<CameraFarEnd>(scene, "Camera Far End", *camNode);

@@ -1,6 +1,7 @@
 #include "game/scene/CourseBuilder.h"
 
-#include <array>
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "game/course/Wall.h"
@@ -13,14 +14,18 @@
 #include "platform/engine/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshFactory.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace plk {
 namespace {
 
-// Eight walls: with two and a bit in view and the foremost wall placed one spacing ahead when the
-// rearmost is recycled, the course ahead is never seen to end, even during a camera catch-up.
+// Eight walls for a phone: with two and a bit in view and the foremost wall placed one spacing
+// ahead when the rearmost is recycled, the course ahead is never seen to end, even during a camera
+// catch-up. A wider view (the camera keeps its left edge near a phone's) gets as many more as its
+// extra width needs, so the course fills it too; the count is the one the screen has when the
+// scene loads.
 constexpr int kWallCount = 8;
 // One spacing from wall centre to wall centre. A tap from a wall carries the piece about 2 units
 // to the right before it comes down (the piece's mass is tuned for it), so a timed tap lands on the
@@ -60,8 +65,17 @@ constexpr float kSpikeHeight = 0.35f;
 constexpr float kSpikeBase = 0.06f;
 // From level 13 every fourth wall carries a spike (walls 3 and 7 of the eight, never the start
 // wall): one spiked top in four is a hazard to hop over, not a wall of spikes.
-constexpr std::array<bool, kWallCount> kSpikeAllowed{false, false, false, true,
-                                                     false, false, false, true};
+constexpr bool SpikeAllowed(int index) { return index % 4 == 3; }
+
+// The walls for the main camera's view: eight, or as many as put the foremost one a spacing past
+// the view's right edge.
+int WallCount(const SceneNode& mainCamera) {
+  const Camera* camera = mainCamera.GetComponent<Camera>();
+  if (!camera) return kWallCount;
+  const float rightEdge = mainCamera.Position().x + camera->orthographicSize * camera->Aspect();
+  const float needed = (rightEdge + kWallSpacing - kFirstWallX) / kWallSpacing + 1.0f;
+  return std::max(kWallCount, static_cast<int>(std::ceil(needed)));
+}
 
 // Light blue-grey blocks against the dark background; the caps carry the theme's warm colour;
 // the perfect marker is white and unlit so it stays bright in every theme; spikes are dark red.
@@ -151,7 +165,7 @@ Wall* BuildWall(Scene& scene, SceneNode& course, int index, const Template& spik
   wall->safeZone = cap;
   wall->wallChild = block;
   wall->perfectionTester = perfect;
-  wall->wallSpikeAllowed = kSpikeAllowed[static_cast<size_t>(index)];
+  wall->wallSpikeAllowed = SpikeAllowed(index);
   wall->wallSpikeInstantiateOffset = {0.0f, kWallTop, 0.0f};
   wall->wallSpike = spike;
   wall->wallHalfSize = {kWallWidth * 0.5f, kWallTop * 0.5f};
@@ -169,7 +183,8 @@ CourseRefs BuildCourse(Scene& scene, SceneNode& mainCamera) {
 
   SceneNode* course = scene.CreateNode("Walls");
   const Template spike = SpikeTemplate();
-  for (int i = 0; i < kWallCount; ++i) refs.walls.push_back(BuildWall(scene, *course, i, spike));
+  const int walls = WallCount(mainCamera);
+  for (int i = 0; i < walls; ++i) refs.walls.push_back(BuildWall(scene, *course, i, spike));
 
   SceneNode* destroyer = scene.CreateNode("Destroyer", &mainCamera);
   const glm::vec3 cam = mainCamera.Position();

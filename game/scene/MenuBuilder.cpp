@@ -14,6 +14,7 @@
 #include "platform/ui/Icons.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/UiAnchor.h"
 
 namespace plk {
 namespace {
@@ -32,28 +33,37 @@ constexpr glm::vec4 kShopBackground{0.07f, 0.09f, 0.16f, 0.97f};
 // The menu over the run's interface (its panels take presses first), under the fade.
 constexpr int kMenuCanvasOrder = 1;
 
-constexpr float kTopBarY = 1060.0f;  // as in the run: under a phone's status bar and notch
+// The top bar as in the run: 110 under the top edge (under a phone's status bar and notch), the
+// level 160 in from the left edge, the balance 250 and 130 in from the right.
+constexpr glm::vec2 kLevelCaptionFromCorner{160.0f, -75.0f};
+constexpr glm::vec2 kLevelFromCorner{160.0f, -140.0f};
+constexpr glm::vec2 kBalanceIconFromCorner{-250.0f, -110.0f};
+constexpr glm::vec2 kBalanceTextFromCorner{-130.0f, -110.0f};
 constexpr float kTitleY = 760.0f;
-constexpr float kShopHeaderY = 860.0f;  // 200 under the read-outs
+// The shop's header, 200 under the read-outs; its back control 160 in from the left edge.
+constexpr glm::vec2 kShopHeaderFromTop{0.0f, -310.0f};
+constexpr glm::vec2 kShopBackFromCorner{160.0f, -310.0f};
 constexpr float kTitleFont = 140.0f;
-// The play control: one big plate in the middle of the screen (a thumb finds it without looking),
-// holding a play disc and the blinking text; a press anywhere on it plays.
+// The play control: one big opaque plate in the middle of the screen (a thumb finds it without
+// looking; the walls rising behind it do not cross its text), holding a play disc and the
+// blinking text; a press anywhere on it plays.
 constexpr glm::vec2 kPlayPos{0.0f, -40.0f};
 constexpr glm::vec2 kPlaySize{640.0f, 560.0f};
-constexpr glm::vec4 kPlayPlate{1.0f, 1.0f, 1.0f, 0.08f};
+constexpr glm::vec4 kPlayPlate = kPanel;
 constexpr float kPlayDisc = 300.0f;
 // The play text fades to this alpha and back: the default of 80 would read as opaque (alpha
 // above 1), which would not blink.
 constexpr float kPlayTextAlpha = 0.25f;
 // The bottom row: 240 units above the bottom edge, clear of a phone's gesture bar and within thumb
 // reach; five round controls 150 across, 215 apart.
-constexpr float kRowY = -930.0f;
+constexpr float kRowFromBottom = 240.0f;
 constexpr float kRowButton = 150.0f;
 constexpr float kRowIcon = 90.0f;
 constexpr float kRowStep = 215.0f;
 // The fan rises from the settings button: two switches stacked 175 apart above it.
 constexpr float kFanStep = 175.0f;
 constexpr float kFanButton = 130.0f;
+constexpr float kFanIcon = 80.0f;
 // A round control like those of the bottom row.
 Button& AddRoundButton(Scene& scene, SceneNode& parent, const char* name, glm::vec2 position,
                        std::function<void()> onClick) {
@@ -68,21 +78,36 @@ Button& AddRoundButton(Scene& scene, SceneNode& parent, const char* name, glm::v
   return button;
 }
 
-void AddReadouts(Scene& scene, SceneNode& parent, const char* prefix, float centreX) {
-  AddLabel(scene, parent, std::string(prefix) + "LevelCaption",
-           {centreX - 380.0f, kTopBarY + 30.0f}, {260.0f, 50.0f}, "LEVEL", 36.0f, kSoftText,
-           FontStyle::Bold);
-  AddLabel(scene, parent, std::string(prefix) + "LevelText", {centreX - 380.0f, kTopBarY - 30.0f},
-           {260.0f, 80.0f}, "", 64.0f, kText, FontStyle::Bold)
-      .Node()
-      .AddComponent<leveltext>();
-  AddIcon(scene, parent, std::string(prefix) + "BalanceIcon", Icon::Diamond,
-          {centreX + 290.0f, kTopBarY}, 70.0f, kDiamond);
-  TextLabel& balance =
-      AddLabel(scene, parent, std::string(prefix) + "DiamondsText", {centreX + 410.0f, kTopBarY},
-               {180.0f, 80.0f}, "", 56.0f, kText, FontStyle::Bold);
+// The level and the balance in the top corners, as in the run. `side` is the point of its own
+// screen where the readouts' panel has its origin (the menu's and the shop's: their left edges).
+// A switch of the settings fan: a plate with the switch's picture on it (the plate's first child).
+Button& AddFanSwitch(Scene& scene, SceneNode& parent, const char* name, Icon icon,
+                     std::function<void()> onClick) {
+  Button& button = AddButton(scene, parent, name, Icon::Disc, {}, {kFanButton, kFanButton}, kPlate,
+                             std::move(onClick));
+  AddIcon(scene, button.Node(), std::string(name) + "Icon", icon, {0.0f, 0.0f}, kFanIcon, kText);
+  return button;
+}
+
+void AddReadouts(Scene& scene, SceneNode& parent, const char* prefix, glm::vec2 side) {
+  using namespace ui_anchor;
+  Anchor(AddLabel(scene, parent, std::string(prefix) + "LevelCaption", {}, {260.0f, 50.0f},
+                  "LEVEL", 36.0f, kSoftText, FontStyle::Bold)
+             .Node(),
+         kTopLeft, kLevelCaptionFromCorner, side);
+  TextLabel& level = AddLabel(scene, parent, std::string(prefix) + "LevelText", {},
+                              {260.0f, 80.0f}, "", 64.0f, kText, FontStyle::Bold);
+  level.Node().AddComponent<leveltext>();
+  Anchor(level.Node(), kTopLeft, kLevelFromCorner, side);
+  Anchor(AddIcon(scene, parent, std::string(prefix) + "BalanceIcon", Icon::Diamond, {}, 70.0f,
+                 kDiamond)
+             .Node(),
+         kTopRight, kBalanceIconFromCorner, side);
+  TextLabel& balance = AddLabel(scene, parent, std::string(prefix) + "DiamondsText", {},
+                                {180.0f, 80.0f}, "", 56.0f, kText, FontStyle::Bold);
   balance.hAlign = TextLabel::HAlign::Left;
   balance.Node().AddComponent<DiamondsText>();
+  Anchor(balance.Node(), kTopRight, kBalanceTextFromCorner, side);
 }
 
 void ShowPanel(const Handle<SceneNode>& panel, bool active) {
@@ -113,6 +138,8 @@ MenuRefs BuildMenu(Scene& scene, const RunUiRefs& run) {
   SceneNode& root = canvas.Node();
   // The screen's half width in canvas units: the menu panel's origin is the left edge and the
   // shop's the right edge, so sliding one origin to the other edge moves a whole panel in or out.
+  // Their anchors keep them there when the screen changes shape; the shop's content is laid out
+  // on the screen that starts at its origin, as the menu's is.
   const float halfWidth = canvas.Size().x / 2;
 
   SceneNode& background = AddCover(scene, root, "BackgroundPanel", kBackground, false).Node();
@@ -120,64 +147,85 @@ MenuRefs BuildMenu(Scene& scene, const RunUiRefs& run) {
   menu->backgroundPanel = &background;
 
   // --- The menu proper ---
+  using namespace ui_anchor;
   SceneNode& panel = AddGroup(scene, root, "GameMenuPanel", {-halfWidth, 0.0f});
+  Anchor(panel, kLeft, {});
   refs.gameMenuPanel = &panel;
   menu->gameMenuPanel = &panel;
-  const float cx = halfWidth;  // the screen's centre, seen from the panel's origin
-  AddReadouts(scene, panel, "Menu", cx);
-  AddLabel(scene, panel, "Title", {cx, kTitleY}, {1000.0f, 200.0f}, "PLINKORA", kTitleFont, kText,
-           FontStyle::Bold);
-  AddLabel(scene, panel, "Subtitle", {cx, kTitleY - 130.0f}, {1000.0f, 70.0f},
-           "hop from wall to wall", 48.0f, kSoftText);
+  AddReadouts(scene, panel, "Menu", kLeft);
+  Anchor(AddLabel(scene, panel, "Title", {}, {1000.0f, 200.0f}, "PLINKORA", kTitleFont, kText,
+                  FontStyle::Bold)
+             .Node(),
+         kCentre, {0.0f, kTitleY}, kLeft);
+  Anchor(AddLabel(scene, panel, "Subtitle", {}, {1000.0f, 70.0f}, "hop from wall to wall", 48.0f,
+                  kSoftText)
+             .Node(),
+         kCentre, {0.0f, kTitleY - 140.0f}, kLeft);
 
-  Button& play = AddButton(scene, panel, "PlayButton", Icon::RoundedRect,
-                           {cx + kPlayPos.x, kPlayPos.y}, kPlaySize, kPlayPlate, [m] {
-                             if (m) m->PlayGame();
-                           });
+  Button& play =
+      AddButton(scene, panel, "PlayButton", Icon::RoundedRect, {}, kPlaySize, kPlayPlate, [m] {
+        if (m) m->PlayGame();
+      });
+  Anchor(play.Node(), kCentre, kPlayPos, kLeft);
   AddIcon(scene, play.Node(), "PlayDisc", Icon::Disc, {0.0f, 80.0f}, kPlayDisc, kAccent);
   // The triangle's weight sits left of its box's centre; nudged right it looks centred.
   AddIcon(scene, play.Node(), "PlayIcon", Icon::Play, {14.0f, 80.0f}, kPlayDisc * 0.56f, kDarkText);
   menu->playText = &AddLabel(scene, play.Node(), "PlayText", {0.0f, -170.0f}, {600.0f, 100.0f},
                              "TAP TO PLAY", 64.0f, kText, FontStyle::Bold);
 
-  // The bottom row, left to right: settings, credits, leaderboard, rate, shop.
-  const float rowLeft = cx - 2 * kRowStep;
+  // The bottom row, left to right: settings, credits, leaderboard, rate, shop; slot 0 to 4.
+  auto rowPlace = [](int slot, float up) {
+    return glm::vec2((static_cast<float>(slot) - 2.0f) * kRowStep, kRowFromBottom + up);
+  };
   // The plate is the settings image the menu turns; the gear on it turns along.
-  Button& settings =
-      AddRoundButton(scene, panel, "SettingsButton", {rowLeft, kRowY}, Icon::Gear, [m] {
-        if (m) m->Settings();
-      });
+  Button& settings = AddRoundButton(scene, panel, "SettingsButton", {}, Icon::Gear, [m] {
+    if (m) m->Settings();
+  });
+  Anchor(settings.Node(), kBottom, rowPlace(0, 0.0f), kLeft);
   Image* settingsImage = settings.Node().GetComponent<Image>();
   refs.settings = settingsImage;
   menu->settings = settingsImage;
 
-  Button& sound = AddButton(scene, panel, "SoundButton", Icon::SpeakerOn,
-                            {rowLeft, kRowY + kFanStep}, {kFanButton, kFanButton}, kText, [m] {
-                              if (m) m->SoundButton();
-                            });
-  Button& vibrate =
-      AddButton(scene, panel, "VibrateButton", Icon::VibrationOn, {rowLeft, kRowY + 2 * kFanStep},
-                {kFanButton, kFanButton}, kText, [m] {
-                  if (m) m->VibrateButton();
-                });
-  menu->soundButton = sound.Node().GetComponent<Image>();
-  menu->vibrateButton = vibrate.Node().GetComponent<Image>();
+  // The switches are plates like the row's, so they read as controls over the course; the menu
+  // swaps the picture on the plate.
+  Button& sound = AddFanSwitch(scene, panel, "SoundButton", Icon::SpeakerOn, [m] {
+    if (m) m->SoundButton();
+  });
+  Anchor(sound.Node(), kBottom, rowPlace(0, kFanStep), kLeft);
+  Button& vibrate = AddFanSwitch(scene, panel, "VibrateButton", Icon::VibrationOn, [m] {
+    if (m) m->VibrateButton();
+  });
+  Anchor(vibrate.Node(), kBottom, rowPlace(0, 2 * kFanStep), kLeft);
+  menu->soundButton = sound.Node().Child(0)->GetComponent<Image>();
+  menu->vibrateButton = vibrate.Node().Child(0)->GetComponent<Image>();
   menu->settingChilds = {&sound.Node(), &vibrate.Node()};
 
   // --- The shop: slides in from the right edge; its items come with the shop itself ---
   SceneNode& shop = AddGroup(scene, root, "ShopPanel", {halfWidth, 0.0f});
+  Anchor(shop, kRight, {});
   refs.shopPanel = &shop;
   menu->shopPanel = &shop;
-  AddPanel(scene, shop, "ShopBackground", {cx, 0.0f}, {2 * halfWidth, 2340.0f}, kShopBackground);
+  SceneNode& shopBackground =
+      AddPanel(scene, shop, "ShopBackground", {}, {}, kShopBackground).Node();
+  UiAnchor* cover = shopBackground.AddComponent<UiAnchor>();
+  cover->parentAnchor = kLeft;
+  cover->fill = true;
+  cover->ApplyNow();
   // The shop's header sits under the read-outs, which the shop shows too: the balance is what
   // its prices are read against.
-  AddReadouts(scene, shop, "Shop", cx);
-  AddLabel(scene, shop, "ShopTitle", {cx, kShopHeaderY}, {700.0f, 140.0f}, "SHOP", 100.0f, kText,
-           FontStyle::Bold);
+  AddReadouts(scene, shop, "Shop", kLeft);
+  // Its box no wider than the word, clear of the back control on its left.
+  Anchor(AddLabel(scene, shop, "ShopTitle", {}, {500.0f, 140.0f}, "SHOP", 100.0f, kText,
+                  FontStyle::Bold)
+             .Node(),
+         kTop, kShopHeaderFromTop, kLeft);
   // Top left, where a back control is looked for; round and large enough for a thumb.
-  AddRoundButton(scene, shop, "ShopBackButton", {cx - 380.0f, kShopHeaderY}, Icon::Close, [m] {
-    if (m) m->GoBackToMenu();
-  });
+  Anchor(AddRoundButton(scene, shop, "ShopBackButton", {}, Icon::Close,
+                        [m] {
+                          if (m) m->GoBackToMenu();
+                        })
+             .Node(),
+         kTopLeft, kShopBackFromCorner, kLeft);
 
   // --- Side panels: over the menu, each closed by its own control ---
   SceneNode& credits = AddModal(scene, root, "CreditsPanel", "CREDITS",
@@ -205,20 +253,27 @@ MenuRefs BuildMenu(Scene& scene, const RunUiRefs& run) {
 
   // The rest of the bottom row; children of the menu panel, so they slide with it.
   // The atlas has no "about" picture; a bold "i" is the sign players know for it.
-  Button& creditsButton = AddRoundButton(scene, panel, "CreditsButton", {rowLeft + kRowStep, kRowY},
+  Button& creditsButton = AddRoundButton(scene, panel, "CreditsButton", {},
                                          [creditsHandle] { ShowPanel(creditsHandle, true); });
+  Anchor(creditsButton.Node(), kBottom, rowPlace(1, 0.0f), kLeft);
   AddLabel(scene, creditsButton.Node(), "CreditsButtonLabel", {0.0f, 0.0f},
            {kRowButton, kRowButton}, "i", 90.0f, kText, FontStyle::Bold);
   // Shown once signed in to the game service; the service gives it its press.
-  SceneNode& board = AddGroup(scene, panel, "LeaderboardButton", {rowLeft + 2 * kRowStep, kRowY});
+  SceneNode& board = AddGroup(scene, panel, "LeaderboardButton", {});
+  Anchor(board, kBottom, rowPlace(2, 0.0f), kLeft);
   AddIcon(scene, board, "LeaderboardPlate", Icon::Disc, {0.0f, 0.0f}, kRowButton, kPlate);
   AddIcon(scene, board, "LeaderboardIcon", Icon::Leaderboard, {0.0f, 0.0f}, kRowIcon, kText);
   menu->leaderBoardMenuButton = &board;
-  AddRoundButton(scene, panel, "RateButton", {rowLeft + 3 * kRowStep, kRowY}, Icon::Star,
-                 [rateHandle] { ShowPanel(rateHandle, true); });
-  AddRoundButton(scene, panel, "ShopButton", {rowLeft + 4 * kRowStep, kRowY}, Icon::Diamond, [m] {
-    if (m) m->ShopButton();
-  });
+  Anchor(AddRoundButton(scene, panel, "RateButton", {}, Icon::Star,
+                        [rateHandle] { ShowPanel(rateHandle, true); })
+             .Node(),
+         kBottom, rowPlace(3, 0.0f), kLeft);
+  Anchor(AddRoundButton(scene, panel, "ShopButton", {}, Icon::Diamond,
+                        [m] {
+                          if (m) m->ShopButton();
+                        })
+             .Node(),
+         kBottom, rowPlace(4, 0.0f), kLeft);
   return refs;
 }
 

@@ -106,11 +106,10 @@ void BuildGift(Scene& scene, SceneNode& menuPanel, SceneNode& metaCanvas, GameMa
                MetaRefs& refs) {
   FreeGiftManager* gift = scene.CreateNode("Free Gift Manager")->AddComponent<FreeGiftManager>();
   refs.gift = gift;
-  // The menu panel's origin is the screen's left edge.
-  const float cx = menuPanel.Parent()->GetComponent<Canvas>()->Size().x / 2;
-  // Its presses are the gift manager's to set, as the gift's look changes.
-  SceneNode& control =
-      AddPanel(scene, menuPanel, "GiftButton", {cx, kGiftY}, kGiftSize, kPlate).Node();
+  // Its presses are the gift manager's to set, as the gift's look changes. The menu panel's origin
+  // is the screen's left edge; the gift stays under the play control in any screen shape.
+  SceneNode& control = AddPanel(scene, menuPanel, "GiftButton", {}, kGiftSize, kPlate).Node();
+  Anchor(control, ui_anchor::kCentre, {0.0f, kGiftY}, ui_anchor::kLeft);
   gift->giftButton = control.AddComponent<Button>();
   AddIcon(scene, control, "GiftIcon", Icon::Gift, {kGiftIconX, 0.0f}, 100.0f, kAccent);
   gift->giftTimerText = &AddLabel(scene, control, "GiftTimerText", {kGiftTextX, 0.0f},

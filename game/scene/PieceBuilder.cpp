@@ -45,6 +45,9 @@ constexpr float kPerfectRayOffset = kPerfectZoneHalfWidth - kPerfectBand;
 constexpr float kTrailPerUnit = 14.0f;
 constexpr float kTrailLifetime = 0.3f;
 constexpr int kTrailMax = 40;
+// One and a half of the piece's depths behind its centre (the camera looks along +z): a copy's
+// front lies a whole depth behind the piece's back.
+constexpr float kTrailBehind = 1.5f * MeshFactory::kPieceDepth;
 constexpr glm::vec4 kTrailBirth{1.0f, 1.0f, 1.0f, 0.45f};
 constexpr glm::vec4 kTrailDeath{1.0f, 1.0f, 1.0f, 0.0f};
 
@@ -80,6 +83,8 @@ Template ExplosionTemplate() {
 
 void AddTrail(SceneNode& piece, const std::shared_ptr<const Mesh>& mesh) {
   SceneNode* trail = piece.GetScene().CreateNode("Trail", &piece);
+  // Its copies are left behind the piece, never in its depth, so they cannot fight it for pixels.
+  trail->SetLocalPosition({0.0f, 0.0f, kTrailBehind});
   auto* ps = trail->AddComponent<ParticleSystem>();
   ps->rateOverTime = 0.0f;
   ps->rateOverDistance = kTrailPerUnit;

@@ -19,6 +19,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/UiAnchor.h"
 
 namespace plk {
 namespace {
@@ -173,6 +174,9 @@ void AddPlusSign(Scene& scene, SceneNode& parent, const char* icon, const char* 
       AddButton(scene, parent, name, Icon::Disc, at, {kPlusSize, kPlusSize}, kDiamond, [manager] {
         if (manager) manager->VideoAds();
       });
+  // Held where the icon is held, so the two stay together in any screen shape.
+  if (const UiAnchor* held = balanceIcon->GetComponent<UiAnchor>())
+    Anchor(sign.Node(), held->anchor, held->offset + kPlusFromIcon, held->parentAnchor);
   AddLabel(scene, sign.Node(), std::string(name) + "Label", {0.0f, 0.0f}, {kPlusSize, kPlusSize},
            "+", 64.0f, kDarkText, FontStyle::Bold);
   gm.plusSigns[slot] = &sign.Node();

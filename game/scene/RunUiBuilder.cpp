@@ -25,17 +25,18 @@ namespace {
 
 using namespace ui_color;
 
-// The top bar, 110 units under the top edge: below a phone's status bar and notch.
-constexpr float kTopBarY = 1060.0f;
-// Level on the left and the balance on the right, 160 units in from the edges.
-constexpr float kLevelX = -380.0f;
-constexpr float kBalanceIconX = 290.0f;
-constexpr float kBalanceTextX = 410.0f;
+// The top bar, 110 units under the top edge (below a phone's status bar and notch), held to the
+// top corners: the level 160 in from the left edge, the balance 250 and 130 in from the right.
+constexpr glm::vec2 kLevelCaptionFromCorner{160.0f, -75.0f};
+constexpr glm::vec2 kLevelFromCorner{160.0f, -140.0f};
+constexpr glm::vec2 kBalanceIconFromCorner{-250.0f, -110.0f};
+constexpr glm::vec2 kBalanceTextFromCorner{-130.0f, -110.0f};
 // The run's hits: the biggest number on screen, under the top bar, where the eye rests between
-// taps; the run's diamonds just under it.
-constexpr float kRunHitsY = 860.0f;
+// taps; the run's diamonds just under it. Both hang from the top edge.
+constexpr glm::vec2 kRunHitsFromTop{0.0f, -310.0f};
 constexpr float kRunHitsFont = 180.0f;
-constexpr float kRunDiamondsY = 710.0f;
+constexpr glm::vec2 kRunDiamondsIconFromTop{-45.0f, -460.0f};
+constexpr glm::vec2 kRunDiamondsFromTop{65.0f, -460.0f};
 // The hit pop-up starts above the course (world y 0.85) and rises to nine tenths of the screen's
 // height in 0.45 s: it passes the run's hits on its way, so the two numbers read together.
 constexpr float kPopUpY = 200.0f;
@@ -153,24 +154,33 @@ RunUiRefs BuildRunUi(Scene& scene, const SoundBank& sounds, SceneNode& mainCamer
   // --- The in-run interface ---
   SceneNode& inGame = AddGroup(scene, canvas, "In Game Menu", {0.0f, 0.0f});
   refs.inGameMenu = &inGame;
-  AddLabel(scene, inGame, "LevelCaption", {kLevelX, kTopBarY + 30.0f}, {260.0f, 50.0f}, "LEVEL",
-           36.0f, kSoftText, FontStyle::Bold);
-  TextLabel& level = AddLabel(scene, inGame, "LevelText", {kLevelX, kTopBarY - 30.0f},
-                              {260.0f, 80.0f}, "", 64.0f, kText, FontStyle::Bold);
+  using namespace ui_anchor;
+  Anchor(AddLabel(scene, inGame, "LevelCaption", {}, {260.0f, 50.0f}, "LEVEL", 36.0f, kSoftText,
+                  FontStyle::Bold)
+             .Node(),
+         kTopLeft, kLevelCaptionFromCorner);
+  TextLabel& level =
+      AddLabel(scene, inGame, "LevelText", {}, {260.0f, 80.0f}, "", 64.0f, kText, FontStyle::Bold);
   level.Node().AddComponent<leveltext>();
-  AddIcon(scene, inGame, "BalanceIcon", Icon::Diamond, {kBalanceIconX, kTopBarY}, 70.0f, kDiamond);
-  TextLabel& balance = AddLabel(scene, inGame, "DiamondsText", {kBalanceTextX, kTopBarY},
-                                {180.0f, 80.0f}, "", 56.0f, kText, FontStyle::Bold);
+  Anchor(level.Node(), kTopLeft, kLevelFromCorner);
+  Anchor(AddIcon(scene, inGame, "BalanceIcon", Icon::Diamond, {}, 70.0f, kDiamond).Node(),
+         kTopRight, kBalanceIconFromCorner);
+  TextLabel& balance =
+      AddLabel(scene, inGame, "DiamondsText", {}, {180.0f, 80.0f}, "", 56.0f, kText, FontStyle::Bold);
   balance.hAlign = TextLabel::HAlign::Left;
   balance.Node().AddComponent<DiamondsText>();
+  Anchor(balance.Node(), kTopRight, kBalanceTextFromCorner);
 
-  gm->hitsIn1RunText = &AddLabel(scene, inGame, "HitsIn1RunText", {0.0f, kRunHitsY},
-                                 {700.0f, 220.0f}, "0", kRunHitsFont, kText, FontStyle::Bold);
-  AddIcon(scene, inGame, "RunDiamondsIcon", Icon::Diamond, {-45.0f, kRunDiamondsY}, 50.0f,
-          kDiamond);
-  TextLabel& runDiamonds = AddLabel(scene, inGame, "DiamondsIn1RunText", {65.0f, kRunDiamondsY},
-                                    {160.0f, 70.0f}, "0", 52.0f, kDiamond, FontStyle::Bold);
+  TextLabel& hits = AddLabel(scene, inGame, "HitsIn1RunText", {}, {700.0f, 220.0f}, "0",
+                             kRunHitsFont, kText, FontStyle::Bold);
+  Anchor(hits.Node(), kTop, kRunHitsFromTop);
+  gm->hitsIn1RunText = &hits;
+  Anchor(AddIcon(scene, inGame, "RunDiamondsIcon", Icon::Diamond, {}, 50.0f, kDiamond).Node(), kTop,
+         kRunDiamondsIconFromTop);
+  TextLabel& runDiamonds = AddLabel(scene, inGame, "DiamondsIn1RunText", {}, {160.0f, 70.0f}, "0",
+                                    52.0f, kDiamond, FontStyle::Bold);
   runDiamonds.hAlign = TextLabel::HAlign::Left;
+  Anchor(runDiamonds.Node(), kTop, kRunDiamondsFromTop);
   gm->diamondsIn1RunText = &runDiamonds;
 
   gm->hitsText = &AddLabel(scene, inGame, "HitsText", {0.0f, kPopUpY}, {400.0f, 160.0f}, "",
@@ -226,7 +236,8 @@ RunUiRefs BuildRunUi(Scene& scene, const SoundBank& sounds, SceneNode& mainCamer
           kText);
   refs.leaderBoardEnabledGameOverPanel = &withBoard;
   SceneNode& withoutBoard = AddGroup(scene, overNode, "GameOverNoLeaderboard", {0.0f, -290.0f});
-  AddLabel(scene, withoutBoard, "GameOverNoLeaderboardText", {0.0f, 0.0f}, {800.0f, 70.0f},
+  // Left of the middle, clear of the share control at the panel's right.
+  AddLabel(scene, withoutBoard, "GameOverNoLeaderboardText", {-90.0f, 0.0f}, {460.0f, 70.0f},
            "Leaderboard offline", 40.0f, kSoftText);
   refs.leaderBoardDisabledGameOverPanel = &withoutBoard;
 

@@ -5,6 +5,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/UiAnchor.h"
 
 namespace plk {
 
@@ -22,7 +23,16 @@ Canvas& AddCanvas(Scene& scene, std::string name, int sortingOrder) {
   SceneNode* node = scene.CreateNode(std::move(name));
   Canvas* canvas = node->AddComponent<Canvas>();
   canvas->sortingOrder = sortingOrder;
+  canvas->fitInside = true;
   return *canvas;
+}
+
+void Anchor(SceneNode& node, glm::vec2 anchor, glm::vec2 offset, glm::vec2 parentAnchor) {
+  UiAnchor* a = node.AddComponent<UiAnchor>();
+  a->anchor = anchor;
+  a->offset = offset;
+  a->parentAnchor = parentAnchor;
+  a->ApplyNow();
 }
 
 SceneNode& AddGroup(Scene& scene, SceneNode& parent, std::string name, glm::vec2 position) {
@@ -41,10 +51,13 @@ Image& AddPanel(Scene& scene, SceneNode& parent, std::string name, glm::vec2 pos
 
 Image& AddCover(Scene& scene, SceneNode& parent, std::string name, const glm::vec4& color,
                 bool takesPresses) {
-  Image* image = AddNode(scene, parent, std::move(name), {0.0f, 0.0f}).AddComponent<Image>();
-  image->size = {4000.0f, 4000.0f};
+  SceneNode& node = AddNode(scene, parent, std::move(name), {0.0f, 0.0f});
+  Image* image = node.AddComponent<Image>();
   image->color = color;
   image->raycastTarget = takesPresses;
+  UiAnchor* fill = node.AddComponent<UiAnchor>();
+  fill->fill = true;
+  fill->ApplyNow();
   return *image;
 }
 

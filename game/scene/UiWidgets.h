@@ -26,8 +26,8 @@ constexpr glm::vec4 kSoftText{0.78f, 0.82f, 0.92f, 1.0f};
 constexpr glm::vec4 kAccent{1.0f, 0.78f, 0.25f, 1.0f};
 constexpr glm::vec4 kDiamond{0.35f, 0.9f, 1.0f, 1.0f};
 constexpr glm::vec4 kDarkText{0.1f, 0.11f, 0.18f, 1.0f};
-// Panels: nearly opaque navy so text over the course stays readable.
-constexpr glm::vec4 kPanel{0.08f, 0.1f, 0.18f, 0.94f};
+// Panels: opaque navy, so no wall shows through the text over the course.
+constexpr glm::vec4 kPanel{0.08f, 0.1f, 0.18f, 1.0f};
 // Behind a modal panel: dims the course and takes the presses meant for it.
 constexpr glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};
 }  // namespace ui_color
@@ -39,8 +39,25 @@ constexpr glm::vec2 kCloseSize{420.0f, 150.0f};
 // Small makers for the menu and run interfaces. Positions and sizes are canvas units (pixels of
 // the 1080 x 2340 reference screen), relative to the parent node.
 
-// A canvas on the main camera; higher sorting orders draw on top and take presses first.
+// Points of the canvas for anchors, 0..1 from its bottom-left corner.
+namespace ui_anchor {
+constexpr glm::vec2 kCentre{0.5f, 0.5f};
+constexpr glm::vec2 kTop{0.5f, 1.0f};
+constexpr glm::vec2 kBottom{0.5f, 0.0f};
+constexpr glm::vec2 kTopLeft{0.0f, 1.0f};
+constexpr glm::vec2 kTopRight{1.0f, 1.0f};
+constexpr glm::vec2 kLeft{0.0f, 0.5f};
+constexpr glm::vec2 kRight{1.0f, 0.5f};
+}  // namespace ui_anchor
+
+// A canvas on the main camera; higher sorting orders draw on top and take presses first. It
+// scales so the whole reference screen fits, whatever the screen's shape.
 Canvas& AddCanvas(Scene& scene, std::string name, int sortingOrder);
+
+// Holds `node` at `offset` canvas units from the canvas point `anchor`, its parent resting at the
+// canvas point `parentAnchor`, and places it there now.
+void Anchor(SceneNode& node, glm::vec2 anchor, glm::vec2 offset,
+            glm::vec2 parentAnchor = ui_anchor::kCentre);
 
 // An empty node that only groups and places its children.
 SceneNode& AddGroup(Scene& scene, SceneNode& parent, std::string name, glm::vec2 position);
@@ -49,8 +66,8 @@ SceneNode& AddGroup(Scene& scene, SceneNode& parent, std::string name, glm::vec2
 Image& AddPanel(Scene& scene, SceneNode& parent, std::string name, glm::vec2 position,
                 glm::vec2 size, const glm::vec4& color);
 
-// A plain colour over the whole screen: larger than any phone's canvas, so no edge shows on screens
-// wider or taller than the reference. It takes the presses that land on it unless told otherwise.
+// A plain colour over the whole screen, sized with the canvas so no edge shows in any shape. It
+// takes the presses that land on it unless told otherwise.
 Image& AddCover(Scene& scene, SceneNode& parent, std::string name, const glm::vec4& color,
                 bool takesPresses = true);
 

@@ -15,6 +15,9 @@ namespace plk {
 namespace {
 
 constexpr uint64_t kSweepInterval = 300;  // frames between frees of orphaned GPU copies
+// Offscreen frames are drawn with this many samples a pixel where the context offers them (as a
+// window asks for its own), so edges look as they do on screen.
+constexpr int kSamples = 4;
 
 const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
@@ -219,6 +222,8 @@ GlesBackend::~GlesBackend() {
   if (fbo_) glDeleteFramebuffers(1, &fbo_);
   if (colorRb_) glDeleteRenderbuffers(1, &colorRb_);
   if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
+  if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
+  if (resolveRb_) glDeleteRenderbuffers(1, &resolveRb_);
   if (meshProgram_.id) glDeleteProgram(meshProgram_.id);
   if (quadProgram_.id) glDeleteProgram(quadProgram_.id);
 }
@@ -229,19 +234,42 @@ void GlesBackend::EnsureTarget(glm::ivec2 size) {
     return;
   }
   if (!fbo_) {
+    GLint maxSamples = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples_ = maxSamples >= kSamples ? kSamples : 1;
     glGenFramebuffers(1, &fbo_);
     glGenRenderbuffers(1, &colorRb_);
     glGenRenderbuffers(1, &depthRb_);
+    if (samples_ > 1) {
+      glGenFramebuffers(1, &resolveFbo_);
+      glGenRenderbuffers(1, &resolveRb_);
+    }
   }
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   if (size == targetSize_) return;
   targetSize_ = size;
   glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, size.x, size.y);
   glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, size.x,
+                                   size.y);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
+  if (samples_ == 1) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+  glBindRenderbuffer(GL_RENDERBUFFER, resolveRb_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveRb_);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+}
+
+void GlesBackend::ResolveForReading() {
+  if (target_ == Target::Window || samples_ == 1) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+  glBlitFramebuffer(0, 0, targetSize_.x, targetSize_.y, 0, 0, targetSize_.x, targetSize_.y,
+                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
 }
 
 const GlesBackend::GpuMesh& GlesBackend::MeshFor(const Mesh& mesh) {
@@ -448,6 +476,7 @@ bool GlesBackend::Capture(RgbImage& out, std::string& error) {
   }
   if (context_) context_->MakeCurrent();
   EnsureTarget(lastSize_);
+  ResolveForReading();
   const int w = lastSize_.x, h = lastSize_.y;
   readback_.resize(static_cast<size_t>(w) * h * 4);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, readback_.data());

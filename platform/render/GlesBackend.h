@@ -59,6 +59,14 @@ class GlesBackend final : public RenderBackend {
   GlesBackend() = default;
   bool Init(Target target, std::string& error);
   void EnsureTarget(glm::ivec2 size);
+ public:
+  // Samples a pixel of the offscreen frame (4 where the context offers them; 1 in a window,
+  // whose samples are the window's own). Known once a frame has been drawn.
+  int Samples() const { return samples_; }
+
+ private:
+  // Offscreen: binds the single-sample copy of the last frame for reading.
+  void ResolveForReading();
   const GpuMesh& MeshFor(const Mesh& mesh);
   uint32_t TextureFor(const Texture* texture);
   void SetBlend(BlendMode blend);
@@ -72,7 +80,9 @@ class GlesBackend final : public RenderBackend {
   uint32_t instanceBuffer_ = 0, quadBuffer_ = 0, quadVao_ = 0;
   size_t instanceCapacity_ = 0, quadCapacity_ = 0;
   uint32_t white_ = 0;
-  uint32_t fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
+  uint32_t fbo_ = 0, colorRb_ = 0, depthRb_ = 0;  // offscreen: the frame drawn, multisampled
+  uint32_t resolveFbo_ = 0, resolveRb_ = 0;        // offscreen: the frame resolved for reading
+  int samples_ = 1;                                // offscreen samples a pixel (4 where offered)
   glm::ivec2 targetSize_{0, 0};
   glm::ivec2 lastSize_{0, 0};
   bool drewFrame_ = false;

@@ -25,7 +25,8 @@ class MeshFactory {
   static std::shared_ptr<const Mesh> UnitBox();
   static std::shared_ptr<const Mesh> SharedQuad();
   static std::shared_ptr<const Mesh> Piece(PieceShape shape);
-  static constexpr float kPieceDepth = 0.35f;
+  // Thick enough that its rim shows as it spins under the slightly turned camera.
+  static constexpr float kPieceDepth = 0.5f;
 };
 
 }  // namespace plk

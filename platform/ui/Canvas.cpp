@@ -1,10 +1,12 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/ui/UiAnchor.h"
 #include "platform/ui/UiSystem.h"
 
 namespace plk {
@@ -23,15 +25,25 @@ float Canvas::ScaleFactor() const {
   const glm::vec2 screen(ScreenSize());
   const float logW = std::log2(screen.x / referenceResolution.x);
   const float logH = std::log2(screen.y / referenceResolution.y);
+  if (fitInside) return std::exp2(std::min(logW, logH));
   return std::exp2(logW + (logH - logW) * matchWidthOrHeight);
 }
 
 glm::vec2 Canvas::Size() const { return glm::vec2(ScreenSize()) / ScaleFactor(); }
 
+void Canvas::ApplyAnchors(glm::vec2 size) {
+  anchoredSize_ = size;
+  anchors_.clear();
+  // Hidden panels too, so they are in place when they show.
+  Node().GetComponentsInChildren(anchors_, true);
+  for (UiAnchor* a : anchors_) a->Apply(size);
+}
+
 void Canvas::Place() {
   const Camera* cam = GetCamera();
   if (!cam) return;
   const glm::ivec2 screen = ScreenSize();
+  if (const glm::vec2 size = Size(); size != anchoredSize_) ApplyAnchors(size);
   const float worldPerUnit = ScaleFactor() * 2.0f * cam->orthographicSize / screen.y;
   const glm::vec3 pos = cam->Node().Position() + cam->Node().Forward() * planeDistance;
   const glm::quat rot = cam->Node().Rotation();

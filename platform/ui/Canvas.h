@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include <glm/vec2.hpp>
 
 #include "platform/engine/Component.h"
@@ -7,6 +9,7 @@
 namespace plk {
 
 class Camera;
+class UiAnchor;
 
 // The root of a UI tree, bound to a camera: in step 5 of every frame, and when it or a camera is
 // enabled, its node
@@ -14,11 +17,13 @@ class Camera;
 // ScaleFactor screen pixels. UI nodes therefore have true world positions: a screen point mapped
 // through the camera and a UI node moved to it agree. The scale follows the screen from a
 // reference resolution, blending the width and height ratios (in log space) by
-// matchWidthOrHeight.
+// matchWidthOrHeight, or, with fitInside, taking the smaller of the two so the whole reference
+// screen fits in any shape and anchored nodes spread to the edges beyond it.
 class Canvas final : public Component {
  public:
   glm::vec2 referenceResolution{1080.0f, 2340.0f};
   float matchWidthOrHeight = 0.5f;  // 0 keeps the width in canvas units, 1 the height
+  bool fitInside = false;           // scale by the smaller ratio; matchWidthOrHeight is unused
   float planeDistance = 10.0f;      // from the camera, along its view
   int sortingOrder = 0;             // canvases draw in increasing order; presses try the top first
   Handle<Camera> camera;            // null: the main camera
@@ -28,7 +33,8 @@ class Canvas final : public Component {
   float ScaleFactor() const;
   // The screen's size in canvas units.
   glm::vec2 Size() const;
-  // Follows the camera now (done by the UI system every frame).
+  // Follows the camera now (done by the UI system every frame), and re-applies the anchors below
+  // it when its size in canvas units has changed.
   void Place();
 
   // While active it is drawn and pressed through the UI system; enabling places it at once.
@@ -37,6 +43,10 @@ class Canvas final : public Component {
 
  private:
   glm::ivec2 ScreenSize() const;
+  void ApplyAnchors(glm::vec2 size);
+
+  glm::vec2 anchoredSize_{0.0f, 0.0f};  // the size the anchors were last applied for
+  std::vector<UiAnchor*> anchors_;      // scratch for applying them
 };
 
 }  // namespace plk

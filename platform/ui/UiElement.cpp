@@ -1,7 +1,9 @@
 #include "platform/ui/UiElement.h"
 
 #include <cmath>
+#include <limits>
 
+#include <glm/common.hpp>
 #include <glm/matrix.hpp>
 
 #include "platform/engine/SceneNode.h"
@@ -22,6 +24,20 @@ bool UiElement::ContainsScreenPoint(glm::vec2 screen, const Camera& camera,
   const glm::vec2 p = glm::vec2(o + t * d);
   const glm::vec2 lo = RectMin(), hi = RectMax();
   return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y;
+}
+
+glm::vec4 UiElement::ScreenRect(const Camera& camera, glm::ivec2 screenSize) const {
+  const glm::mat4 toWorld = Node().LocalToWorld();
+  const glm::vec2 lo = RectMin(), hi = RectMax();
+  glm::vec2 min(std::numeric_limits<float>::max()), max(std::numeric_limits<float>::lowest());
+  for (const glm::vec2 corner : {lo, hi, glm::vec2(lo.x, hi.y), glm::vec2(hi.x, lo.y)}) {
+    const glm::vec3 world(toWorld * glm::vec4(corner, 0.0f, 1.0f));
+    const glm::vec2 p(camera.WorldToScreen(world, screenSize));
+    min = glm::min(min, p);
+    max = glm::max(max, p);
+  }
+  // The camera's screen runs bottom-up; the rectangle is given top-down.
+  return {min.x, static_cast<float>(screenSize.y) - max.y, max.x - min.x, max.y - min.y};
 }
 
 void UiElement::AppendRect(std::vector<QuadVertex>& out, glm::vec2 lo, glm::vec2 hi,

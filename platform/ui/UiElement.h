@@ -28,6 +28,10 @@ class UiElement : public Component {
   // Whether the screen point, seen through `camera`, falls on the rectangle.
   bool ContainsScreenPoint(glm::vec2 screen, const Camera& camera, glm::ivec2 screenSize) const;
 
+  // The rectangle as drawn on a screen of `screenSize` seen through `camera`: x and y of its
+  // top-left corner from the screen's top-left, then width and height, in pixels.
+  glm::vec4 ScreenRect(const Camera& camera, glm::ivec2 screenSize) const;
+
   // Appends this element's triangles in its node's local space (canvas units) and returns their
   // texture (null: plain colour). `pixelsPerUnit` is screen pixels per canvas unit.
   virtual const Texture* BuildLocal(std::vector<QuadVertex>& out, float pixelsPerUnit) = 0;
