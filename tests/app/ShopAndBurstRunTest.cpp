@@ -36,10 +36,10 @@ std::string DumpAfter(const TempDir& dir, const fs::path& data, const std::strin
                       const std::string& script, const char* seconds) {
   WriteText(dir / (name + ".txt"), script);
   const fs::path dump = dir / (name + ".json");
-  const Outcome run = RunPlinkora({"--headless", "--ads", "none", "--seed", "1", "--seconds", seconds,
-                                   "--data-dir", data, "--script", dir / (name + ".txt"),
-                                   "--dump-state", dump},
-                                  dir);
+  const Outcome run =
+      RunPlinkora({"--headless", "--ads", "none", "--seed", "1", "--seconds", seconds, "--data-dir",
+                   data, "--script", dir / (name + ".txt"), "--dump-state", dump},
+                  dir);
   EXPECT_EQ(run.status, 0) << run.err;
   return ReadText(dump);
 }
@@ -86,7 +86,10 @@ TEST(BurstRun, ABurstBoughtAtGameOverSmashesThroughTheNextRunsCourse) {
   // The fragments in flight are live objects; once the burst is over they are all back in
   // their pools.
   EXPECT_GT(Int(mid, "objects"), Int(start, "objects") + 20) << mid;
-  EXPECT_LE(Int(after, "objects"), Int(start, "objects")) << after;
+  // The burst's hits raise the level into the trampoline band, whose rows carry a couple more
+  // parts than the box rows; one fractured object left behind would be a dozen fragments more.
+  constexpr int kRowBandSlack = 4;
+  EXPECT_LE(Int(after, "objects"), Int(start, "objects") + kRowBandSlack) << after;
   for (const char* field : {"\"BurstMode\": 0", "\"BurstModePlayed\": 1", "\"player\": {"})
     EXPECT_TRUE(Has(after, field)) << field << "\n" << after;
 }
