@@ -92,6 +92,9 @@ void SdlEventPump::Handle(const SDL_Event& e) {
           break;
         case SDLK_F11:
           window_.ToggleFullscreen();
+          // A window manager answers with a size change; without one none comes.
+          if (const glm::ivec2 size = window_.DrawableSize(); size.x > 0 && size.y > 0)
+            screen_.SetSize(size);
           break;
         default:
           break;

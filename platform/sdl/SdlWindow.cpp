@@ -41,7 +41,6 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowDesc& desc, std::string
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (desc.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   // Four samples a pixel for smooth block edges; a display without them gets a plain window.
   for (const int samples : {4, 0}) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples ? 1 : 0);
@@ -54,7 +53,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowDesc& desc, std::string
     error = std::string("cannot open a window with OpenGL ES 3.0: ") + SDL_GetError();
     return nullptr;
   }
-  w->fullscreen_ = desc.fullscreen;
+  // Made windowed first, so full screen has a windowed place to come back to.
+  if (desc.fullscreen) w->SetFullscreen(true);
   w->context_ = SDL_GL_CreateContext(w->window_);
   if (!w->context_) {
     error = std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError();
@@ -101,9 +101,22 @@ int SdlWindow::DisplayRefreshRate() const {
   return mode.refresh_rate;
 }
 
+// Without a window manager the X server ignores a fullscreen request, so the window would keep
+// its size while the game drew for the display's: the window is also moved and sized by hand,
+// and its windowed place is kept to come back to.
 void SdlWindow::SetFullscreen(bool fullscreen) {
-  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
-    fullscreen_ = fullscreen;
+  if (fullscreen == fullscreen_) return;
+  if (fullscreen) {
+    SDL_GetWindowPosition(window_, &windowedPosition_.x, &windowedPosition_.y);
+    SDL_GetWindowSize(window_, &windowedSize_.x, &windowedSize_.y);
+  }
+  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+  fullscreen_ = fullscreen;
+  SDL_Rect target{windowedPosition_.x, windowedPosition_.y, windowedSize_.x, windowedSize_.y};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (fullscreen && (display < 0 || SDL_GetDisplayBounds(display, &target) != 0)) return;
+  SDL_SetWindowPosition(window_, target.x, target.y);
+  SDL_SetWindowSize(window_, target.w, target.h);
 }
 
 void SdlWindow::Present() { SDL_GL_SwapWindow(window_); }

@@ -1,8 +1,7 @@
 #pragma once
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/vec2.hpp>
 
 struct SDL_Window;
 
@@ -52,6 +51,8 @@ class SdlWindow {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool fullscreen_ = false;
+  glm::ivec2 windowedPosition_{0};  // where the window stood before going full screen ...
+  glm::ivec2 windowedSize_{0};      // ... and how large it was
   bool vsync_ = false;
 };
 

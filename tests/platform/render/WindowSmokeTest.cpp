@@ -1,8 +1,8 @@
-#include <string>
-#include <vector>
-
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "RenderTestSupport.h"
 #include "platform/render/GlesBackend.h"
@@ -130,6 +130,30 @@ TEST_F(WindowSmoke, EventsBecomeTheGamesInput) {
   quit.type = SDL_QUIT;
   pump->Handle(quit);
   EXPECT_TRUE(pump->Closed());
+}
+
+// The test's X server runs no window manager: F11 must still fill the display and give the old
+// window back, and the game's screen must follow both ways.
+TEST_F(WindowSmoke, F11FillsTheDisplayAndRestoresTheWindowWithoutAWindowManager) {
+  const glm::ivec2 windowed = window->DrawableSize();
+  const glm::ivec2 display = window->DisplayResolution();
+  ASSERT_NE(windowed, display);
+  const auto pressF11 = [&] {
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.windowID = window->Id();
+    key.key.keysym.sym = SDLK_F11;
+    SDL_PushEvent(&key);
+    pump->Pump();
+  };
+  pressF11();
+  EXPECT_TRUE(window->IsFullscreen());
+  EXPECT_EQ(window->DrawableSize(), display);
+  EXPECT_EQ(render->GetScreen().Size(), display);
+  pressF11();
+  EXPECT_FALSE(window->IsFullscreen());
+  EXPECT_EQ(window->DrawableSize(), windowed);
+  EXPECT_EQ(render->GetScreen().Size(), windowed);
 }
 
 }  // namespace
