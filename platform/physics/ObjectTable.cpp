@@ -123,8 +123,8 @@ void ObjectTable::Park(PhysicsObject& obj) {
   Hold(obj);
 }
 
-// It stays awake so that its bounds stay in the broadphase's moving set, whose updates allocate
-// nothing.
+// Out of the simulation, its bounds stay in the broadphase's moving set, whose updates allocate
+// nothing (DynamicsWorld hands them back each step), and its velocity is none.
 void ObjectTable::Hold(PhysicsObject& obj) {
   btRigidBody& rb = *obj.rigid;
   btBroadphaseProxy* proxy = rb.getBroadphaseHandle();
@@ -133,8 +133,20 @@ void ObjectTable::Hold(PhysicsObject& obj) {
   // Its pairs go, not just their contacts: a kept pair would have its contacts found again at
   // the next step, and whatever rested on the object would go on resting on nothing.
   world_.getPairCache()->removeOverlappingPairsContainingProxy(proxy, world_.getDispatcher());
-  if (obj.body) ApplyMotion(obj, world_.getGravity());
-  rb.forceActivationState(DISABLE_DEACTIVATION);
+  // Bullet's clock towards sleep runs while out of the simulation: it resumes from here.
+  obj.parkedRestTime = rb.getDeactivationTime();
+  if (obj.body) {
+    ApplyMotion(obj, world_.getGravity());
+  } else {
+    const btVector3 zero(0, 0, 0);
+    rb.setLinearVelocity(zero);
+    rb.setAngularVelocity(zero);
+    rb.setInterpolationLinearVelocity(zero);
+    rb.setInterpolationAngularVelocity(zero);
+    rb.forceActivationState(DISABLE_SIMULATION);
+  }
+  // Made while parked, it takes the bounds a step would give it.
+  world_.updateSingleAabb(&rb);
 }
 
 void ObjectTable::Unpark(PhysicsObject& obj) {
@@ -148,6 +160,7 @@ void ObjectTable::Unpark(PhysicsObject& obj) {
   const btTransform t = PhysicsPose(obj, pose);
   rb.setWorldTransform(t);
   rb.setInterpolationWorldTransform(t);
+  rb.setDeactivationTime(obj.parkedRestTime);
   if (obj.body)
     ApplyMotion(obj, world_.getGravity());
   else

@@ -14,6 +14,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/ContactCollector.h"
 #include "platform/physics/ContactTracker.h"
+#include "platform/physics/DynamicsWorld.h"
 #include "platform/physics/ObjectTable.h"
 #include "platform/physics/PhysicsObject.h"
 #include "platform/physics/WorldQueries.h"
@@ -62,11 +63,11 @@ struct PhysicsWorld::Impl {
   // (sweep and prune, moving them one by one, drops and re-adds their pairs).
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   ObjectTable objects{world};
   WorldQueries queries{world};
   ContactTracker contacts;
-  uint32_t nextSerial = 1;  // of the next collider to join
+  uint32_t nextSerial = 1;              // of the next collider to join
   std::array<uint32_t, 32> layerMasks;  // per layer, the layers it touches
   LayerFilter layerFilter;
 

@@ -1,6 +1,9 @@
 #include <LinearMath/btAlignedAllocator.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "PhysicsTestScene.h"
 #include "platform/physics/BulletPool.h"
 #include "platform/physics/MeshCollider.h"
@@ -100,6 +103,39 @@ TEST(ReEnable, ABodyLandsOnAColliderThatWasSwitchedOffAndOnAgain) {
   SceneNode* ball = t.Ball("ball", {0, 2, 0});
   t.Run(120);
   EXPECT_NEAR(ball->Position().y, -0.5f + 0.5f, 0.05f);
+}
+
+// Pooled parts wait out of play far longer than Bullet takes to put a still thing to sleep;
+// brought back, they touch at once, and parking them again and again takes nothing from the heap.
+TEST(ReEnable, PartsParkedForLongComeBackAtOnceAndCycleWithoutTheHeap) {
+  PhysicsTestScene t;
+  t.world.SetGravity(glm::vec3(0.0f));
+  std::vector<std::string> log;
+  SceneNode* ball = t.Ball("ball", {0, 0, 0});
+  ball->AddComponent<test::ContactLog>(&log, "ball");
+  SceneNode* gate = t.Box("gate", {0.8f, 0, 0}, {1, 1, 1});
+  SceneNode* crate = t.Ball("crate", {-0.8f, 0, 0});
+  t.Run(1);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    ball->SetPosition({0, 0, 0});
+    ball->GetComponent<Body>()->SetVelocity(glm::vec3(0.0f));
+    gate->SetActive(false);
+    crate->SetActive(false);
+    crate->GetComponent<Body>()->SetKinematic(round % 2 == 0);  // changed while away
+    const uint64_t heap = BulletPool::HeapBlocks();
+    log.clear();
+    t.Run(200);
+    EXPECT_EQ(test::Count(log, "ball:Begin:gate") + test::Count(log, "ball:Begin:crate"), 0);
+    gate->SetActive(true);
+    crate->SetActive(true);
+    t.Run(1);
+    EXPECT_EQ(test::Count(log, "ball:Begin:gate"), 1);
+    EXPECT_EQ(test::Count(log, "ball:Begin:crate"), 1);
+    if (round > 0) {
+      EXPECT_EQ(BulletPool::HeapBlocks(), heap);
+    }
+  }
 }
 
 TEST(BulletPool, AFreedBlockIsHandedOutAgainForTheNextOfItsSize) {
