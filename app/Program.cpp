@@ -141,7 +141,7 @@ int RunWindow(const Options& options, Script script, std::ostream& err) {
     return Program::kRunFailed;
   }
   GameBackends backends = GameRun::ServiceBackends(options);
-  backends.render = GlesBackend::Create(GlesBackend::Target::Window, error);
+  backends.render = GlesBackend::Create(GlesBackend::Target::Window, error, nullptr, cache);
   if (!backends.render) {
     err << "plinkora: " << error << '\n';
     return Program::kRunFailed;

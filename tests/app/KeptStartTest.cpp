@@ -52,7 +52,10 @@ TEST(KeptStart, AKeptOrSpoiltCacheDrawsTheSameShopAsAFreshStart) {
     if (what != "cut short" && what != "a stored byte changed" && what != "another build's key")
       continue;
     SCOPED_TRACE(what);
-    for (const char* name : kKept) damage.apply(cache / name);
+    // The shader programs too, where the driver lets them be kept.
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(cache)) files.push_back(entry.path());
+    for (const fs::path& file : files) damage.apply(file);
     EXPECT_EQ(ShopPicture(dir, cache), fresh);
   }
 }
