@@ -91,7 +91,8 @@ void ObjectTable::Build(PhysicsObject& obj) {
   if (obj.collider && obj.collider->IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   rb.setCollisionFlags(flags);
 
-  world_.addRigidBody(&rb, Group(obj), Mask(obj));
+  // Rebuilt while its node is away (its shape changed), it stays parked.
+  if (!obj.parked) world_.addRigidBody(&rb, Group(obj), Mask(obj));
   if (obj.body) {
     rb.setDamping(obj.body->LinearDamping(), obj.body->AngularDamping());
     ApplyConstraints(obj);
@@ -105,8 +106,7 @@ void ObjectTable::Build(PhysicsObject& obj) {
     // Never moved, it rests like a static part; once moved it stays awake.
     rb.forceActivationState(DISABLE_DEACTIVATION);
   }
-  // Rebuilt while its node is away (its shape changed), it stays parked.
-  if (obj.parked) Hold(obj);
+  if (obj.parked) HoldStill(obj);
 }
 
 void ObjectTable::AddBody(PhysicsObject& obj) { bodies_.push_back(&obj); }
@@ -120,33 +120,22 @@ void ObjectTable::Resync(PhysicsObject& obj) { tracked_[obj.slot].stamp = 0; }
 void ObjectTable::Park(PhysicsObject& obj) {
   if (obj.parked) return;
   obj.parked = true;
-  Hold(obj);
+  // Its pairs go with its proxy, contacts and all: whatever rested on it rests on nothing now.
+  world_.removeRigidBody(obj.rigid.get());
+  HoldStill(obj);
 }
 
-// Out of the simulation, its bounds stay in the broadphase's moving set, whose updates allocate
-// nothing (DynamicsWorld hands them back each step), and its velocity is none.
-void ObjectTable::Hold(PhysicsObject& obj) {
-  btRigidBody& rb = *obj.rigid;
-  btBroadphaseProxy* proxy = rb.getBroadphaseHandle();
-  proxy->m_collisionFilterGroup = 0;
-  proxy->m_collisionFilterMask = 0;
-  // Its pairs go, not just their contacts: a kept pair would have its contacts found again at
-  // the next step, and whatever rested on the object would go on resting on nothing.
-  world_.getPairCache()->removeOverlappingPairsContainingProxy(proxy, world_.getDispatcher());
-  // Bullet's clock towards sleep runs while out of the simulation: it resumes from here.
-  obj.parkedRestTime = rb.getDeactivationTime();
+void ObjectTable::HoldStill(PhysicsObject& obj) {
   if (obj.body) {
     ApplyMotion(obj, world_.getGravity());
-  } else {
-    const btVector3 zero(0, 0, 0);
-    rb.setLinearVelocity(zero);
-    rb.setAngularVelocity(zero);
-    rb.setInterpolationLinearVelocity(zero);
-    rb.setInterpolationAngularVelocity(zero);
-    rb.forceActivationState(DISABLE_SIMULATION);
+    return;
   }
-  // Made while parked, it takes the bounds a step would give it.
-  world_.updateSingleAabb(&rb);
+  btRigidBody& rb = *obj.rigid;
+  const btVector3 zero(0, 0, 0);
+  rb.setLinearVelocity(zero);
+  rb.setAngularVelocity(zero);
+  rb.setInterpolationLinearVelocity(zero);
+  rb.setInterpolationAngularVelocity(zero);
 }
 
 void ObjectTable::Unpark(PhysicsObject& obj) {
@@ -160,19 +149,16 @@ void ObjectTable::Unpark(PhysicsObject& obj) {
   const btTransform t = PhysicsPose(obj, pose);
   rb.setWorldTransform(t);
   rb.setInterpolationWorldTransform(t);
-  rb.setDeactivationTime(obj.parkedRestTime);
+  // Bullet lists an object as movable only when it is not static as it joins: a body parked
+  // asleep is massless now, and would never move again once it woke.
+  if (obj.body) rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
+  // A proxy joining the broadphase is tested against every other at once, so its contacts are
+  // found in the next step.
+  world_.addRigidBody(&rb, Group(obj), Mask(obj));
   if (obj.body)
     ApplyMotion(obj, world_.getGravity());
   else
     rb.forceActivationState(obj.moving ? DISABLE_DEACTIVATION : ACTIVE_TAG);
-  btBroadphaseProxy* proxy = rb.getBroadphaseHandle();
-  proxy->m_collisionFilterGroup = Group(obj);
-  proxy->m_collisionFilterMask = Mask(obj);
-  // The broadphase looks for a proxy's pairs only when it leaves its old bounds: send it away
-  // and back so that it finds them now.
-  const btVector3 away(1e9f, 1e9f, 1e9f);
-  world_.getBroadphase()->setAabb(proxy, away, away, world_.getDispatcher());
-  world_.updateSingleAabb(&rb);
 }
 
 void ObjectTable::Rescale(PhysicsObject& obj, const glm::vec3& scale) {

@@ -39,8 +39,7 @@ struct PhysicsObject {
   size_t slot = 0;      // index in the world's lists
   uint32_t serial = 0;  // the collider's registration order (0: none); orders events and overlaps
   bool moving = false;  // a collider without a Body that has moved: kept awake for its velocity
-  bool parked = false;  // node inactive or collider off: kept in Bullet, out of pairs and queries
-  float parkedRestTime = 0.0f;  // Bullet's time at rest towards sleep when it was parked
+  bool parked = false;  // node inactive or collider off: kept, out of the Bullet world
 
   // Moved by the solver: an active Body that is neither kinematic nor asleep.
   bool Dynamic() const { return body && !parked && !body->IsKinematic() && !body->IsSleeping(); }

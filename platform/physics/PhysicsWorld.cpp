@@ -14,7 +14,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/ContactCollector.h"
 #include "platform/physics/ContactTracker.h"
-#include "platform/physics/DynamicsWorld.h"
 #include "platform/physics/ObjectTable.h"
 #include "platform/physics/PhysicsObject.h"
 #include "platform/physics/WorldQueries.h"
@@ -63,7 +62,7 @@ struct PhysicsWorld::Impl {
   // (sweep and prune, moving them one by one, drops and re-adds their pairs).
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   ObjectTable objects{world};
   WorldQueries queries{world};
   ContactTracker contacts;

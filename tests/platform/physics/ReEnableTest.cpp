@@ -105,6 +105,33 @@ TEST(ReEnable, ABodyLandsOnAColliderThatWasSwitchedOffAndOnAgain) {
   EXPECT_NEAR(ball->Position().y, -0.5f + 0.5f, 0.05f);
 }
 
+// A body goes away asleep or kinematic (a fragment at rest, a carried part) and is set moving
+// once back: it falls like one that never left.
+TEST(ReEnable, ABodyParkedAtRestMovesAgainOnceBack) {
+  const struct {
+    const char* what;
+    void (*rest)(Body&);
+    void (*move)(Body&);
+  } cases[] = {
+      {"asleep", [](Body& b) { b.Sleep(); }, [](Body&) {}},
+      {"kinematic", [](Body& b) { b.SetKinematic(true); }, [](Body& b) { b.SetKinematic(false); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PhysicsTestScene t;
+    SceneNode* ball = t.Ball("ball", {0, 5, 0});
+    Body& body = *ball->GetComponent<Body>();
+    t.Run(1);
+    c.rest(body);
+    ball->SetActive(false);
+    t.Run(1);
+    ball->SetActive(true);
+    c.move(body);
+    t.Run(30);
+    EXPECT_LT(ball->Position().y, 4.0f) << "it hangs where it came back";
+  }
+}
+
 // Pooled parts wait out of play far longer than Bullet takes to put a still thing to sleep;
 // brought back, they touch at once, and parking them again and again takes nothing from the heap.
 TEST(ReEnable, PartsParkedForLongComeBackAtOnceAndCycleWithoutTheHeap) {
