@@ -42,7 +42,7 @@ ObjectTable::ObjectTable(btDiscreteDynamicsWorld& world) : world_(world) {}
 
 ObjectTable::~ObjectTable() {
   for (auto& o : objects_)
-    if (o->rigid) world_.removeRigidBody(o->rigid.get());
+    if (o->inWorld) world_.removeRigidBody(o->rigid.get());
 }
 
 PhysicsObject& ObjectTable::Create(SceneNode& node) {
@@ -55,7 +55,7 @@ PhysicsObject& ObjectTable::Create(SceneNode& node) {
 }
 
 void ObjectTable::Delete(PhysicsObject& obj) {
-  world_.removeRigidBody(obj.rigid.get());
+  Leave(obj);
   const size_t slot = obj.slot;
   objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(slot));
   tracked_.erase(tracked_.begin() + static_cast<std::ptrdiff_t>(slot));
@@ -68,7 +68,7 @@ void ObjectTable::Build(PhysicsObject& obj) {
   if (obj.rigid) {
     velocity = obj.rigid->getLinearVelocity();
     spin = obj.rigid->getAngularVelocity();
-    world_.removeRigidBody(obj.rigid.get());
+    Leave(obj);
     obj.rigid.reset();
   }
   tracked_[obj.slot].stamp = obj.node->TransformStamp();
@@ -91,8 +91,6 @@ void ObjectTable::Build(PhysicsObject& obj) {
   if (obj.collider && obj.collider->IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   rb.setCollisionFlags(flags);
 
-  // Rebuilt while its node is away (its shape changed), it stays parked.
-  if (!obj.parked) world_.addRigidBody(&rb, Group(obj), Mask(obj));
   if (obj.body) {
     rb.setDamping(obj.body->LinearDamping(), obj.body->AngularDamping());
     ApplyConstraints(obj);
@@ -106,7 +104,11 @@ void ObjectTable::Build(PhysicsObject& obj) {
     // Never moved, it rests like a static part; once moved it stays awake.
     rb.forceActivationState(DISABLE_DEACTIVATION);
   }
-  if (obj.parked) HoldStill(obj);
+  // Rebuilt while its node is away (its shape changed), it stays parked.
+  if (obj.parked)
+    HoldStill(obj);
+  else
+    Join(obj);
 }
 
 void ObjectTable::AddBody(PhysicsObject& obj) { bodies_.push_back(&obj); }
@@ -120,9 +122,44 @@ void ObjectTable::Resync(PhysicsObject& obj) { tracked_[obj.slot].stamp = 0; }
 void ObjectTable::Park(PhysicsObject& obj) {
   if (obj.parked) return;
   obj.parked = true;
+  Leave(obj);
+  HoldStill(obj);
+}
+
+void ObjectTable::Join(PhysicsObject& obj) {
+  if (obj.joining || obj.inWorld) return;
+  obj.joining = true;
+  joining_.push_back(&obj);
+}
+
+void ObjectTable::Leave(PhysicsObject& obj) {
+  if (obj.joining) {
+    obj.joining = false;
+    std::erase(joining_, &obj);
+    return;
+  }
+  if (!obj.inWorld) return;
+  obj.inWorld = false;
   // Its pairs go with its proxy, contacts and all: whatever rested on it rests on nothing now.
   world_.removeRigidBody(obj.rigid.get());
-  HoldStill(obj);
+}
+
+void ObjectTable::JoinWaiting() {
+  for (PhysicsObject* o : joining_) {
+    PhysicsObject& obj = *o;
+    obj.joining = false;
+    obj.inWorld = true;
+    btRigidBody& rb = *obj.rigid;
+    // Bullet lists an object as movable only when it is not static as it joins, and a body at
+    // rest is massless: it is listed as a body all the same, or it would never move once woken.
+    const int flags = rb.getCollisionFlags();
+    if (obj.body) rb.setCollisionFlags(flags & ~btCollisionObject::CF_STATIC_OBJECT);
+    // A proxy joining the broadphase is tested against every other at once, so its contacts
+    // are found in the step under way.
+    world_.addRigidBody(&rb, Group(obj), Mask(obj));
+    rb.setCollisionFlags(flags);
+  }
+  joining_.clear();
 }
 
 void ObjectTable::HoldStill(PhysicsObject& obj) {
@@ -149,16 +186,9 @@ void ObjectTable::Unpark(PhysicsObject& obj) {
   const btTransform t = PhysicsPose(obj, pose);
   rb.setWorldTransform(t);
   rb.setInterpolationWorldTransform(t);
-  // Bullet lists an object as movable only when it is not static as it joins: a body parked
-  // asleep is massless now, and would never move again once it woke.
-  if (obj.body) rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
-  // A proxy joining the broadphase is tested against every other at once, so its contacts are
-  // found in the next step.
-  world_.addRigidBody(&rb, Group(obj), Mask(obj));
-  if (obj.body)
-    ApplyMotion(obj, world_.getGravity());
-  else
-    rb.forceActivationState(obj.moving ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+  // A collider without a Body rests again like a static part as it joins, unless it has moved.
+  if (obj.body) ApplyMotion(obj, world_.getGravity());
+  Join(obj);
 }
 
 void ObjectTable::Rescale(PhysicsObject& obj, const glm::vec3& scale) {

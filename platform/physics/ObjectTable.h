@@ -26,7 +26,7 @@ class ObjectTable {
   ObjectTable(const ObjectTable&) = delete;
   ObjectTable& operator=(const ObjectTable&) = delete;
 
-  // A new object on `node`, last in registration order; Build puts it in the world.
+  // A new object on `node`, last in registration order; Build makes it ready to join the world.
   PhysicsObject& Create(SceneNode& node);
   void Delete(PhysicsObject& obj);
   // (Re)creates the Bullet object from the collider and body it stands for, keeping a body's
@@ -45,6 +45,10 @@ class ObjectTable {
   // go all through a run).
   void Park(PhysicsObject& obj);
   void Unpark(PhysicsObject& obj);
+  // Objects built or unparked since the last step or query enter the Bullet world now, in that
+  // order, and find their pairs. One parked before then never enters it: a pool's copies, made
+  // and parked at load, cost the broadphase nothing.
+  void JoinWaiting();
 
   // Before the step: nodes moved by code since the last step carry their objects along.
   void SyncFromNodes();
@@ -66,12 +70,16 @@ class ObjectTable {
   void Rescale(PhysicsObject& obj, const glm::vec3& scale);
   // Out of the world, it has no velocity to come back with.
   void HoldStill(PhysicsObject& obj);
+  void Join(PhysicsObject& obj);
+  // Out of the Bullet world, or of the objects waiting to join it.
+  void Leave(PhysicsObject& obj);
 
   btDiscreteDynamicsWorld& world_;
   btEmptyShape emptyShape_;                              // the shape of objects that touch nothing
   std::vector<std::unique_ptr<PhysicsObject>> objects_;  // registration order
   std::vector<Tracked> tracked_;                         // the same order
   std::vector<PhysicsObject*> bodies_;                   // those of them with a Body
+  std::vector<PhysicsObject*> joining_;  // those marked joining, in the order they came
 };
 
 }  // namespace plk

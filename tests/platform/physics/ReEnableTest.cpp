@@ -132,6 +132,53 @@ TEST(ReEnable, ABodyParkedAtRestMovesAgainOnceBack) {
   }
 }
 
+// Parts made and switched about between two steps, as a pool's copies are at load: queries see
+// each as it stands at once, and the step after finds the world as if each had come and gone
+// through steps of its own.
+TEST(ReEnable, PartsComingAndGoingBetweenStepsLeaveTheWorldAsTheyStand) {
+  const struct {
+    const char* what;
+    void (*change)(PhysicsTestScene&, SceneNode&);
+    bool there;  // the floor stands afterwards
+  } cases[] = {
+      {"left as made", [](PhysicsTestScene&, SceneNode&) {}, true},
+      {"deactivated", [](PhysicsTestScene&, SceneNode& n) { n.SetActive(false); }, false},
+      {"deactivated and back",
+       [](PhysicsTestScene&, SceneNode& n) {
+         n.SetActive(false);
+         n.SetActive(true);
+       },
+       true},
+      {"deactivated and destroyed",
+       [](PhysicsTestScene& t, SceneNode& n) {
+         n.SetActive(false);
+         t.scene.DestroyNow(&n);
+       },
+       false},
+      {"destroyed", [](PhysicsTestScene& t, SceneNode& n) { t.scene.DestroyNow(&n); }, false},
+      {"switched off and on",
+       [](PhysicsTestScene&, SceneNode& n) {
+         n.GetComponent<Collider>()->SetEnabled(false);
+         n.GetComponent<Collider>()->SetEnabled(true);
+       },
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PhysicsTestScene t;
+    SceneNode* ball = t.Ball("ball", {0, 2, 0});
+    t.Run(1);
+    SceneNode* floor = t.Box("floor", {0, -1, 0}, {10, 1, 10});
+    c.change(t, *floor);
+    EXPECT_EQ(t.world.Raycast({0, -3, 0}, {0, 1, 0}, 2.0f).has_value(), c.there);
+    t.Run(120);
+    if (c.there)
+      EXPECT_NEAR(ball->Position().y, 0.0f, 0.05f);
+    else
+      EXPECT_LT(ball->Position().y, -2.0f);
+  }
+}
+
 // Pooled parts wait out of play far longer than Bullet takes to put a still thing to sleep;
 // brought back, they touch at once, and parking them again and again takes nothing from the heap.
 TEST(ReEnable, PartsParkedForLongComeBackAtOnceAndCycleWithoutTheHeap) {
