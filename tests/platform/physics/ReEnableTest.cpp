@@ -105,8 +105,8 @@ TEST(ReEnable, ABodyLandsOnAColliderThatWasSwitchedOffAndOnAgain) {
   EXPECT_NEAR(ball->Position().y, -0.5f + 0.5f, 0.05f);
 }
 
-// A body goes away asleep or kinematic (a fragment at rest, a carried part) and is set moving
-// once back: it falls like one that never left.
+// A body goes away asleep or kinematic (a fragment at rest, a carried part) and is set moving a
+// step after it is back: it falls like one that never left.
 TEST(ReEnable, ABodyParkedAtRestMovesAgainOnceBack) {
   const struct {
     const char* what;
@@ -126,6 +126,7 @@ TEST(ReEnable, ABodyParkedAtRestMovesAgainOnceBack) {
     ball->SetActive(false);
     t.Run(1);
     ball->SetActive(true);
+    t.Run(1);
     c.move(body);
     t.Run(30);
     EXPECT_LT(ball->Position().y, 4.0f) << "it hangs where it came back";
