@@ -62,6 +62,13 @@ constexpr FloatRange kExplosionLifetime{0.45f, 0.85f};
 constexpr FloatRange kExplosionSize{0.07f, 0.16f};
 constexpr float kExplosionGravity = 0.6f;
 
+// A source for sounds played one shot at a time, silent until asked.
+void AddOneShotSource(SceneNode& node) {
+  auto* source = node.AddComponent<AudioSource>();
+  source->SetPlayOnLoad(false);
+  source->SetLoop(false);
+}
+
 Template ExplosionTemplate() {
   return Template{"Explosion", [](SceneNode& root) {
                     auto* ps = root.AddComponent<ParticleSystem>();
@@ -162,6 +169,9 @@ Template PieceTemplate(PieceShape shape, const SoundBank& sounds) {
         // A flat shape stays face-on to the camera and in the course plane.
         body->SetConstraints(Body::FreezePositionZ | Body::FreezeRotationX | Body::FreezeRotationY);
 
+        // The hit and death sounds play from the piece; its source is made with it, not at the
+        // first hit of a run.
+        AddOneShotSource(root);
         auto* player = root.AddComponent<Player>();
         player->playerTapSound = tap;
         player->layer = LayerBit(kCourseLayer);
@@ -180,10 +190,7 @@ PieceRefs BuildPieces(Scene& scene, const SoundBank& sounds) {
   SceneNode* pp = scene.CreateNode("Player Parent");
   pp->AddComponent<PlayerParent>();
   // The source the piece plays its taps from, made here so that the run's first piece adds nothing.
-  auto* tapSource = pp->AddComponent<AudioSource>();
-  tapSource->SetPlayOnLoad(false);
-  tapSource->SetLoop(false);
-  tapSource->SetClip(nullptr);
+  AddOneShotSource(*pp);
   refs.playerParent = pp;
 
   SceneNode* skinsNode = scene.CreateNode("Player Skins");
