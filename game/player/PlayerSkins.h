@@ -9,6 +9,7 @@
 #include "platform/engine/SceneNode.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/TemplatePool.h"
+#include "platform/store/PrefsStore.h"
 
 namespace plk {
 
@@ -76,7 +77,7 @@ class PlayerSkins final : public Component {
   // Makes `skin`'s piece unless it is the one kept; true when a piece of `skin` is kept.
   bool KeepPiece(int skin);
 
-  const std::string equipKey = "Equip";
+  const PrefsStore::Key equipKey{"Equip"};
   std::optional<TemplatePool> keptPiece_;  // the equipped shape's one piece
   int keptSkin_ = -1;                      // the shape keptPiece_ was made of
 };
