@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "app/ScriptedInput.h"
@@ -67,6 +68,9 @@ constexpr float kTopRoom = 0.5f;
 // Walls and parts farther than this behind or ahead of the piece play no part in its next hops.
 constexpr float kBehind = 1.5f;
 constexpr float kAhead = 7.0f;
+// A plan weighed from a wall holds while the piece, the view and the parts stay this close to
+// where they were when it was weighed: far inside the room left to the rows' parts.
+constexpr float kPlanDrift = 2e-3f;
 // A piece knocked off its hop falls as everything does.
 constexpr float kGravity = -9.81f;
 
@@ -132,6 +136,7 @@ void Bot::Refresh() {
   restWall_ = -1;
   hop_.EndFlight();
   viewT_ = -1.0;
+  plan_.held = false;
 }
 
 void Bot::UseControls(double realTime) {
@@ -337,24 +342,126 @@ void Bot::PlanFromRest(double now, float dt) {
     }
     return false;
   };
+  int age = afresh_ ? -1 : PlanAge(now, dt, riding);
+  if (age < 0) {
+    NewPlan(now, dt, riding);
+    age = 0;
+  }
+  // Moments past the plan's end see the walls as foreseen now.
+  for (int n = 0; n < nearCount_; ++n)
+    for (int i = plan_.known - age; i < kGrid; ++i) plan_.tops[n][i + age] = tops_[n][i];
+  plan_.known = kGrid + age;
+  noteAt_ = age;
   int count = 0;
   for (int k = 0; k <= kMaxWait; ++k, ++count) {
     const float lift = riding >= 0 ? tops_[riding][k] - tops_[riding][0] : 0.0f;
     const glm::vec2 start = piece_ + glm::vec2(0.0f, lift);
     // Waiting longer would leave the piece behind the view, or ride it into a row's part.
+    // Both are looked at afresh each frame, so a plan never outlasts them.
     if (start.x + half_.x < viewLeft_ + viewSpeed_ * static_cast<float>(k) * dt + kEdge) break;
     if (riding >= 0 && k > 0 && meetsPart(start)) break;
+    if (k + age < plan_.count) {
+      values_[k] = plan_.values[k + age];
+      continue;
+    }
     values_[k] = HopValue(k, start, riding, dt);
     // A wall rising fast when the piece leaves it may go on rising into it and fling it high.
     if (riding >= 0 && k + 1 < kGrid && (tops_[riding][k + 1] - tops_[riding][k]) > kFastRise * dt)
       values_[k] = std::min(values_[k], kBadHop - 1.0f);
+    plan_.values[k + age] = values_[k];
+    plan_.count = k + age + 1;
   }
+  noteAt_ = -1;
   if (count == 0) return;
   const int k = Choose(count, kRestSlack);
   // Standing still is safe for a while: no tap into a hop that ends badly unless the view is
   // about to leave the piece behind.
   if (k != 0 || (values_[0] < kBadHop && count > kLastMoment)) return;
   Tap(now);
+}
+
+int Bot::PlanAge(double now, float dt, int riding) const {
+  const RestPlan& p = plan_;
+  if (!p.held || p.dt != dt || p.riding != (riding >= 0 ? near_[riding] : -1)) return -1;
+  const double frames = (now - p.time) / dt;
+  const int age = static_cast<int>(std::lround(frames));
+  if (age < 0 || age > kMaxWait || std::abs(frames - age) > 0.01) return -1;
+  const auto near = [](float a, float b) { return std::abs(a - b) <= kPlanDrift; };
+  if (p.nearCount != nearCount_ || p.nearPartCount != nearPartCount_ || p.path.at != hopPath_.at)
+    return -1;
+  if (!near(p.half.x, half_.x) || !near(p.half.y, half_.y) || !near(p.viewBottom, viewBottom_) ||
+      !near(p.viewTop, viewTop_))
+    return -1;
+  // The start of each hop may have moved by up to twice the drift (the piece, and the wall it
+  // rides), so an edge keeps the outcomes only if it moved by less than its room less that.
+  const float slack = 2.0f * kPlanDrift;
+  const float shift = static_cast<float>(age) * dt;
+  const float leftDrift = std::max(std::abs(p.viewLeft + p.viewSpeed * shift - viewLeft_),
+                                   std::abs(p.viewLeft + p.viewSpeed * (shift + kGrid * dt) -
+                                            (viewLeft_ + viewSpeed_ * kGrid * dt)));
+  if (leftDrift + slack >= p.viewRoom) return -1;
+  for (int n = 0; n < nearCount_; ++n) {
+    const WallEye& eye = walls_[near_[n]];
+    if (p.near[n] != near_[n] || !near(p.wallBoxes[n].x, eye.left) ||
+        !near(p.wallBoxes[n].y, eye.right) || !near(p.wallBoxes[n].z, eye.hazard))
+      return -1;
+    for (int i = 0; i < kGrid && i + age < p.known; ++i) {
+      const float drift = tops_[n][i] - p.tops[n][i + age];
+      // The wall ridden lifts the hops' starts while the piece waits.
+      if (n == riding && i <= kMaxWait + 1 && std::abs(drift) > 0.5f * kPlanDrift) return -1;
+      // A top may drift as the rest does, or by more where no weighed hop came near it.
+      const float moved = std::abs(drift + restOffset_ - p.restOffset);
+      if (moved > kPlanDrift && moved + slack >= p.room[n][i + age]) return -1;
+    }
+  }
+  for (int n = 0; n < nearPartCount_; ++n) {
+    const PartEye& part = parts_[nearParts_[n]];
+    const glm::vec4& b = p.partBoxes[n];
+    if (p.nearParts[n] != nearParts_[n] || !near(b.x, part.left) || !near(b.y, part.right) ||
+        !near(b.z, part.low) || !near(b.w, part.high))
+      return -1;
+  }
+  // The piece rode its wall as foreseen, or stood where it stood.
+  const float rode = riding >= 0 ? p.tops[riding][age] - p.tops[riding][0] : 0.0f;
+  if (!near(p.piece.x, piece_.x) || !near(p.piece.y + rode, piece_.y)) return -1;
+  return age;
+}
+
+void Bot::NewPlan(double now, float dt, int riding) {
+  RestPlan& p = plan_;
+  p.held = true;
+  p.time = now;
+  p.dt = dt;
+  p.riding = riding >= 0 ? near_[riding] : -1;
+  p.count = 0;
+  p.piece = piece_;
+  p.half = half_;
+  p.restOffset = restOffset_;
+  p.viewLeft = viewLeft_;
+  p.viewSpeed = viewSpeed_;
+  p.viewBottom = viewBottom_;
+  p.viewTop = viewTop_;
+  p.nearCount = nearCount_;
+  for (int n = 0; n < nearCount_; ++n) {
+    const WallEye& eye = walls_[near_[n]];
+    p.near[n] = near_[n];
+    p.wallBoxes[n] = {eye.left, eye.right, eye.hazard};
+    p.room[n].fill(std::numeric_limits<float>::infinity());
+  }
+  p.known = 0;
+  p.viewRoom = std::numeric_limits<float>::infinity();
+  p.nearPartCount = nearPartCount_;
+  for (int n = 0; n < nearPartCount_; ++n) {
+    const PartEye& part = parts_[nearParts_[n]];
+    p.nearParts[n] = nearParts_[n];
+    p.partBoxes[n] = {part.left, part.right, part.low, part.high};
+  }
+  p.path = hopPath_;
+}
+
+void Bot::NoteRoom(int n, int i, float gap) {
+  float& room = plan_.room[n][i + noteAt_];
+  room = std::min(room, std::abs(gap));
 }
 
 int Bot::Choose(int count, float slack) {
@@ -368,7 +475,7 @@ int Bot::Choose(int count, float slack) {
   return 0;
 }
 
-float Bot::HopValue(int k, glm::vec2 start, int skip, float dt) const {
+float Bot::HopValue(int k, glm::vec2 start, int skip, float dt) {
   const Outcome o = Follow(k, start, hopPath_, skip, dt, kClearance);
   float value = Value(o, start);
   if (o.kind == Kind::Land) return value;
@@ -427,7 +534,7 @@ void Bot::Path::Measure() {
 }
 
 Bot::Outcome Bot::Follow(int k, glm::vec2 start, const Path& path, int skip, float dt,
-                         float clearance) const {
+                         float clearance) {
   // Only the parts and walls within the hop's sweep from left to right can be met: looking at
   // those alone finds the same first meeting, sooner.
   // Their boxes are copied side by side, parts grown by the clearance.
@@ -462,6 +569,7 @@ Bot::Outcome Bot::Follow(int k, glm::vec2 start, const Path& path, int skip, flo
     const int i = k + m;
     const glm::vec2 p = start + path.at[m];
     const float left = viewLeft_ + viewSpeed_ * static_cast<float>(i) * dt;
+    if (noteAt_ >= 0) plan_.viewRoom = std::min(plan_.viewRoom, std::abs(p.x + half_.x - left));
     if (p.y + half_.y < viewBottom_ || p.y - half_.y > viewTop_ - kTopRoom ||
         p.x + half_.x < left) {
       out.kind = Kind::Dead;
@@ -480,7 +588,9 @@ Bot::Outcome Bot::Follow(int k, glm::vec2 start, const Path& path, int skip, flo
       const Column& w = walls[j];
       const int n = w.n;
       const float top = tops_[n][i] + restOffset_;
-      if (pr <= w.left || pl >= w.right || pb >= top + w.hazard) continue;
+      if (pr <= w.left || pl >= w.right) continue;
+      if (noteAt_ >= 0) NoteRoom(n, i, pb - (top + w.hazard));
+      if (pb >= top + w.hazard) continue;
       out.wall = n;
       out.step = m;
       if (w.hazard > 0.0f) {
@@ -488,7 +598,9 @@ Bot::Outcome Bot::Follow(int k, glm::vec2 start, const Path& path, int skip, flo
         return out;
       }
       const glm::vec2 before = start + path.at[m - 1];
-      const bool fromAbove = before.y - half_.y >= tops_[n][i - 1] + restOffset_ - 0.03f;
+      const float above = before.y - half_.y - (tops_[n][i - 1] + restOffset_ - 0.03f);
+      if (noteAt_ >= 0) NoteRoom(n, i - 1, above);
+      const bool fromAbove = above >= 0.0f;
       out.kind = fromAbove ? Kind::Land : Kind::Side;
       out.margin = std::min(p.x - w.left, w.right - p.x);
       out.x = p.x;
@@ -538,6 +650,7 @@ void Bot::Tap(double now) {
   ++taps_;
   launchWall_ = restWall_;
   hop_.BeginFlight(piece_, now);
+  plan_.held = false;
 }
 
 }  // namespace plk

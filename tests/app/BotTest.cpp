@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/Bot.h"
 #include "app/RouterInput.h"
 #include "app/WallWatch.h"
@@ -45,6 +47,33 @@ TEST(Bot, PlaysFromAFreshInstallKeepsScoringAndRestartsAfterGameOver) {
     EXPECT_EQ(s.store->GetInt("TotalTimesGamePlayed"), loads + 1);
     EXPECT_EQ(s.State(), State::Started);
     EXPECT_GE(s.store->GetInt("TotalHits"), before + 3);
+  }
+}
+
+// From a wall the bot carries its weighing of the moments to tap over from frame to frame while
+// the walls keep to their foreseen course; it must tap just when weighing every frame afresh
+// would, through walls changing course, rows sent ahead and the view scrolling on.
+TEST(Bot, CarriedPlansTapOnTheFramesAFreshWeighingChooses) {
+  for (const uint64_t seed : {3u, 8u}) {
+    SCOPED_TRACE(seed);
+    const auto tapFrames = [seed](bool afresh) {
+      GameSceneFixture s(seed);
+      s.Load();
+      RouterInput hands(*s.systems.input, s.systems.render->GetScreen());
+      Bot bot(s.scene, hands);
+      bot.WeighAfresh(afresh);
+      std::vector<int> frames;
+      for (int frame = 0; frame < static_cast<int>(90.0f / GameSceneFixture::kDt); ++frame) {
+        const int taps = bot.Taps();
+        bot.Act();
+        if (bot.Taps() != taps) frames.push_back(frame);
+        s.scene.RunFrame(GameSceneFixture::kDt);
+      }
+      return frames;
+    };
+    const std::vector<int> carried = tapFrames(false);
+    EXPECT_GE(carried.size(), 15u);
+    EXPECT_EQ(carried, tapFrames(true));
   }
 }
 
