@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "app/ScriptedInput.h"
@@ -71,6 +72,9 @@ constexpr float kAhead = 7.0f;
 // A plan weighed from a wall holds while the piece, the view and the parts stay this close to
 // where they were when it was weighed: far inside the room left to the rows' parts.
 constexpr float kPlanDrift = 2e-3f;
+// Walls' tops are foreseen this many grid steps at a time: a hop in the air looks only as far
+// as it goes, and most are settled long before the grid's end.
+constexpr int kForeseeBlock = 32;
 // A piece knocked off its hop falls as everything does.
 constexpr float kGravity = -9.81f;
 
@@ -321,10 +325,22 @@ void Bot::Foresee(double now, float dt) {
     if (part.seen && part.right > piece_.x - kBehind && part.left < piece_.x + kAhead)
       nearParts_[nearPartCount_++] = i;
   }
-  for (int n = 0; n < nearCount_; ++n) {
-    const WallEye& eye = walls_[near_[n]];
-    eye.watch.PredictEvery(now, dt, turns_, tops_[n]);
-  }
+  foreseeFrom_ = now;
+  foreseeDt_ = dt;
+  foreseen_.fill(0);
+}
+
+float Bot::Top(int n, int i) {
+  if (i >= foreseen_[n]) ForeseeTo(n, i + 1);
+  return tops_[n][i];
+}
+
+void Bot::ForeseeTo(int n, int end) {
+  end = std::min(kGrid, std::max(end, foreseen_[n] + kForeseeBlock));
+  walls_[near_[n]].watch.PredictEvery(foreseeFrom_, foreseeDt_, turns_,
+                                      std::span(tops_[n]).first(static_cast<size_t>(end)),
+                                      static_cast<size_t>(foreseen_[n]));
+  foreseen_[n] = end;
 }
 
 void Bot::PlanFromRest(double now, float dt) {
@@ -342,6 +358,8 @@ void Bot::PlanFromRest(double now, float dt) {
     }
     return false;
   };
+  // Weighing from a wall looks over the whole grid.
+  for (int n = 0; n < nearCount_; ++n) ForeseeTo(n, kGrid);
   int age = afresh_ ? -1 : PlanAge(now, dt, riding);
   if (age < 0) {
     NewPlan(now, dt, riding);
@@ -587,7 +605,7 @@ Bot::Outcome Bot::Follow(int k, glm::vec2 start, const Path& path, int skip, flo
     for (int j = 0; j < wallCount; ++j) {
       const Column& w = walls[j];
       const int n = w.n;
-      const float top = tops_[n][i] + restOffset_;
+      const float top = Top(n, i) + restOffset_;
       if (pr <= w.left || pl >= w.right) continue;
       if (noteAt_ >= 0) NoteRoom(n, i, pb - (top + w.hazard));
       if (pb >= top + w.hazard) continue;
@@ -598,7 +616,7 @@ Bot::Outcome Bot::Follow(int k, glm::vec2 start, const Path& path, int skip, flo
         return out;
       }
       const glm::vec2 before = start + path.at[m - 1];
-      const float above = before.y - half_.y - (tops_[n][i - 1] + restOffset_ - 0.03f);
+      const float above = before.y - half_.y - (Top(n, i - 1) + restOffset_ - 0.03f);
       if (noteAt_ >= 0) NoteRoom(n, i - 1, above);
       const bool fromAbove = above >= 0.0f;
       out.kind = fromAbove ? Kind::Land : Kind::Side;

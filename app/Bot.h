@@ -101,8 +101,13 @@ class Bot {
   void PlanFromRest(double now, float dt);
   void PlanInFlight(double now, float dt);
   void Tap(double now);
-  // Fills the near walls' foreseen tops over the grid of `dt` steps from now.
+  // Finds the near walls and parts, to foresee the walls' tops over the grid of `dt` steps from
+  // now as far as the planning looks.
   void Foresee(double now, float dt);
+  // Near wall `n`'s top foreseen at grid step `i`.
+  float Top(int n, int i);
+  // Foresees near wall `n`'s top up to grid step `end`, or some way past it.
+  void ForeseeTo(int n, int end);
   // What a tap at grid step `k` from `start` is worth, with a second tap on the way if that helps.
   float HopValue(int k, glm::vec2 start, int skip, float dt);
   // A hop's displacements per grid step, and how far left and right of its start they reach.
@@ -170,6 +175,9 @@ class Bot {
   std::array<int, kNearParts> nearParts_{};
   int nearPartCount_ = 0;
   std::array<std::array<float, kGrid>, kNearWalls> tops_{};
+  std::array<int, kNearWalls> foreseen_{};  // grid steps of each wall's tops_ filled this frame
+  double foreseeFrom_ = 0.0;                // the grid's start this frame
+  float foreseeDt_ = 0.0f;                  // and its step
   Path hopPath_;
   Path onPath_;
   std::array<float, kMaxRethrow + 1> values_{};

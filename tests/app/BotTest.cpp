@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <span>
 #include <vector>
 
 #include "app/Bot.h"
@@ -95,9 +96,16 @@ TEST(WallWatch, ForeseeingAGridAtOnceGivesWhatEachMomentGivesAlone) {
     if (frame % 40 != 39) continue;
     std::array<float, 120> grid{};
     watch.PredictEvery(t, static_cast<float>(dt), turns, grid);
-    for (size_t i = 0; i < grid.size(); ++i)
-      ASSERT_EQ(grid[i], watch.Predict(t + static_cast<double>(i) * static_cast<float>(dt), turns))
-          << "frame " << frame << ", moment " << i;
+    // The same grid foreseen a piece at a time, as far as a hop looks each time.
+    std::array<float, 120> pieces{};
+    constexpr std::array<std::array<size_t, 2>, 4> kPieces{{{0, 1}, {1, 45}, {45, 46}, {46, 120}}};
+    for (const auto& [first, end] : kPieces)
+      watch.PredictEvery(t, static_cast<float>(dt), turns, std::span(pieces).first(end), first);
+    for (size_t i = 0; i < grid.size(); ++i) {
+      const float alone = watch.Predict(t + static_cast<double>(i) * static_cast<float>(dt), turns);
+      ASSERT_EQ(grid[i], alone) << "frame " << frame << ", moment " << i;
+      ASSERT_EQ(pieces[i], alone) << "frame " << frame << ", moment " << i << " in pieces";
+    }
   }
   EXPECT_TRUE(turns.highKnown && turns.lowKnown);
 }
