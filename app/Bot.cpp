@@ -90,6 +90,8 @@ constexpr float kLanding = 10.0f;
 constexpr float kPerMargin = 8.0f;
 constexpr float kMarginCounted = 0.5f;
 constexpr float kWallPassed = 5.0f;
+// The most a hop can be worth: a landing well inside the next wall's top.
+constexpr float kBestHop = kLanding + kPerMargin * kMarginCounted;
 
 }  // namespace
 
@@ -380,14 +382,19 @@ void Bot::PlanFromRest(double now, float dt) {
     if (riding >= 0 && k > 0 && meetsPart(start)) break;
     if (k + age < plan_.count) {
       values_[k] = plan_.values[k + age];
-      continue;
+    } else {
+      values_[k] = HopValue(k, start, riding, dt);
+      // A wall rising fast when the piece leaves it may go on rising into it and fling it high.
+      if (riding >= 0 && k + 1 < kGrid &&
+          (tops_[riding][k + 1] - tops_[riding][k]) > kFastRise * dt)
+        values_[k] = std::min(values_[k], kBadHop - 1.0f);
+      plan_.values[k + age] = values_[k];
+      plan_.count = k + age + 1;
     }
-    values_[k] = HopValue(k, start, riding, dt);
-    // A wall rising fast when the piece leaves it may go on rising into it and fling it high.
-    if (riding >= 0 && k + 1 < kGrid && (tops_[riding][k + 1] - tops_[riding][k]) > kFastRise * dt)
-      values_[k] = std::min(values_[k], kBadHop - 1.0f);
-    plan_.values[k + age] = values_[k];
-    plan_.count = k + age + 1;
+    if (Settled(k)) {
+      ++count;
+      break;
+    }
   }
   noteAt_ = -1;
   if (count == 0) return;
@@ -536,6 +543,10 @@ void Bot::PlanInFlight(double now, float dt) {
   for (int k = 0; k <= kMaxRethrow && k < course.step; ++k, ++count) {
     const glm::vec2 start = piece_ + onPath_.at[k];
     values_[k] = Value(Follow(k, start, hopPath_, -1, dt, kClearance), start);
+    if (Settled(k)) {
+      ++count;
+      break;
+    }
   }
   if (count == 0) return;
   const int k = Choose(count, kFlightSlack);
@@ -659,6 +670,10 @@ float Bot::Value(const Outcome& o, glm::vec2 from) const {
   }
   return kLanding + kPerMargin * std::min(o.margin, kMarginCounted) -
          kWallPassed * static_cast<float>(passed);
+}
+
+bool Bot::Settled(int k) const {
+  return !afresh_ && k > 0 && values_[k - 1] >= kBestHop && values_[k] >= kBestHop;
 }
 
 bool Bot::Good(const Outcome& o) { return o.kind == Kind::Land && o.margin >= kGoodMargin; }

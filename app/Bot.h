@@ -41,8 +41,8 @@ class Bot {
   // reach the scene in the frame's step 1).
   void Act();
 
-  // Weighs every moment to tap from a wall afresh each frame instead of carrying the plan over:
-  // the yardstick the carried plans are held to.
+  // Weighs every moment to tap afresh each frame, all of them, instead of carrying the plan from a
+  // wall over and stopping once the choice is settled: the yardstick those are held to.
   void WeighAfresh(bool afresh) { afresh_ = afresh; }
 
   int Taps() const { return taps_; }
@@ -123,6 +123,9 @@ class Bot {
   float Value(const Outcome& o, glm::vec2 from) const;
   // The grid step to tap at among the first `count` of values_.
   int Choose(int count, float slack);
+  // Whether values_ up to moment `k` settle which moment to tap at: two in a row worth the most a
+  // hop can be, so no later one can beat them or change which earlier one is nearly as good.
+  bool Settled(int k) const;
   static bool Good(const Outcome& o);
   // Frames since the plan weighed from a wall, while all it was weighed from still holds; -1 once
   // anything it depends on has moved off what it foresaw.

@@ -52,8 +52,9 @@ TEST(Bot, PlaysFromAFreshInstallKeepsScoringAndRestartsAfterGameOver) {
 }
 
 // From a wall the bot carries its weighing of the moments to tap over from frame to frame while
-// the walls keep to their foreseen course; it must tap just when weighing every frame afresh
-// would, through walls changing course, rows sent ahead and the view scrolling on.
+// the walls keep to their foreseen course, and stops weighing once the choice is settled; it must
+// tap just when weighing every moment afresh would, through walls changing course, rows sent
+// ahead and the view scrolling on.
 TEST(Bot, CarriedPlansTapOnTheFramesAFreshWeighingChooses) {
   for (const uint64_t seed : {3u, 8u}) {
     SCOPED_TRACE(seed);
