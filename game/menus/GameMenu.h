@@ -9,12 +9,12 @@
 #include "platform/engine/Handle.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneNode.h"
+#include "platform/store/PrefsStore.h"
 
 namespace plk {
 
 class Image;
 class PlayerSkins;
-class PrefsStore;
 class TextLabel;
 struct Earn20Rewarded;
 struct Sprite;
@@ -106,7 +106,7 @@ class GameMenu final : public Component {
 
   const std::string soundKey = "Sound";
   const std::string vibrateKey = "vibrate";
-  const std::string canPlayKey = "CanPlay";
+  const PrefsStore::Key canPlayKey{"CanPlay"};
   const std::string leaderboardEnabled = "LeaderboardEnabled";
 };
 

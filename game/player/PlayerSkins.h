@@ -7,6 +7,7 @@
 #include "platform/engine/Handle.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/engine/Template.h"
+#include "platform/store/PrefsStore.h"
 
 namespace plk {
 
@@ -64,7 +65,7 @@ class PlayerSkins final : public Component {
   int GetEquipedItem() const;
 
  private:
-  const std::string equipKey = "Equip";
+  const PrefsStore::Key equipKey{"Equip"};
 };
 
 }  // namespace plk

@@ -7,13 +7,13 @@
 #include "platform/engine/Handle.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneNode.h"
+#include "platform/store/PrefsStore.h"
 
 namespace plk {
 
 class AudioClip;
 class AudioSource;
 class ParticleSystem;
-class PrefsStore;
 class TextLabel;
 struct Earn2xRewarded;
 struct PieceSpawned;
@@ -190,11 +190,11 @@ class GameManager final : public Component {
   const std::string willNotRateGame = "NoGameRate";
   const std::string timesToShowGameRated = "TimesToShowGameRated";
   const std::string gamePlayTimes = "TimesGamePlayed";
-  const std::string burstModeKey = "BurstMode";
-  const std::string levelKey = "Level";
+  const PrefsStore::Key burstModeKey{"BurstMode"};
+  const PrefsStore::Key levelKey{"Level"};
   const std::string diamondKey = "Diamond";
   const std::string totalHitsKey = "TotalHits";
-  const std::string actualTimesGamePlayed = "TotalTimesGamePlayed";
+  const PrefsStore::Key actualTimesGamePlayed{"TotalTimesGamePlayed"};
   const std::string burstModePlayed = "BurstModePlayed";
   const std::string targetResolutionGot = "GotTargetResolution";
   const std::string targetResHeight = "TargetResolutionHeight";

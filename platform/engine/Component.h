@@ -1,5 +1,7 @@
 #pragma once
+#include <concepts>
 #include <coroutine>
+#include <cstdint>
 
 #include "platform/engine/Events.h"
 #include "platform/engine/Handle.h"
@@ -68,16 +70,40 @@ class Component : public Object {
   virtual void AppFocus(bool) {}
   virtual void AppQuit() {}
 
+  // The per-frame hooks a class overrides: the scene runs each hook's pass over those classes
+  // only. A hook T cannot be seen to leave alone (declared private, say) counts as overridden.
+  // Bit (1 << hook) of HooksOf's result says T overrides it.
+  enum Hook : uint8_t { kEveryFrame, kAfterFrame, kPhysicsStep, kHookCount };
+  template <class T>
+  static constexpr uint8_t HooksOf() {
+    using Base = void (Component::*)();
+    constexpr bool baseEveryFrame = requires {
+      { &T::EveryFrame } -> std::same_as<Base>;
+    };
+    constexpr bool baseAfterFrame = requires {
+      { &T::AfterFrame } -> std::same_as<Base>;
+    };
+    constexpr bool basePhysicsStep = requires {
+      { &T::PhysicsStep } -> std::same_as<Base>;
+    };
+    return static_cast<uint8_t>((baseEveryFrame ? 0u : 1u << kEveryFrame) |
+                                (baseAfterFrame ? 0u : 1u << kAfterFrame) |
+                                (basePhysicsStep ? 0u : 1u << kPhysicsStep));
+  }
+
  private:
   friend class Scene;
   friend class SceneNode;
   SceneNode* node_ = nullptr;
   bool enabled_ = true;
-  bool active_ = false;   // last state announced through Enabled / Disabled
+  bool active_ = false;  // last state announced through Enabled / Disabled
   bool created_ = false;
   bool started_ = false;
   bool destroyed_ = false;
-  size_t sceneIndex_ = 0;  // slot in the scene's component list
+  bool waitingStart_ = false;            // in the scene's list of components to start
+  uint8_t hooks_ = 0;                    // HooksOf bits: the per-frame passes this component is in
+  size_t sceneIndex_ = 0;                // slot in the scene's component list
+  uint32_t hookSlots_[kHookCount] = {};  // slot in each hook pass it is in
 };
 
 }  // namespace plk

@@ -7,6 +7,8 @@ namespace plk {
 
 Scene::Scene(uint64_t seed) : random_(seed) {
   components_.reserve(4096);
+  for (std::vector<Component*>& pass : hookPasses_) pass.reserve(1024);
+  toStart_.reserve(1024);
   destroyQueue_.reserve(256);
   routines_.reserve(256);
 }
@@ -54,6 +56,11 @@ SceneNode* Scene::Spawn(const Template& tmpl, const glm::vec3& position, const g
 void Scene::AttachCreated(Component* c) {
   c->sceneIndex_ = components_.size();
   components_.push_back(c);
+  for (int h = 0; h < Component::kHookCount; ++h) {
+    if (!(c->hooks_ & (1u << h))) continue;
+    c->hookSlots_[h] = static_cast<uint32_t>(hookPasses_[h].size());
+    hookPasses_[h].push_back(c);
+  }
   if (building_ > 0) {
     pendingCreated_.push_back(c);
     return;
@@ -84,6 +91,10 @@ void Scene::UpdateActive(Component* c, bool stopRoutinesIfInactive) {
   if (want == c->active_) return;
   c->active_ = want;
   if (want) {
+    if (!c->started_ && !c->waitingStart_) {
+      c->waitingStart_ = true;
+      toStart_.push_back(c);
+    }
     c->Enabled();
   } else {
     c->Disabled();
@@ -159,7 +170,7 @@ void Scene::DestroyTree(SceneNode* node) {
       }
       for (auto& c : n->components_) {
         scene.StopRoutinesOf(*c);
-        scene.components_[c->sceneIndex_] = nullptr;
+        scene.Forget(c.get());
         if (!c->created_) {
           auto pit = std::find(scene.pendingCreated_.begin(), scene.pendingCreated_.end(), c.get());
           if (pit != scene.pendingCreated_.end()) *pit = nullptr;
@@ -224,7 +235,7 @@ void Scene::FlushDestroys() {
     }
     c->destroyed_ = true;
     StopRoutinesOf(*c);
-    components_[c->sceneIndex_] = nullptr;
+    Forget(c);
     componentsDirty_ = true;
     auto& list = n.components_;
     list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }),
@@ -239,10 +250,26 @@ void Scene::FlushDestroys() {
   destroyQueue_.clear();
 }
 
+void Scene::Forget(Component* c) {
+  components_[c->sceneIndex_] = nullptr;
+  for (int h = 0; h < Component::kHookCount; ++h)
+    if (c->hooks_ & (1u << h)) hookPasses_[h][c->hookSlots_[h]] = nullptr;
+  if (c->waitingStart_) {
+    auto it = std::find(toStart_.begin(), toStart_.end(), c);
+    assert(it != toStart_.end());
+    *it = nullptr;
+  }
+}
+
 void Scene::Compact() {
   if (!componentsDirty_) return;
   components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
   for (size_t i = 0; i < components_.size(); ++i) components_[i]->sceneIndex_ = i;
+  for (int h = 0; h < Component::kHookCount; ++h) {
+    std::vector<Component*>& pass = hookPasses_[h];
+    pass.erase(std::remove(pass.begin(), pass.end(), nullptr), pass.end());
+    for (size_t i = 0; i < pass.size(); ++i) pass[i]->hookSlots_[h] = static_cast<uint32_t>(i);
+  }
   componentsDirty_ = false;
 }
 
@@ -380,40 +407,21 @@ void Scene::RunFrame(float unscaledDt) {
   physicsAccumulator_ += clock_.DeltaTime();
   while (physicsAccumulator_ + 1e-6f >= kFixedStep) {
     physicsAccumulator_ -= kFixedStep;
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
-      if (c && c->active_ && c->started_) c->PhysicsStep();
-    }
+    RunHook(hookPasses_[Component::kPhysicsStep], &Component::PhysicsStep);
     for (auto& s : systems_) s->FixedStep(kFixedStep);
   }
   if (physicsAccumulator_ < 0.0f) physicsAccumulator_ = 0.0f;
 
   // 3. Started, then EveryFrame.
-  size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->active_ && !c->started_) {
-      c->started_ = true;
-      c->Started();
-    }
-  }
-  n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->active_ && c->started_) c->EveryFrame();
-  }
+  StartPending();
+  RunHook(hookPasses_[Component::kEveryFrame], &Component::EveryFrame);
 
   // 4. Routines, tweens.
   ResumeRoutines(false);
   tweens_.Advance(clock_.DeltaTime());
 
   // 5. AfterFrame, visibility.
-  n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->active_ && c->started_) c->AfterFrame();
-  }
+  RunHook(hookPasses_[Component::kAfterFrame], &Component::AfterFrame);
   for (auto& s : systems_) s->LateUpdate();
 
   // 6. Draw, end-of-frame routines.
@@ -429,6 +437,50 @@ void Scene::RunFrame(float unscaledDt) {
     pendingLoad_ = -1;
     DoLoad(index);
   }
+}
+
+// A pass visits in creation order the components there when it began: one added during the pass
+// (its slot is past the end) waits for the next frame, as it has not started.
+void Scene::RunHook(std::vector<Component*>& pass, void (Component::*hook)()) {
+  const size_t n = pass.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = pass[i];
+    if (c && c->active_ && c->started_) (c->*hook)();
+  }
+}
+
+// Started in creation order for the components active when their turn comes, among those there
+// when the pass began; one activated behind the pass's position, or added during the pass, starts
+// next frame.
+void Scene::StartPending() {
+  if (toStart_.empty()) return;
+  const auto byCreation = [](const Component* a, const Component* b) {
+    return b == nullptr ? a != nullptr : a != nullptr && a->sceneIndex_ < b->sceneIndex_;
+  };
+  std::sort(toStart_.begin(), toStart_.end(), byCreation);
+  const size_t end = components_.size();
+  size_t next = 0;  // creation slot the pass has reached
+  for (size_t i = 0; i < toStart_.size(); ++i) {
+    const size_t before = toStart_.size();
+    Component* c = toStart_[i];
+    if (!c || c->sceneIndex_ < next || c->sceneIndex_ >= end) continue;
+    next = c->sceneIndex_ + 1;
+    if (c->active_ && !c->started_) {
+      c->started_ = true;
+      c->Started();
+    }
+    // Those a hook activated join the rest of the pass in creation order.
+    if (toStart_.size() != before)
+      std::sort(toStart_.begin() + static_cast<long>(i) + 1, toStart_.end(), byCreation);
+  }
+  // Kept: those still active and waiting. One inactive now is listed again when activated.
+  const auto done = [](Component* c) {
+    if (!c) return true;
+    if (c->active_ && !c->started_) return false;
+    c->waitingStart_ = false;
+    return true;
+  };
+  toStart_.erase(std::remove_if(toStart_.begin(), toStart_.end(), done), toStart_.end());
 }
 
 float Scene::StepFraction() const {

@@ -152,6 +152,10 @@ class Scene {
   };
 
   void AttachCreated(Component* c);
+  // Takes a component leaving the scene out of the component list and the hook passes.
+  void Forget(Component* c);
+  void StartPending();
+  void RunHook(std::vector<Component*>& pass, void (Component::*hook)());
   void FinishBuild(size_t firstPending);
   void UpdateActive(Component* c, bool stopRoutinesIfInactive);
   void RefreshSubtree(SceneNode* node);
@@ -183,6 +187,10 @@ class Scene {
   size_t nodeCount_ = 0;
   std::vector<Component*> components_;      // creation order; null where destroyed
   std::vector<Component*> pendingCreated_;  // attached while building, not yet Created
+  // Per hook, the components whose class overrides it, in creation order; null where destroyed.
+  // A frame's pass visits these only: most components override one hook or none.
+  std::vector<Component*> hookPasses_[Component::kHookCount];
+  std::vector<Component*> toStart_;  // activated, not yet started; null where destroyed
   int building_ = 0;
   bool componentsDirty_ = false;
 

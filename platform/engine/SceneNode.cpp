@@ -149,9 +149,10 @@ glm::vec3 SceneNode::LossyScale() const {
   return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
 }
 
-Component* SceneNode::AttachComponent(std::unique_ptr<Component> component) {
+Component* SceneNode::AttachComponent(std::unique_ptr<Component> component, uint8_t hooks) {
   Component* c = component.get();
   c->node_ = this;
+  c->hooks_ = hooks;
   components_.push_back(std::move(component));
   scene_->AttachCreated(c);
   return c;

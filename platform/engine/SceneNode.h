@@ -102,7 +102,7 @@ class SceneNode final : public Object {
   friend class Component;
   void Touch();
   void RefreshActiveInScene(bool parentActive);
-  Component* AttachComponent(std::unique_ptr<Component> component);
+  Component* AttachComponent(std::unique_ptr<Component> component, uint8_t hooks);
 
   Scene* scene_;
   std::string name_;
@@ -135,7 +135,8 @@ namespace plk {
 
 template <class T, class... Args>
 T* SceneNode::AddComponent(Args&&... args) {
-  return static_cast<T*>(AttachComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+  return static_cast<T*>(
+      AttachComponent(std::make_unique<T>(std::forward<Args>(args)...), Component::HooksOf<T>()));
 }
 
 template <class T>

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cerrno>
 #include <cstdio>
@@ -196,6 +197,7 @@ bool PrefsStore::Prepare(sqlite3_stmt*& stmt, const char* sql) {
 
 bool PrefsStore::LoadEntries() {
   entries_.clear();
+  layout_ = NextLayout();
   sqlite3_stmt* select = nullptr;
   if (sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs;", -1, &select, nullptr) != SQLITE_OK)
     return false;
@@ -251,18 +253,40 @@ fs::path PrefsStore::MoveAside(std::string& why) {
   return aside;
 }
 
+uint64_t PrefsStore::NextLayout() {
+  static std::atomic<uint64_t> counter{0};
+  return ++counter;
+}
+
+int PrefsStore::ReadInt(const Value& value, const Range* range) const {
+  const int64_t* held = std::get_if<int64_t>(&value);
+  const int read = held ? ClampToInt(*held) : 0;
+  return range ? std::clamp(read, range->min, range->max) : read;
+}
+
 int PrefsStore::GetInt(std::string_view key) const {
   const auto it = entries_.find(key);
   if (it == entries_.end()) return 0;
-  const int64_t* value = std::get_if<int64_t>(&it->second);
-  const int read = value ? ClampToInt(*value) : 0;
-  for (const Range& r : ranges_)
-    if (r.key == key) return std::clamp(read, r.min, r.max);
-  return read;
+  const auto r = std::find_if(ranges_.begin(), ranges_.end(),
+                              [key](const Range& held) { return held.key == key; });
+  return ReadInt(it->second, r == ranges_.end() ? nullptr : &*r);
+}
+
+int PrefsStore::GetInt(const Key& key) const {
+  if (key.layout_ != layout_) {
+    const auto it = entries_.find(key.name_);
+    key.value_ = it == entries_.end() ? nullptr : &it->second;
+    const auto r = std::find_if(ranges_.begin(), ranges_.end(),
+                                [&key](const Range& held) { return held.key == key.name_; });
+    key.range_ = r == ranges_.end() ? nullptr : &*r;
+    key.layout_ = layout_;
+  }
+  return key.value_ ? ReadInt(*key.value_, key.range_) : 0;
 }
 
 void PrefsStore::KeepInRange(std::string_view key, int min, int max) {
   assert(min <= max);
+  layout_ = NextLayout();
   for (Range& r : ranges_)
     if (r.key == key) {
       r.min = min;
@@ -279,19 +303,24 @@ const std::string& PrefsStore::GetString(std::string_view key) const {
   return value ? *value : kEmpty;
 }
 
+void PrefsStore::AddEntry(std::string_view key, Value value) {
+  entries_.emplace(std::string(key), std::move(value));
+  layout_ = NextLayout();
+}
+
 bool PrefsStore::SetInt(std::string_view key, int value) {
   const auto it = entries_.find(key);
   if (it != entries_.end())
     it->second = int64_t{value};
   else
-    entries_.emplace(std::string(key), Value(int64_t{value}));
+    AddEntry(key, Value(int64_t{value}));
   return Save(key);
 }
 
 bool PrefsStore::SetString(std::string_view key, std::string_view value) {
   const auto it = entries_.find(key);
   if (it == entries_.end()) {
-    entries_.emplace(std::string(key), Value(std::string(value)));
+    AddEntry(key, Value(std::string(value)));
   } else if (std::string* held = std::get_if<std::string>(&it->second)) {
     held->assign(value);  // reuses the string's buffer
   } else {
@@ -302,12 +331,16 @@ bool PrefsStore::SetString(std::string_view key, std::string_view value) {
 
 bool PrefsStore::DeleteKey(std::string_view key) {
   const auto it = entries_.find(key);
-  if (it != entries_.end()) entries_.erase(it);
+  if (it != entries_.end()) {
+    entries_.erase(it);
+    layout_ = NextLayout();
+  }
   return Save(key);
 }
 
 bool PrefsStore::DeleteAll() {
   entries_.clear();
+  layout_ = NextLayout();
   if (!db_) return true;
   if (!HasUnsaved() && Run(deleteAll_)) return true;
   clearUnsaved_ = true;

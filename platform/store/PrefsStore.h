@@ -34,6 +34,12 @@ namespace plk {
 // later write, at each LateUpdate once kRetryInterval has passed, and at the latest when the store
 // closes.
 class PrefsStore final : public SceneSystem {
+  struct Range {
+    std::string key;
+    int min;
+    int max;
+  };
+
  public:
   // What a key holds: integers are kept 64-bit as the file may hold values another tool wrote.
   using Value = std::variant<int64_t, std::string>;
@@ -62,10 +68,27 @@ class PrefsStore final : public SceneSystem {
   // The file behind the store; empty for a memory store.
   const std::filesystem::path& FilePath() const { return path_; }
 
+  // A key read every frame: its entry is found once and kept until the store's set of keys or
+  // ranges changes, so a read skips the search by name. Usable with any store.
+  class Key {
+   public:
+    explicit Key(std::string name) : name_(std::move(name)) {}
+    // Writes and the other reads take the key by its name.
+    operator std::string_view() const { return name_; }
+
+   private:
+    friend class PrefsStore;
+    std::string name_;
+    mutable uint64_t layout_ = 0;           // the store layout the two below were found in
+    mutable const Value* value_ = nullptr;  // null while the key is missing
+    mutable const Range* range_ = nullptr;  // null when reads are not kept in a range
+  };
+
   // --- The six operations ----------------------------------------------------------------------
   // A missing key, or one holding text, reads 0; a stored integer outside the int range, or outside
   // the key's range (KeepInRange), reads as the nearest value inside it.
   int GetInt(std::string_view key) const;
+  int GetInt(const Key& key) const;
   // A missing key, or one holding an integer, reads "". The reference lives until that key is
   // next written or deleted.
   const std::string& GetString(std::string_view key) const;
@@ -110,11 +133,11 @@ class PrefsStore final : public SceneSystem {
   // Reports the first refused write on stderr; false, the result of every refused write.
   bool Refused();
 
-  struct Range {
-    std::string key;
-    int min;
-    int max;
-  };
+  // A new layout stamp, unique across every store: a Key found in one store never passes for
+  // current in another.
+  static uint64_t NextLayout();
+  int ReadInt(const Value& value, const Range* range) const;
+  void AddEntry(std::string_view key, Value value);
 
   std::filesystem::path path_;
   sqlite3* db_ = nullptr;
@@ -123,6 +146,7 @@ class PrefsStore final : public SceneSystem {
   sqlite3_stmt* deleteAll_ = nullptr;
   Entries entries_;
   std::vector<Range> ranges_;
+  uint64_t layout_ = NextLayout();              // renewed whenever a key or a range comes or goes
   std::set<std::string, std::less<>> unsaved_;  // keys whose file value lags memory's
   bool clearUnsaved_ = false;                   // a DeleteAll the file has not had yet
   std::chrono::steady_clock::time_point nextRetry_{};

@@ -8,6 +8,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -150,6 +151,39 @@ TEST_P(PrefsStoreOperations, ARangedKeyReadsAsTheNearestValueInsideItsRange) {
     EXPECT_EQ(store->GetInt("Level"), c.read) << c.stored;
     EXPECT_EQ(store->GetInt("Other"), c.stored);
     EXPECT_EQ(std::get<int64_t>(store->AllEntries().find("Level")->second), c.stored);
+  }
+}
+
+// A prepared key reads what its name reads through every change to the store: a key coming,
+// going, changing type, gaining a range, the whole store emptied, and reads from a second store.
+TEST_P(PrefsStoreOperations, APreparedKeyReadsAsItsNameThroughEveryChange) {
+  auto store = Make();
+  PrefsStore other;
+  other.SetInt("Level", 9);
+  const PrefsStore::Key level{"Level"};
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+    int read;
+  } steps[] = {
+      {"missing", [] {}, 0},
+      {"written", [&] { store->SetInt("Level", 5); }, 5},
+      {"another key comes", [&] { store->SetInt("A", 1); }, 5},
+      {"overwritten in place", [&] { store->SetInt(level, 12); }, 12},
+      {"turned into text", [&] { store->SetString("Level", "12"); }, 0},
+      {"an integer again", [&] { store->SetInt("Level", 30); }, 30},
+      {"kept in a range", [&] { store->KeepInRange("Level", 0, 20); }, 20},
+      {"the range widened", [&] { store->KeepInRange("Level", 0, 25); }, 25},
+      {"deleted", [&] { store->DeleteKey("Level"); }, 0},
+      {"written after the delete", [&] { store->SetInt("Level", -4); }, 0},
+      {"everything deleted", [&] { store->DeleteAll(); }, 0},
+      {"written into the empty store", [&] { store->SetInt("Level", 7); }, 7},
+  };
+  for (const auto& step : steps) {
+    step.apply();
+    EXPECT_EQ(store->GetInt(level), step.read) << step.change;
+    EXPECT_EQ(store->GetInt(level), store->GetInt("Level")) << step.change;
+    EXPECT_EQ(other.GetInt(level), 9) << step.change;
   }
 }
 
