@@ -507,7 +507,9 @@ float Bot::HopValue(int k, glm::vec2 start, int skip, float dt) {
   // A hop that ends badly may be saved by a second tap on the way: the way over a spiked wall.
   // Such a plan counts only as much as its worse neighbour, so the second tap has some leeway.
   float previous = kDeath;
-  for (int m = kRethrowFrom; m < o.step && m <= kMaxRethrow; m += kRethrowStride) {
+  // Past a plan worth the most a second tap can give, none is worth following.
+  for (int m = kRethrowFrom; m < o.step && m <= kMaxRethrow && value < kBestHop - kRethrowRisk;
+       m += kRethrowStride) {
     const glm::vec2 again = start + hopPath_.at[m];
     const float v = Value(Follow(k + m, again, hopPath_, -1, dt, kClearance), again) - kRethrowRisk;
     value = std::max(value, std::min(v, previous));
