@@ -20,6 +20,7 @@
 #include "app/Runtime.h"
 #include "app/Script.h"
 #include "game/scene/MetaBuilder.h"
+#include "game/scene/ShopBuilder.h"
 #include "platform/audio/MixerAudio.h"
 #include "platform/render/GlesBackend.h"
 #include "platform/render/NullBackend.h"
@@ -33,6 +34,7 @@
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/InputRouter.h"
+#include "platform/ui/PaintCache.h"
 
 namespace plk {
 namespace {
@@ -121,11 +123,15 @@ int RunHeadless(const Options& options, Script script, std::ostream& err) {
 }
 
 int RunWindow(const Options& options, Script script, std::ostream& err) {
-  // Start-up work that needs no window is done beside the window's opening.
+  // Start-up work that needs no window is done beside the window's opening, and kept in the cache
+  // folder so later launches only read it.
+  const std::filesystem::path& cache = options.cacheDir;
+  PaintCache::SetFolder(cache);
   std::future<SoundBank> sounds =
-      std::async(std::launch::async, [] { return SoundBank::Synthesised(); });
-  // Waited for as it goes out of scope, as a joining thread would be.
+      std::async(std::launch::async, [&cache] { return SoundBank::Cached(cache); });
+  // Waited for as they go out of scope, as joining threads would be.
   const std::future<void> icons = std::async(std::launch::async, Icons::PaintAhead);
+  const std::future<void> shapes = std::async(std::launch::async, PaintShopAhead);
   std::string error;
   const ScreenSize size = options.EffectiveSize();
   std::unique_ptr<SdlWindow> window = SdlWindow::Create(
@@ -135,7 +141,7 @@ int RunWindow(const Options& options, Script script, std::ostream& err) {
     return Program::kRunFailed;
   }
   GameBackends backends = GameRun::ServiceBackends(options);
-  backends.render = GlesBackend::Create(GlesBackend::Target::Window, error);
+  backends.render = GlesBackend::Create(GlesBackend::Target::Window, error, nullptr, cache);
   if (!backends.render) {
     err << "plinkora: " << error << '\n';
     return Program::kRunFailed;

@@ -4,7 +4,8 @@
 // run with --bare-window).
 //   BM_ColdStart     plinkora in a window on a fresh data folder, from its start until it has shown
 //                    its first frame and exited (--frames 1), against the floor's start to exit,
-//                    the two run in turn (goal <= 1.3x); peak memory against the floor's
+//                    the two run in turn (goal <= 1.3x); peak memory against the floor's; and
+//                    the floor again with a four-sample window (floor_4x_ms)
 //   BM_WindowPlay    ten seconds of bot play in a window: peak memory (goal <= floor + 25 MB)
 //   BM_HeadlessPlay  a minute of bot play headless: peak memory (goal <= 20 MB)
 // The window ones need a display (the benchmarks run under xvfb-run on a machine without one).
@@ -92,25 +93,30 @@ struct DataDir {
 
 void BM_ColdStart(benchmark::State& state) {
   if (!HasDisplay(state)) return;
-  std::vector<double> game, bare, gameMb, bareMb;
+  std::vector<double> game, bare, bareSampled, gameMb, bareMb;
   for (auto _ : state) {
     const DataDir data;
     const Exit floor = Run({Self().string(), "--bare-window"});
     const Exit ours = Run({Game().string(), "--size", "540x1170", "--frames", "1", "--data-dir",
                            data.path + "/data"});
-    if (!floor.ok || !ours.ok) {
+    // The same floor with the game's four-sample window: how much of the start the window's
+    // multisampling takes on this driver.
+    const Exit sampled = Run({Self().string(), "--bare-window", "4"});
+    if (!floor.ok || !ours.ok || !sampled.ok) {
       state.SkipWithError("a program did not start and end cleanly");
       return;
     }
     state.SetIterationTime(ours.seconds);
     game.push_back(ours.seconds);
     bare.push_back(floor.seconds);
+    bareSampled.push_back(sampled.seconds);
     gameMb.push_back(ours.peakMb);
     bareMb.push_back(floor.peakMb);
   }
   state.counters["game_ms"] = Median(game) * 1e3;
   state.counters["floor_ms"] = Median(bare) * 1e3;
   state.counters["ratio"] = Median(game) / Median(bare);
+  state.counters["floor_4x_ms"] = Median(bareSampled) * 1e3;
   state.counters["game_peak_mb"] = Median(gameMb);
   state.counters["floor_peak_mb"] = Median(bareMb);
 }
@@ -152,11 +158,17 @@ BENCHMARK(BM_WindowPlay)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecon
 BENCHMARK(BM_HeadlessPlay)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 // The floor: an SDL window with an OpenGL ES 3.0 context, one cleared frame shown, and out.
-int BareWindow() {
+// With `samples`, the window is multisampled and has a depth buffer, as the game's is.
+int BareWindow(int samples) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  if (samples > 0) {
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+  }
   SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         540, 1170, SDL_WINDOW_OPENGL);
   SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
@@ -174,7 +186,8 @@ int BareWindow() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::strcmp(argv[1], "--bare-window") == 0) return BareWindow();
+  if (argc > 1 && std::strcmp(argv[1], "--bare-window") == 0)
+    return BareWindow(argc > 2 ? std::atoi(argv[2]) : 0);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

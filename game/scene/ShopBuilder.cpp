@@ -1,5 +1,6 @@
 #include "game/scene/ShopBuilder.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/IconPainter.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PaintCache.h"
 #include "platform/ui/TextLabel.h"
 
 namespace plk {
@@ -79,22 +81,25 @@ constexpr glm::vec4 kDecline{0.16f, 0.2f, 0.34f, 0.95f};
 constexpr glm::vec2 kCardPanelSize{860.0f, 760.0f};
 constexpr glm::vec2 kAnswerSize{340.0f, 150.0f};
 
+void PaintShapes(uint8_t* pixels, int width, int) {
+  for (int i = 0; i < kPieceShapeCount; ++i) {
+    std::vector<glm::vec2> cell;
+    for (const glm::vec2& p : PieceOutline(static_cast<PieceShape>(i)))
+      cell.push_back(glm::vec2(0.5f) + p * kShapeFill);
+    IconPainter painter(pixels, width, {(i % kColumns) * kCellPixels, (i / kColumns) * kCellPixels},
+                        kCellPixels);
+    const Sdf shape = sdf::Polygon(cell);
+    painter.Fill(shape, kRimColor);
+    painter.Fill(sdf::Grow(shape, -kRimWidth), kPieceColor);
+  }
+}
+
+// Painted when first drawn (the shop waits beside the screen from the first frame) or ahead of
+// that on another thread, and kept between launches.
 std::shared_ptr<const Texture> ShapeAtlas() {
-  static const std::shared_ptr<const Texture> atlas = [] {
-    auto texture = std::make_shared<Texture>(kColumns * kCellPixels, kColumns * kCellPixels, true);
-    for (int i = 0; i < kPieceShapeCount; ++i) {
-      std::vector<glm::vec2> cell;
-      for (const glm::vec2& p : PieceOutline(static_cast<PieceShape>(i)))
-        cell.push_back(glm::vec2(0.5f) + p * kShapeFill);
-      IconPainter painter(texture->Pixels(), texture->Width(),
-                          {(i % kColumns) * kCellPixels, (i / kColumns) * kCellPixels}, kCellPixels);
-      const Sdf shape = sdf::Polygon(cell);
-      painter.Fill(shape, kRimColor);
-      painter.Fill(sdf::Grow(shape, -kRimWidth), kPieceColor);
-    }
-    texture->MarkChanged();
-    return texture;
-  }();
+  static const std::shared_ptr<const Texture> atlas =
+      std::make_shared<Texture>(kColumns * kCellPixels, kColumns * kCellPixels,
+                                PaintCache::Kept("shapes", PaintShapes), true);
   return atlas;
 }
 
@@ -245,5 +250,7 @@ ShopRefs BuildShop(Scene& scene, const MenuRefs& menu, const PieceRefs& pieces,
   AddAnswer(scene, young, "NotEnoughLevelOkButton", 0.0f, "OK", kAccent, youngHandle);
   return refs;
 }
+
+void PaintShopAhead() { ShapeAtlas()->Paint(); }
 
 }  // namespace plk

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,10 @@ class SoundBank {
  public:
   // Every clip SoundSynth makes, synthesised now.
   static SoundBank Synthesised(int sampleRate = SoundSynth::kSampleRate);
+  // The same clips, read from the copy in `cacheFolder` when this build made it and it is intact;
+  // otherwise synthesised and the copy written for the next launch.
+  static SoundBank Cached(const std::filesystem::path& cacheFolder,
+                          int sampleRate = SoundSynth::kSampleRate);
 
   // Takes the clip; its name must not be in the bank yet.
   const AudioClip& Add(AudioClip clip);

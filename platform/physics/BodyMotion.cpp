@@ -31,9 +31,8 @@ void ApplyMotion(PhysicsObject& obj, const btVector3& gravity) {
   rb.setInterpolationWorldTransform(rb.getWorldTransform());
   rb.setInterpolationLinearVelocity(zero);
   rb.setInterpolationAngularVelocity(zero);
-  // Bodies never fall asleep on their own: sleep is the game's to decide. A parked one is left
-  // out of the world's per-step passes.
-  rb.forceActivationState(obj.parked ? DISABLE_SIMULATION : DISABLE_DEACTIVATION);
+  // Bodies never fall asleep on their own: sleep is the game's to decide.
+  rb.forceActivationState(DISABLE_DEACTIVATION);
 }
 
 void ApplyConstraints(PhysicsObject& obj) {

@@ -42,7 +42,7 @@ ObjectTable::ObjectTable(btDiscreteDynamicsWorld& world) : world_(world) {}
 
 ObjectTable::~ObjectTable() {
   for (auto& o : objects_)
-    if (o->rigid) world_.removeRigidBody(o->rigid.get());
+    if (o->inWorld) world_.removeRigidBody(o->rigid.get());
 }
 
 PhysicsObject& ObjectTable::Create(SceneNode& node) {
@@ -55,7 +55,7 @@ PhysicsObject& ObjectTable::Create(SceneNode& node) {
 }
 
 void ObjectTable::Delete(PhysicsObject& obj) {
-  world_.removeRigidBody(obj.rigid.get());
+  Leave(obj);
   const size_t slot = obj.slot;
   objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(slot));
   tracked_.erase(tracked_.begin() + static_cast<std::ptrdiff_t>(slot));
@@ -68,7 +68,7 @@ void ObjectTable::Build(PhysicsObject& obj) {
   if (obj.rigid) {
     velocity = obj.rigid->getLinearVelocity();
     spin = obj.rigid->getAngularVelocity();
-    world_.removeRigidBody(obj.rigid.get());
+    Leave(obj);
     obj.rigid.reset();
   }
   tracked_[obj.slot].stamp = obj.node->TransformStamp();
@@ -91,7 +91,6 @@ void ObjectTable::Build(PhysicsObject& obj) {
   if (obj.collider && obj.collider->IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   rb.setCollisionFlags(flags);
 
-  world_.addRigidBody(&rb, Group(obj), Mask(obj));
   if (obj.body) {
     rb.setDamping(obj.body->LinearDamping(), obj.body->AngularDamping());
     ApplyConstraints(obj);
@@ -106,7 +105,10 @@ void ObjectTable::Build(PhysicsObject& obj) {
     rb.forceActivationState(DISABLE_DEACTIVATION);
   }
   // Rebuilt while its node is away (its shape changed), it stays parked.
-  if (obj.parked) Hold(obj);
+  if (obj.parked)
+    HoldStill(obj);
+  else
+    Join(obj);
 }
 
 void ObjectTable::AddBody(PhysicsObject& obj) { bodies_.push_back(&obj); }
@@ -120,33 +122,57 @@ void ObjectTable::Resync(PhysicsObject& obj) { tracked_[obj.slot].stamp = 0; }
 void ObjectTable::Park(PhysicsObject& obj) {
   if (obj.parked) return;
   obj.parked = true;
-  Hold(obj);
+  Leave(obj);
+  HoldStill(obj);
 }
 
-// Out of the simulation, its bounds stay in the broadphase's moving set, whose updates allocate
-// nothing (DynamicsWorld hands them back each step), and its velocity is none.
-void ObjectTable::Hold(PhysicsObject& obj) {
-  btRigidBody& rb = *obj.rigid;
-  btBroadphaseProxy* proxy = rb.getBroadphaseHandle();
-  proxy->m_collisionFilterGroup = 0;
-  proxy->m_collisionFilterMask = 0;
-  // Its pairs go, not just their contacts: a kept pair would have its contacts found again at
-  // the next step, and whatever rested on the object would go on resting on nothing.
-  world_.getPairCache()->removeOverlappingPairsContainingProxy(proxy, world_.getDispatcher());
-  // Bullet's clock towards sleep runs while out of the simulation: it resumes from here.
-  obj.parkedRestTime = rb.getDeactivationTime();
+void ObjectTable::Join(PhysicsObject& obj) {
+  if (obj.joining || obj.inWorld) return;
+  obj.joining = true;
+  joining_.push_back(&obj);
+}
+
+void ObjectTable::Leave(PhysicsObject& obj) {
+  if (obj.joining) {
+    obj.joining = false;
+    std::erase(joining_, &obj);
+    return;
+  }
+  if (!obj.inWorld) return;
+  obj.inWorld = false;
+  // Its pairs go with its proxy, contacts and all: whatever rested on it rests on nothing now.
+  world_.removeRigidBody(obj.rigid.get());
+}
+
+void ObjectTable::JoinWaiting() {
+  for (PhysicsObject* o : joining_) {
+    PhysicsObject& obj = *o;
+    obj.joining = false;
+    obj.inWorld = true;
+    btRigidBody& rb = *obj.rigid;
+    // Bullet lists an object as movable only when it is not static as it joins, and a body at
+    // rest is massless: it is listed as a body all the same, or it would never move once woken.
+    const int flags = rb.getCollisionFlags();
+    if (obj.body) rb.setCollisionFlags(flags & ~btCollisionObject::CF_STATIC_OBJECT);
+    // A proxy joining the broadphase is tested against every other at once, so its contacts
+    // are found in the step under way.
+    world_.addRigidBody(&rb, Group(obj), Mask(obj));
+    rb.setCollisionFlags(flags);
+  }
+  joining_.clear();
+}
+
+void ObjectTable::HoldStill(PhysicsObject& obj) {
   if (obj.body) {
     ApplyMotion(obj, world_.getGravity());
-  } else {
-    const btVector3 zero(0, 0, 0);
-    rb.setLinearVelocity(zero);
-    rb.setAngularVelocity(zero);
-    rb.setInterpolationLinearVelocity(zero);
-    rb.setInterpolationAngularVelocity(zero);
-    rb.forceActivationState(DISABLE_SIMULATION);
+    return;
   }
-  // Made while parked, it takes the bounds a step would give it.
-  world_.updateSingleAabb(&rb);
+  btRigidBody& rb = *obj.rigid;
+  const btVector3 zero(0, 0, 0);
+  rb.setLinearVelocity(zero);
+  rb.setAngularVelocity(zero);
+  rb.setInterpolationLinearVelocity(zero);
+  rb.setInterpolationAngularVelocity(zero);
 }
 
 void ObjectTable::Unpark(PhysicsObject& obj) {
@@ -160,19 +186,9 @@ void ObjectTable::Unpark(PhysicsObject& obj) {
   const btTransform t = PhysicsPose(obj, pose);
   rb.setWorldTransform(t);
   rb.setInterpolationWorldTransform(t);
-  rb.setDeactivationTime(obj.parkedRestTime);
-  if (obj.body)
-    ApplyMotion(obj, world_.getGravity());
-  else
-    rb.forceActivationState(obj.moving ? DISABLE_DEACTIVATION : ACTIVE_TAG);
-  btBroadphaseProxy* proxy = rb.getBroadphaseHandle();
-  proxy->m_collisionFilterGroup = Group(obj);
-  proxy->m_collisionFilterMask = Mask(obj);
-  // The broadphase looks for a proxy's pairs only when it leaves its old bounds: send it away
-  // and back so that it finds them now.
-  const btVector3 away(1e9f, 1e9f, 1e9f);
-  world_.getBroadphase()->setAabb(proxy, away, away, world_.getDispatcher());
-  world_.updateSingleAabb(&rb);
+  // A collider without a Body rests again like a static part as it joins, unless it has moved.
+  if (obj.body) ApplyMotion(obj, world_.getGravity());
+  Join(obj);
 }
 
 void ObjectTable::Rescale(PhysicsObject& obj, const glm::vec3& scale) {

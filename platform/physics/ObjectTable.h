@@ -3,8 +3,8 @@
 // creating them from their collider and body, and keeping them and their nodes in step around
 // each Bullet step. Poses go both ways here so that the rules of who moves whom (code moves
 // kinematic things and teleports dynamic ones, the solver moves the awake dynamic bodies) stay
-// in one file. Objects of inactive nodes and switched-off colliders are parked here rather than
-// removed from Bullet.
+// in one file. Objects of inactive nodes and switched-off colliders are parked here: taken out of
+// the Bullet world but kept whole, to go back in as they were.
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 
@@ -26,7 +26,7 @@ class ObjectTable {
   ObjectTable(const ObjectTable&) = delete;
   ObjectTable& operator=(const ObjectTable&) = delete;
 
-  // A new object on `node`, last in registration order; Build puts it in the world.
+  // A new object on `node`, last in registration order; Build makes it ready to join the world.
   PhysicsObject& Create(SceneNode& node);
   void Delete(PhysicsObject& obj);
   // (Re)creates the Bullet object from the collider and body it stands for, keeping a body's
@@ -38,12 +38,17 @@ class ObjectTable {
   const std::vector<PhysicsObject*>& Bodies() const { return bodies_; }
   // The object takes its node's pose again at the next step, moved or not.
   void Resync(PhysicsObject& obj);
-  // Its node went inactive or its collider was switched off: the object stays in Bullet, held
-  // still, out of every pair and query (removing it and adding it back would allocate in Bullet's
-  // broadphase each time, and pooled objects come and go all through a run). Unpark puts it back
-  // where its node now stands.
+  // Its node went inactive or its collider was switched off: the object leaves the Bullet world,
+  // so that it costs no step anything, and waits held still. Unpark puts it back where its node
+  // now stands. Neither reaches the heap: Bullet's proxies, tree nodes and pairs come from
+  // BulletPool's free lists and the world's arrays keep their capacity (pooled objects come and
+  // go all through a run).
   void Park(PhysicsObject& obj);
   void Unpark(PhysicsObject& obj);
+  // Objects built or unparked since the last step or query enter the Bullet world now, in that
+  // order, and find their pairs. One parked before then never enters it: a pool's copies, made
+  // and parked at load, cost the broadphase nothing.
+  void JoinWaiting();
 
   // Before the step: nodes moved by code since the last step carry their objects along.
   void SyncFromNodes();
@@ -63,14 +68,18 @@ class ObjectTable {
   };
 
   void Rescale(PhysicsObject& obj, const glm::vec3& scale);
-  // Held still and out of every pair, whether already parked or not.
-  void Hold(PhysicsObject& obj);
+  // Out of the world, it has no velocity to come back with.
+  void HoldStill(PhysicsObject& obj);
+  void Join(PhysicsObject& obj);
+  // Out of the Bullet world, or of the objects waiting to join it.
+  void Leave(PhysicsObject& obj);
 
   btDiscreteDynamicsWorld& world_;
   btEmptyShape emptyShape_;                              // the shape of objects that touch nothing
   std::vector<std::unique_ptr<PhysicsObject>> objects_;  // registration order
   std::vector<Tracked> tracked_;                         // the same order
   std::vector<PhysicsObject*> bodies_;                   // those of them with a Body
+  std::vector<PhysicsObject*> joining_;  // those marked joining, in the order they came
 };
 
 }  // namespace plk

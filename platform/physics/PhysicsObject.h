@@ -36,11 +36,12 @@ struct PhysicsObject {
   // The node's world pose before the last step wrote it: where the drawing moves from.
   glm::vec3 previousPosition{0.0f};
   glm::quat previousRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  size_t slot = 0;      // index in the world's lists
-  uint32_t serial = 0;  // the collider's registration order (0: none); orders events and overlaps
-  bool moving = false;  // a collider without a Body that has moved: kept awake for its velocity
-  bool parked = false;  // node inactive or collider off: kept in Bullet, out of pairs and queries
-  float parkedRestTime = 0.0f;  // Bullet's time at rest towards sleep when it was parked
+  size_t slot = 0;       // index in the world's lists
+  uint32_t serial = 0;   // the collider's registration order (0: none); orders events and overlaps
+  bool moving = false;   // a collider without a Body that has moved: kept awake for its velocity
+  bool parked = false;   // node inactive or collider off: kept, out of the Bullet world
+  bool joining = false;  // built or unparked, waiting to enter the Bullet world
+  bool inWorld = false;  // in the Bullet world
 
   // Moved by the solver: an active Body that is neither kinematic nor asleep.
   bool Dynamic() const { return body && !parked && !body->IsKinematic() && !body->IsSleeping(); }

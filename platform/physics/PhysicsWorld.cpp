@@ -14,7 +14,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/ContactCollector.h"
 #include "platform/physics/ContactTracker.h"
-#include "platform/physics/DynamicsWorld.h"
 #include "platform/physics/ObjectTable.h"
 #include "platform/physics/PhysicsObject.h"
 #include "platform/physics/WorldQueries.h"
@@ -63,7 +62,7 @@ struct PhysicsWorld::Impl {
   // (sweep and prune, moving them one by one, drops and re-adds their pairs).
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   ObjectTable objects{world};
   WorldQueries queries{world};
   ContactTracker contacts;
@@ -90,6 +89,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::FixedStep(float dt) {
   Impl& impl = *impl_;
   impl.objects.SyncFromNodes();
+  impl.objects.JoinWaiting();
   impl.world.stepSimulation(dt, 0);
   impl.objects.SyncToNodes();
   CollectContacts(impl.dispatcher, impl.contacts);
@@ -124,12 +124,14 @@ void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
 std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
                                                 float length, uint32_t layerMask,
                                                 bool includeTriggers) const {
+  impl_->objects.JoinWaiting();
   return impl_->queries.Raycast(origin, direction, length, layerMask, includeTriggers);
 }
 
 size_t PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, uint32_t layerMask,
                                    bool includeTriggers, std::vector<Collider*>& out) const {
   out.clear();
+  impl_->objects.JoinWaiting();
   impl_->queries.OverlapSphere(center, radius, layerMask, includeTriggers, out);
   std::sort(out.begin(), out.end(), [](const Collider* x, const Collider* y) {
     return x->object_->serial < y->object_->serial;

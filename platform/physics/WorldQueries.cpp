@@ -15,7 +15,7 @@ namespace {
 bool Accepts(const btBroadphaseProxy* proxy, uint32_t layerMask, bool includeTriggers) {
   const auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
   const auto* obj = static_cast<const PhysicsObject*>(co->getUserPointer());
-  if (!obj || !obj->collider || !obj->shape || obj->parked) return false;
+  if (!obj || !obj->collider || !obj->shape) return false;
   const Collider& collider = *obj->collider;
   return (layerMask & LayerBit(collider.Node().Layer())) != 0 &&
          (includeTriggers || !collider.IsTrigger());

@@ -1,6 +1,6 @@
 #pragma once
 // Ray casts and sphere overlaps against the Bullet world, filtered by layer mask and trigger flag
-// in the broadphase so that excluded colliders (and parked ones) are never tested. The probe sphere
+// in the broadphase so that excluded colliders are never tested. The probe sphere
 // is kept from one overlap to the next, so that a query allocates nothing.
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>

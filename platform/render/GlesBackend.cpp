@@ -9,6 +9,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render/Mesh.h"
+#include "platform/render/ProgramCache.h"
 #include "platform/render/Texture.h"
 
 namespace plk {
@@ -79,48 +80,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const char* source, std::string& error) {
-  GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &source, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[512] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    error = std::string("shader compile failed: ") + log;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
-GLuint Link(const char* vs, const char* fs, std::string& error) {
-  GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
-  if (!v) return 0;
-  GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
-  if (!f) {
-    glDeleteShader(v);
-    return 0;
-  }
-  GLuint p = glCreateProgram();
-  glAttachShader(p, v);
-  glAttachShader(p, f);
-  glLinkProgram(p);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[512] = {};
-    glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    error = std::string("shader link failed: ") + log;
-    glDeleteProgram(p);
-    return 0;
-  }
-  return p;
-}
-
 void* Offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
 
 // Grows a streamed buffer when needed and replaces its contents.
@@ -136,14 +95,15 @@ void Stream(GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
 }  // namespace
 
 std::unique_ptr<GlesBackend> GlesBackend::Create(Target target, std::string& error,
-                                                 std::unique_ptr<EglContext> context) {
+                                                 std::unique_ptr<EglContext> context,
+                                                 const std::filesystem::path& programFolder) {
   std::unique_ptr<GlesBackend> b(new GlesBackend());
   b->context_ = std::move(context);
   if (b->context_ && !b->context_->MakeCurrent()) {
     error = "cannot make the OpenGL ES context current";
     return nullptr;
   }
-  if (!b->Init(target, error)) return nullptr;
+  if (!b->Init(target, programFolder, error)) return nullptr;
   return b;
 }
 
@@ -153,7 +113,8 @@ std::unique_ptr<GlesBackend> GlesBackend::CreateOffscreen(std::string& error) {
   return Create(Target::Offscreen, error, std::move(ctx));
 }
 
-bool GlesBackend::Init(Target target, std::string& error) {
+bool GlesBackend::Init(Target target, const std::filesystem::path& programFolder,
+                       std::string& error) {
   target_ = target;
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   int major = 0;
@@ -162,8 +123,9 @@ bool GlesBackend::Init(Target target, std::string& error) {
             (version ? version : "nothing");
     return false;
   }
-  meshProgram_.id = Link(kMeshVertex, kFragment, error);
-  quadProgram_.id = Link(kQuadVertex, kFragment, error);
+  ProgramCache programs(programFolder);
+  meshProgram_.id = programs.Link("mesh", kMeshVertex, kFragment, error);
+  quadProgram_.id = programs.Link("quad", kQuadVertex, kFragment, error);
   if (!meshProgram_.id || !quadProgram_.id) return false;
   for (Program* p : {&meshProgram_, &quadProgram_}) {
     p->viewProjection = glGetUniformLocation(p->id, "uViewProjection");

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -25,9 +26,11 @@ class GlesBackend final : public RenderBackend {
   };
 
   // Needs a current GLES 3.0 context, or `context`, which it then owns and keeps current.
-  // Null with a one-line reason when the context is unusable.
+  // Null with a one-line reason when the context is unusable. A `programFolder` keeps the linked
+  // shader programs for the next launch (see ProgramCache).
   static std::unique_ptr<GlesBackend> Create(Target target, std::string& error,
-                                             std::unique_ptr<EglContext> context = nullptr);
+                                             std::unique_ptr<EglContext> context = nullptr,
+                                             const std::filesystem::path& programFolder = {});
   // Its own EGL context, drawing offscreen: headless screenshots and benchmarks.
   static std::unique_ptr<GlesBackend> CreateOffscreen(std::string& error);
   ~GlesBackend() override;
@@ -57,7 +60,7 @@ class GlesBackend final : public RenderBackend {
   };
 
   GlesBackend() = default;
-  bool Init(Target target, std::string& error);
+  bool Init(Target target, const std::filesystem::path& programFolder, std::string& error);
   void EnsureTarget(glm::ivec2 size);
  public:
   // Samples a pixel of the offscreen frame (4 where the context offers them; 1 in a window,

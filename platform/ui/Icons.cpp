@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ui/IconPainter.h"
+#include "platform/ui/PaintCache.h"
 
 namespace plk {
 namespace {
@@ -152,7 +153,8 @@ struct Atlas {
 
   Atlas() {
     const int cell = Icons::kCellPixels;
-    texture = std::make_shared<Texture>(kColumns * cell, kRows * cell, PaintAtlas, true);
+    texture = std::make_shared<Texture>(kColumns * cell, kRows * cell,
+                                        PaintCache::Kept("icons", PaintAtlas), true);
     const glm::vec2 size(texture->Width(), texture->Height());
     for (int i = 0; i < kIconCount; ++i) {
       const auto icon = static_cast<Icon>(i);

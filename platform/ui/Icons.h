@@ -39,7 +39,7 @@ class Icons {
 
   static std::shared_ptr<const Sprite> Get(Icon icon);
   // Paints the atlas now, on the calling thread: start-up work another thread can do while the
-  // window opens. A draw that needs the atlas meanwhile waits for it.
+  // window opens. A draw that needs the atlas meanwhile waits for it. Kept by PaintCache.
   static void PaintAhead();
   static std::string_view Name(Icon icon);
 };

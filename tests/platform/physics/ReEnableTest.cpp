@@ -105,6 +105,81 @@ TEST(ReEnable, ABodyLandsOnAColliderThatWasSwitchedOffAndOnAgain) {
   EXPECT_NEAR(ball->Position().y, -0.5f + 0.5f, 0.05f);
 }
 
+// A body goes away asleep or kinematic (a fragment at rest, a carried part) and is set moving a
+// step after it is back: it falls like one that never left.
+TEST(ReEnable, ABodyParkedAtRestMovesAgainOnceBack) {
+  const struct {
+    const char* what;
+    void (*rest)(Body&);
+    void (*move)(Body&);
+  } cases[] = {
+      {"asleep", [](Body& b) { b.Sleep(); }, [](Body&) {}},
+      {"kinematic", [](Body& b) { b.SetKinematic(true); }, [](Body& b) { b.SetKinematic(false); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PhysicsTestScene t;
+    SceneNode* ball = t.Ball("ball", {0, 5, 0});
+    Body& body = *ball->GetComponent<Body>();
+    t.Run(1);
+    c.rest(body);
+    ball->SetActive(false);
+    t.Run(1);
+    ball->SetActive(true);
+    t.Run(1);
+    c.move(body);
+    t.Run(30);
+    EXPECT_LT(ball->Position().y, 4.0f) << "it hangs where it came back";
+  }
+}
+
+// Parts made and switched about between two steps, as a pool's copies are at load: queries see
+// each as it stands at once, and the step after finds the world as if each had come and gone
+// through steps of its own.
+TEST(ReEnable, PartsComingAndGoingBetweenStepsLeaveTheWorldAsTheyStand) {
+  const struct {
+    const char* what;
+    void (*change)(PhysicsTestScene&, SceneNode&);
+    bool there;  // the floor stands afterwards
+  } cases[] = {
+      {"left as made", [](PhysicsTestScene&, SceneNode&) {}, true},
+      {"deactivated", [](PhysicsTestScene&, SceneNode& n) { n.SetActive(false); }, false},
+      {"deactivated and back",
+       [](PhysicsTestScene&, SceneNode& n) {
+         n.SetActive(false);
+         n.SetActive(true);
+       },
+       true},
+      {"deactivated and destroyed",
+       [](PhysicsTestScene& t, SceneNode& n) {
+         n.SetActive(false);
+         t.scene.DestroyNow(&n);
+       },
+       false},
+      {"destroyed", [](PhysicsTestScene& t, SceneNode& n) { t.scene.DestroyNow(&n); }, false},
+      {"switched off and on",
+       [](PhysicsTestScene&, SceneNode& n) {
+         n.GetComponent<Collider>()->SetEnabled(false);
+         n.GetComponent<Collider>()->SetEnabled(true);
+       },
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PhysicsTestScene t;
+    SceneNode* ball = t.Ball("ball", {0, 2, 0});
+    t.Run(1);
+    SceneNode* floor = t.Box("floor", {0, -1, 0}, {10, 1, 10});
+    c.change(t, *floor);
+    EXPECT_EQ(t.world.Raycast({0, -3, 0}, {0, 1, 0}, 2.0f).has_value(), c.there);
+    t.Run(120);
+    if (c.there)
+      EXPECT_NEAR(ball->Position().y, 0.0f, 0.05f);
+    else
+      EXPECT_LT(ball->Position().y, -2.0f);
+  }
+}
+
 // Pooled parts wait out of play far longer than Bullet takes to put a still thing to sleep;
 // brought back, they touch at once, and parking them again and again takes nothing from the heap.
 TEST(ReEnable, PartsParkedForLongComeBackAtOnceAndCycleWithoutTheHeap) {
