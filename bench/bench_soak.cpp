@@ -3,11 +3,13 @@
 // buffer left behind by hops, deaths or restarts), and every heap allocation of every frame is
 // counted, by anyone (goal: 0 a frame in play, hits, deaths, level changes and store writes
 // included; a frame that reloads the scene for a new run is counted apart). Reported, not
-// asserted.
+// asserted. `--minutes=N` plays N minutes instead, for a quicker look.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <vector>
 
@@ -18,7 +20,7 @@
 namespace plk {
 namespace {
 
-constexpr int kMinutes = 30;
+int minutes = 30;  // of play after the first, which fills the buffers
 constexpr int kFramesPerMinute = 60 * 60;
 
 // Resident memory now, in megabytes (Linux).
@@ -36,7 +38,7 @@ void BM_ThirtyMinutesOfPlay(benchmark::State& state) {
     std::vector<double> memory;
     uint64_t playAllocs = 0, playFrames = 0, framesThatAllocated = 0, reloads = 0;
     // The first minute fills the buffers that every run reuses; samples start after it.
-    for (int minute = 0; minute <= kMinutes; ++minute) {
+    for (int minute = 0; minute <= minutes; ++minute) {
       for (int f = 0; f < kFramesPerMinute; ++f) {
         const uint64_t load = game.scene.LoadCount();
         const uint64_t before = bench::AllocCount();
@@ -78,4 +80,20 @@ BENCHMARK(BM_ThirtyMinutesOfPlay)->Iterations(1)->Unit(benchmark::kSecond);
 }  // namespace
 }  // namespace plk
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // Our own option is taken out before the library reads the rest.
+  constexpr const char* kMinutesOption = "--minutes=";
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], kMinutesOption, std::strlen(kMinutesOption)) == 0)
+      plk::minutes = std::max(1, std::atoi(argv[i] + std::strlen(kMinutesOption)));
+    else
+      argv[kept++] = argv[i];
+  }
+  argc = kept;
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

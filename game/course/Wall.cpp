@@ -33,6 +33,14 @@ bool BurstMode(const Scene& scene) {
 
 }  // namespace
 
+void Wall::Created() {
+  if (!wallSpike) return;
+  SceneNode* spike = GetScene().Spawn(wallSpike, Node().Position() + wallSpikeInstantiateOffset,
+                                      glm::quat(1, 0, 0, 0), &Node());
+  spike->SetActive(false);
+  spikeCopy = spike;
+}
+
 void Wall::Started() {
   _camStart = GetScene().FindObjectOfType<CameraStart>();
   ComputeTravel();
@@ -130,12 +138,18 @@ void Wall::ResetWall() {
 }
 
 void Wall::InstantiateWallSpike() {
-  if (!wallSpike || spikeInstance) return;
-  SceneNode* spike = GetScene().Spawn(wallSpike, Node().Position() + wallSpikeInstantiateOffset,
-                                      glm::quat(1, 0, 0, 0), &Node());
+  SceneNode* spike = spikeCopy.Get();
+  if (!spike || spikeInstance) return;
+  spike->SetPosition(Node().Position() + wallSpikeInstantiateOffset);
+  spike->SetRotation(glm::quat(1, 0, 0, 0));
+  spike->SetActive(true);
   spikeInstance = spike;
   _wS = spike->GetComponent<WallSpike>();
   if (WallSpike* ws = _wS.Get()) ws->ResetWallSpike();
+}
+
+void Wall::HideSpikeUnlessArmed() {
+  if (SceneNode* spike = spikeCopy.Get(); spike && !spikeInstance) spike->SetActive(false);
 }
 
 void Wall::DisableWallSpike() {
@@ -149,7 +163,9 @@ void Wall::DestroyWallSpike() {
   SceneNode* spike = spikeInstance.Get();
   if (!spike) return;
   _wS.Reset();
-  GetScene().DestroyNow(spike);
+  spikeInstance.Reset();
+  if (WallSpike* ws = spike->GetComponent<WallSpike>()) ws->StopFading();
+  spike->SetActive(false);
 }
 
 }  // namespace plk

@@ -37,7 +37,10 @@ class Wall final : public Component {
   bool spikeMade = false;           // spike made by EveryFrame
   bool zoneRestored = false;        // perfect zone restored by EveryFrame
   Handle<SceneNode> spikeInstance;  // the live spike instance, a child of this wall
+  Handle<SceneNode> spikeCopy;  // the spike made at load; spikeInstance while armed, else hidden
 
+  // At load: makes the spike this wall may carry, hidden, so arming it mid-run builds nothing.
+  void Created() override;
   // Once: finds the rear marker, computes the travel from the camera, draws a duration, applies the
   // spike rule and starts the first rise.
   void Started() override;
@@ -53,9 +56,14 @@ class Wall final : public Component {
   void RandomizeWallParameters();
   // Prepares the wall for a new pass: parts shown, struck flag cleared.
   void ResetWall();
+  // Arms the spike made at load on top of the wall (once; a disabled spike stays armed).
   void InstantiateWallSpike();
+  // Hides the armed spike; recycling the wall shows it again.
   void DisableWallSpike();
+  // Takes the spike away until it is armed again.
   void DestroyWallSpike();
+  // A recycled wall shows all its parts again; the spike made at load shows only when armed.
+  void HideSpikeUnlessArmed();
 
  private:
   void ComputeTravel();

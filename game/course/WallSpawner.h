@@ -16,8 +16,12 @@ class WallSpawner final : public RowPool<WallSpawner, Wall> {
   // Needs at least five walls.
   void InitWallPool() { InitPool(); }
   void SortWallPool() { SortPool(); }
-  // Moves `_wall` one spacing beyond the foremost wall, shows its children again and re-sorts.
-  void SendWallBack(Wall* _wall) { SendBack(*_wall); }
+  // Moves `_wall` one spacing beyond the foremost wall, shows its children again (a spike only
+  // when armed) and re-sorts.
+  void SendWallBack(Wall* _wall) {
+    SendBack(*_wall);
+    _wall->HideSpikeUnlessArmed();
+  }
   // ResetWall on every wall, in pool order.
   void ResetAllWalls();
 

@@ -11,8 +11,13 @@ namespace {
 constexpr float kFadeTime = 0.2f;
 }  // namespace
 
+void WallSpike::Created() {
+  renderer_ = Node().GetComponent<MeshRenderer>();
+  collider_ = Node().GetComponent<MeshCollider>();
+}
+
 void WallSpike::Started() {
-  if (const MeshRenderer* mr = Node().GetComponent<MeshRenderer>()) initColor = mr->GetColor();
+  if (const MeshRenderer* mr = renderer_.Get()) initColor = mr->GetColor();
 }
 
 void WallSpike::TriggerEnter(const Contact& other) {
@@ -23,14 +28,18 @@ void WallSpike::TriggerEnter(const Contact& other) {
 }
 
 void WallSpike::ResetWallSpike() {
-  if (MeshRenderer* mr = Node().GetComponent<MeshRenderer>()) mr->SetColor(initColor);
-  if (MeshCollider* mc = Node().GetComponent<MeshCollider>()) mc->SetEnabled(true);
+  if (MeshRenderer* mr = renderer_.Get()) mr->SetColor(initColor);
+  if (MeshCollider* mc = collider_.Get()) mc->SetEnabled(true);
 }
 
 void WallSpike::DisableWallSpike() {
-  if (MeshRenderer* mr = Node().GetComponent<MeshRenderer>())
+  if (MeshRenderer* mr = renderer_.Get())
     Tweens().Color(*mr, {initColor.r, initColor.g, initColor.b, 0.0f}, {.duration = kFadeTime});
-  if (MeshCollider* mc = Node().GetComponent<MeshCollider>()) mc->SetEnabled(false);
+  if (MeshCollider* mc = collider_.Get()) mc->SetEnabled(false);
+}
+
+void WallSpike::StopFading() {
+  if (MeshRenderer* mr = renderer_.Get()) Tweens().KillTarget(*mr);
 }
 
 }  // namespace plk

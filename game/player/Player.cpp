@@ -10,6 +10,7 @@
 #include "game/player/PerfectionTester.h"
 #include "game/player/PlayerEvents.h"
 #include "game/player/PlayerParent.h"
+#include "game/player/PlayerSkins.h"
 #include "game/player/ReviveGate.h"
 #include "game/run/GameManager.h"
 #include "game/run/PieceTag.h"
@@ -44,13 +45,45 @@ bool RunUnderWay(const GameManager* gm) {
 }  // namespace
 
 void Player::Created() {
-  GetScene().Instances().Set(this);
   Node().SetTag(kPieceTag);
   SceneEvents& events = GetScene().Events();
   events.Subscribe(*this, &Player::OnWallRose);
   events.Subscribe(*this, &Player::OnHazardTouched);
   events.Subscribe(*this, &Player::OnBurstEasing);
-  events.Raise(PieceSpawned{.piece = &Node()});
+  builtBurstModeSpeed_ = burstModeSpeed;
+  if (explosionEffect) explosions_.emplace(GetScene(), explosionEffect, 1);
+}
+
+void Player::Enabled() {
+  GetScene().Instances().Set(this);
+  if (HasStarted()) {
+    StartNewLife();
+    TakeOverPlayerParent();
+  }
+}
+
+void Player::Disabled() {
+  if (Instance(GetScene()) == this) GetScene().Instances().Set<Player>(nullptr);
+}
+
+void Player::StartNewLife() {
+  burstModeSpeed = builtBurstModeSpeed_;
+  decreaseBurstModeSpeed = false;
+  riseVelocity = glm::vec3(0.0f);
+  leftwardVelocity = glm::vec3(0.0f);
+  burstSpeedVelocity = 0.0f;
+  playerColliding = false;
+  sankWallSinceRise = 0;
+  currentWall.Reset();
+  prevLevel = 0;
+  collidedNthTime = false;
+  killed = false;
+  explosion.Reset();
+  pinnedPosition = glm::vec3(0.0f);
+  if (Body* body = pieceBody.Get()) {
+    body->SetVelocity(glm::vec3(0.0f));
+    body->SetAngularVelocity(glm::vec3(0.0f));
+  }
 }
 
 void Player::OnWallRose(const WallRose&) { sankWallSinceRise = 0; }
@@ -68,10 +101,8 @@ void Player::Started() {
   _camFarEnd = scene.FindObjectOfType<CameraFarEnd>();
   _reviveManager = ReviveGate::Instance(scene);
   pieceBody = Node().GetComponent<Body>();
-  MakePlayerParent();
+  TakeOverPlayerParent();
   SceneNode* pp = playerParent.Get();
-  initScale = pp->LocalScale();
-  Node().SetEulerAngles(initialRotation);
   AudioSource* source = pp->GetComponent<AudioSource>();
   if (!source) {
     source = pp->AddComponent<AudioSource>();
@@ -80,6 +111,12 @@ void Player::Started() {
     source->SetClip(nullptr);
   }
   tapSource = source;
+}
+
+void Player::TakeOverPlayerParent() {
+  MakePlayerParent();
+  initScale = playerParent->LocalScale();
+  Node().SetEulerAngles(initialRotation);
 }
 
 void Player::MakePlayerParent() {
@@ -356,13 +393,14 @@ void Player::Kill() {
   GameManager* gm = GameManager::Instance(GetScene());
   if (!RunUnderWay(gm) || gm->BurstModeEnabled() || killed) return;
   if (Body* body = pieceBody.Get()) body->SetVelocity(glm::vec3(0.0f));
-  Scene& scene = GetScene();
-  if (explosionEffect) explosion = scene.Spawn(explosionEffect, Node().Position());
+  if (explosions_) explosion = explosions_->Acquire(Node().Position());
   HandOverRun(*gm);
   gm->PlayerDeathSound();
-  if (SceneNode* e = explosion.Get()) scene.Destroy(e, 1.0f);
   killed = true;
-  scene.Destroy(&Node());
+  if (PlayerSkins* keeper = keptBy.Get())
+    keeper->PutAwayPiece(Node());
+  else
+    GetScene().Destroy(&Node());
 }
 
 }  // namespace plk

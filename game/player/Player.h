@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <glm/vec3.hpp>
+#include <optional>
 #include <string>
 
 #include "platform/engine/Component.h"
@@ -8,6 +9,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/engine/Template.h"
+#include "platform/engine/TemplatePool.h"
 
 namespace plk {
 
@@ -18,6 +20,7 @@ class Camera;
 class CameraEnd;
 class CameraFarEnd;
 class GameManager;
+class PlayerSkins;
 class ReviveGate;
 class Wall;
 struct BurstEasing;
@@ -27,13 +30,14 @@ struct WallRose;
 // The piece the player throws. A tap stops it, releases it from the wall it clings to (sinking that
 // wall) and throws it up and right; a rise is damped so the hop stays short. Striking a wall
 // scores the wall once per pass, and landing on top makes it cling to the wall until the next tap.
-// It dies on spikes and destroyers and when it leaves the view.
+// It dies on spikes and destroyers and when it leaves the view. The run's piece is kept by the
+// skins and handed out again for a revive, so each time it is enabled it starts a new life.
 class Player final : public Component {
  public:
   // Axis of a tap's spin, one of the piece's own axes.
   enum class TorqueDirection { Right = 0, Left = 1, Up = 2, Down = 3, Forward = 4, Backward = 5 };
 
-  // The live piece: set at Created and on every frame; absent once that piece is destroyed.
+  // The live piece: set when it is enabled and on every frame; absent once it is dead.
   static Player* Instance(const Scene& scene) { return scene.Instances().Get<Player>(); }
 
   float Xforce = 5.0f;           // rightward impulse of a tap
@@ -57,7 +61,7 @@ class Player final : public Component {
   glm::vec3 offsetRight{0.0f};
   glm::vec3 offsetPerfectLeft{0.0f};  // outer perfect ray origins
   glm::vec3 offsetPerfectRight{0.0f};
-  Template explosionEffect;          // spawned where the piece dies
+  Template explosionEffect;          // shown where the piece dies (a copy made with the piece)
   glm::vec3 riseVelocity{0.0f};      // smoothing state of the rise damping
   glm::vec3 leftwardVelocity{0.0f};  // smoothing state of the leftward damping
   float burstSpeedVelocity = 0.0f;   // smoothing state of the burst-speed decay
@@ -67,21 +71,27 @@ class Player final : public Component {
   Handle<Camera> _cam;
   Handle<CameraFarEnd> _camFarEnd;
   Handle<ReviveGate> _reviveManager;  // the revive flow; it holds taps back after a revive
-  Handle<AudioSource> tapSource;  // on the Player Parent; plays the tap sound
-  int sankWallSinceRise = 0;      // 1 once a tap sank a wall, until a wall rises again
-  Handle<Wall> currentWall;       // the wall last struck
+  Handle<AudioSource> tapSource;      // on the Player Parent; plays the tap sound
+  int sankWallSinceRise = 0;          // 1 once a tap sank a wall, until a wall rises again
+  Handle<Wall> currentWall;           // the wall last struck
   Handle<SceneNode> playerParent;
   TorqueDirection torqueDirection = TorqueDirection::Right;
   int prevLevel = 0;               // the level seen on the previous frame
   bool collidedNthTime = false;    // this piece has struck a wall
   std::string _tag = "Wall";       // tag of a wall's solid block
   bool killed = false;             // killed already
-  Handle<SceneNode> explosion;     // the spawned explosion
+  Handle<SceneNode> explosion;     // the explosion of this life's death
   glm::vec3 pinnedPosition{0.0f};  // the pinned position written back each frame
+  Handle<PlayerSkins> keptBy;      // takes the piece back at death; none: it is destroyed
 
   // --- Hooks ------------------------------------------------------------------------------------
-  // At spawn: claims Instance, listens to the course and announces itself.
+  // At spawn: listens to the course and makes the copy of its explosion.
   void Created() override;
+  // Each life: claims Instance; a piece handed out again starts afresh and takes over the Player
+  // Parent. Whoever hands it out announces it (PieceSpawned).
+  void Enabled() override;
+  // Dead or put away: no longer the live piece.
+  void Disabled() override;
   // Before the first frame: finds the camera markers, the body, takes over the Player Parent and
   // gives it an audio source.
   void Started() override;
@@ -99,8 +109,8 @@ class Player final : public Component {
   // --- Operations -------------------------------------------------------------------------------
   // A tap: stop, release and sink the wall clung to, then the impulses.
   void Move();
-  // Death, at most once per piece: explosion, the revive offer or game over, death sound, the
-  // piece removed.
+  // Death, at most once a life: explosion, the revive offer or game over, death sound, the
+  // piece put away (or destroyed, when no one keeps it).
   void Kill();
   // The square-landing test: all three perfect rays (triggers included) find a collider.
   bool RaycastDownWards() const;
@@ -113,6 +123,10 @@ class Player final : public Component {
   // A wall's spike touched something: this piece dies if it was this piece.
   void OnHazardTouched(const HazardTouched& event);
   void MakePlayerParent();
+  // The Player Parent taken over, the parent's scale kept and the piece turned to its start.
+  void TakeOverPlayerParent();
+  // The state of a life gone, back to the values the piece was built with.
+  void StartNewLife();
   // Any of the three landing rays hits a solid collider.
   bool LandingRayHits() const;
   // A strike of a wall's solid block; false when the handling stops there (no spike test).
@@ -122,6 +136,9 @@ class Player final : public Component {
   void FreePlayerParent();
   void WallSpikeStep(bool burst, int level);
   bool RayHits(const glm::vec3& offset, uint32_t mask, bool includeTriggers) const;
+
+  std::optional<TemplatePool> explosions_;  // the one explosion copy, made at Created
+  float builtBurstModeSpeed_ = 0.0f;        // burstModeSpeed as built, given to each life
 };
 
 }  // namespace plk

@@ -2,9 +2,11 @@
 
 #include "game/course/Wall.h"
 #include "game/course/WallSpawner.h"
+#include "game/player/Player.h"
 #include "game/player/PlayerEvents.h"
 #include "game/player/PlayerParent.h"
 #include "game/run/GameManager.h"
+#include "game/run/RunEvents.h"
 #include "platform/engine/Scene.h"
 #include "platform/store/PrefsStore.h"
 
@@ -17,6 +19,18 @@ void Hide(const Handle<SceneNode>& node) {
   if (SceneNode* n = node.Get()) n->SetActive(false);
 }
 }  // namespace
+
+void PlayerSkins::Created() { KeepPiece(GetEquipedItem()); }
+
+bool PlayerSkins::KeepPiece(int skin) {
+  if (skin == keptSkin_ && keptPiece_ && keptPiece_->Size() > 0) return true;
+  const Template& tmpl = players[static_cast<size_t>(skin)];
+  if (!tmpl) return false;
+  keptPiece_.reset();
+  keptPiece_.emplace(GetScene(), tmpl, 1);
+  keptSkin_ = skin;
+  return true;
+}
 
 void PlayerSkins::Started() {
   SetEnabled(true);
@@ -43,6 +57,9 @@ void PlayerSkins::EveryFrame() {
 void PlayerSkins::EquipItem(EquipedSkin skin) {
   if (PrefsStore* store = GetScene().GetSystem<PrefsStore>())
     store->SetInt(equipKey, static_cast<int>(skin));
+  // The new shape is made now, in the shop, rather than when the run starts; a piece in play
+  // keeps its shape.
+  if (!keptPiece_ || keptPiece_->ActiveCount() == 0) KeepPiece(static_cast<int>(skin));
   if (SceneNode* panel = equipSkinPanel.Get()) panel->SetActive(true);
   GetScene().Events().Raise(SkinEquipped{.skin = static_cast<int>(skin)});
 }
@@ -52,13 +69,24 @@ void PlayerSkins::ClearPlayerSkinData() {
 }
 
 SceneNode* PlayerSkins::InstantiateEquipedItem(const glm::vec3& position) {
-  const int skin = GetEquipedItem();
-  const Template& tmpl = players[static_cast<size_t>(skin)];
-  if (!tmpl) return nullptr;
-  SceneNode* piece = GetScene().Spawn(tmpl, position);
+  if (!KeepPiece(GetEquipedItem())) return nullptr;
+  SceneNode* piece = keptPiece_->Acquire(position);
+  if (!piece) return nullptr;
+  if (Player* player = piece->GetComponent<Player>()) player->keptBy = this;
+  GetScene().Events().Raise(PieceSpawned{.piece = piece});
   if (PlayerParent* pp = GetScene().FindObjectOfType<PlayerParent>())
     pp->Node().SetLocalScale(glm::vec3(1.0f));
   return piece;
+}
+
+void PlayerSkins::PutAwayPiece(SceneNode& piece) {
+  if (!keptPiece_ || !keptPiece_->Owns(&piece)) {
+    GetScene().Destroy(&piece);
+    return;
+  }
+  // Back under the pool, so that the Player Parent's moves no longer carry it.
+  piece.SetParent(keptPiece_->Root(), true);
+  keptPiece_->Release(&piece);
 }
 
 int PlayerSkins::GetEquipedItem() const {

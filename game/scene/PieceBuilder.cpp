@@ -3,11 +3,13 @@
 #include <string>
 
 #include "game/player/InitTouch.h"
+#include "game/player/PieceExplosion.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerParent.h"
 #include "game/player/PlayerSkins.h"
 #include "game/player/Player_Trail.h"
 #include "game/scene/CourseBuilder.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/engine/Scene.h"
 #include "platform/physics/Body.h"
@@ -52,12 +54,20 @@ constexpr glm::vec4 kTrailBirth{1.0f, 1.0f, 1.0f, 0.45f};
 constexpr glm::vec4 kTrailDeath{1.0f, 1.0f, 1.0f, 0.0f};
 
 // The explosion: a short burst of small cubes in the piece's colour, falling as they fade; it is
-// over well within the second the piece's death leaves it in the scene.
+// over well within the second it shows after the piece's death.
+constexpr float kExplosionShown = 1.0f;
 constexpr int kExplosionCount = 24;
 constexpr FloatRange kExplosionSpeed{2.0f, 5.0f};
 constexpr FloatRange kExplosionLifetime{0.45f, 0.85f};
 constexpr FloatRange kExplosionSize{0.07f, 0.16f};
 constexpr float kExplosionGravity = 0.6f;
+
+// A source for sounds played one shot at a time, silent until asked.
+void AddOneShotSource(SceneNode& node) {
+  auto* source = node.AddComponent<AudioSource>();
+  source->SetPlayOnLoad(false);
+  source->SetLoop(false);
+}
 
 Template ExplosionTemplate() {
   return Template{"Explosion", [](SceneNode& root) {
@@ -78,6 +88,7 @@ Template ExplosionTemplate() {
                     ps->simulationSpace = SimulationSpace::World;
                     ps->mesh = MeshFactory::UnitBox();
                     ps->lit = true;
+                    root.AddComponent<PieceExplosion>()->lifetime = kExplosionShown;
                   }};
 }
 
@@ -158,6 +169,9 @@ Template PieceTemplate(PieceShape shape, const SoundBank& sounds) {
         // A flat shape stays face-on to the camera and in the course plane.
         body->SetConstraints(Body::FreezePositionZ | Body::FreezeRotationX | Body::FreezeRotationY);
 
+        // The hit and death sounds play from the piece; its source is made with it, not at the
+        // first hit of a run.
+        AddOneShotSource(root);
         auto* player = root.AddComponent<Player>();
         player->playerTapSound = tap;
         player->layer = LayerBit(kCourseLayer);
@@ -175,6 +189,8 @@ PieceRefs BuildPieces(Scene& scene, const SoundBank& sounds) {
   PieceRefs refs;
   SceneNode* pp = scene.CreateNode("Player Parent");
   pp->AddComponent<PlayerParent>();
+  // The source the piece plays its taps from, made here so that the run's first piece adds nothing.
+  AddOneShotSource(*pp);
   refs.playerParent = pp;
 
   SceneNode* skinsNode = scene.CreateNode("Player Skins");

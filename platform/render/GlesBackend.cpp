@@ -16,9 +16,9 @@ namespace plk {
 namespace {
 
 constexpr uint64_t kSweepInterval = 300;  // frames between frees of orphaned GPU copies
-// Offscreen frames are drawn with this many samples a pixel where the context offers them (as a
-// window asks for its own), so edges look as they do on screen.
-constexpr int kSamples = 4;
+// Below this contrast between a pixel and its neighbours the edge smoothing leaves it as drawn, so
+// flat faces and the background keep their exact colours.
+constexpr float kEdgeContrast = 0.05f;
 
 const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
@@ -80,6 +80,52 @@ void main() {
 }
 )";
 
+// The whole frame as one triangle, its corners from the vertex number (no vertex data).
+const char* kSmoothVertex = R"(#version 300 es
+out vec2 vUv;
+void main() {
+  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = corner;
+  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Smooths the stair steps along edges in a copy of the frame: where the brightness across a
+// pixel's corners changes, it blends a few texels along the edge's direction, the way several
+// samples a pixel would have covered it; elsewhere the pixel is kept. Costs one texture of the
+// frame's size instead of a multisampled colour and depth buffer.
+const char* kSmoothFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+uniform sampler2D uFrame;
+uniform vec2 uTexel;
+uniform float uContrast;
+out vec4 fragColor;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+  vec3 m = texture(uFrame, vUv).rgb;
+  float lm = Luma(m);
+  float nw = Luma(texture(uFrame, vUv + vec2(-0.5, -0.5) * uTexel).rgb);
+  float ne = Luma(texture(uFrame, vUv + vec2(0.5, -0.5) * uTexel).rgb);
+  float sw = Luma(texture(uFrame, vUv + vec2(-0.5, 0.5) * uTexel).rgb);
+  float se = Luma(texture(uFrame, vUv + vec2(0.5, 0.5) * uTexel).rgb);
+  float lo = min(lm, min(min(nw, ne), min(sw, se)));
+  float hi = max(lm, max(max(nw, ne), max(sw, se)));
+  if (hi - lo < uContrast) {
+    fragColor = vec4(m, 1.0);
+    return;
+  }
+  vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
+  float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * uTexel;
+  vec3 a = 0.5 * (texture(uFrame, vUv - dir / 6.0).rgb + texture(uFrame, vUv + dir / 6.0).rgb);
+  vec3 b = 0.5 * a + 0.25 * (texture(uFrame, vUv - dir * 0.5).rgb +
+                             texture(uFrame, vUv + dir * 0.5).rgb);
+  float lb = Luma(b);
+  fragColor = vec4((lb < lo || lb > hi) ? a : b, 1.0);
+}
+)";
+
 void* Offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
 
 // Grows a streamed buffer when needed and replaces its contents.
@@ -126,7 +172,13 @@ bool GlesBackend::Init(Target target, const std::filesystem::path& programFolder
   ProgramCache programs(programFolder);
   meshProgram_.id = programs.Link("mesh", kMeshVertex, kFragment, error);
   quadProgram_.id = programs.Link("quad", kQuadVertex, kFragment, error);
-  if (!meshProgram_.id || !quadProgram_.id) return false;
+  smoothProgram_ = programs.Link("smooth", kSmoothVertex, kSmoothFragment, error);
+  if (!meshProgram_.id || !quadProgram_.id || !smoothProgram_) return false;
+  glUseProgram(smoothProgram_);
+  glUniform1i(glGetUniformLocation(smoothProgram_, "uFrame"), 0);
+  glUniform1f(glGetUniformLocation(smoothProgram_, "uContrast"), kEdgeContrast);
+  smoothTexel_ = glGetUniformLocation(smoothProgram_, "uTexel");
+  glGenTextures(1, &frameCopy_);
   for (Program* p : {&meshProgram_, &quadProgram_}) {
     p->viewProjection = glGetUniformLocation(p->id, "uViewProjection");
     p->light = glGetUniformLocation(p->id, "uLightDirection");
@@ -184,8 +236,8 @@ GlesBackend::~GlesBackend() {
   if (fbo_) glDeleteFramebuffers(1, &fbo_);
   if (colorRb_) glDeleteRenderbuffers(1, &colorRb_);
   if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
-  if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
-  if (resolveRb_) glDeleteRenderbuffers(1, &resolveRb_);
+  if (frameCopy_) glDeleteTextures(1, &frameCopy_);
+  if (smoothProgram_) glDeleteProgram(smoothProgram_);
   if (meshProgram_.id) glDeleteProgram(meshProgram_.id);
   if (quadProgram_.id) glDeleteProgram(quadProgram_.id);
 }
@@ -193,45 +245,43 @@ GlesBackend::~GlesBackend() {
 void GlesBackend::EnsureTarget(glm::ivec2 size) {
   if (target_ == Target::Window) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    return;
-  }
-  if (!fbo_) {
-    GLint maxSamples = 1;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples_ = maxSamples >= kSamples ? kSamples : 1;
-    glGenFramebuffers(1, &fbo_);
-    glGenRenderbuffers(1, &colorRb_);
-    glGenRenderbuffers(1, &depthRb_);
-    if (samples_ > 1) {
-      glGenFramebuffers(1, &resolveFbo_);
-      glGenRenderbuffers(1, &resolveRb_);
+  } else {
+    if (!fbo_) {
+      glGenFramebuffers(1, &fbo_);
+      glGenRenderbuffers(1, &colorRb_);
+      glGenRenderbuffers(1, &depthRb_);
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   if (size == targetSize_) return;
   targetSize_ = size;
+  glBindTexture(GL_TEXTURE_2D, frameCopy_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  if (target_ == Target::Window) return;
   glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, size.x, size.y);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
   glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, size.x,
-                                   size.y);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
-  if (samples_ == 1) return;
-  glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-  glBindRenderbuffer(GL_RENDERBUFFER, resolveRb_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveRb_);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
 }
 
-void GlesBackend::ResolveForReading() {
-  if (target_ == Target::Window || samples_ == 1) return;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-  glBlitFramebuffer(0, 0, targetSize_.x, targetSize_.y, 0, 0, targetSize_.x, targetSize_.y,
-                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+void GlesBackend::SmoothEdges(glm::ivec2 size) {
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, frameCopy_);
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, size.x, size.y);
+  glUseProgram(smoothProgram_);
+  glUniform2f(smoothTexel_, 1.0f / static_cast<float>(size.x), 1.0f / static_cast<float>(size.y));
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(0);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
 }
 
 const GlesBackend::GpuMesh& GlesBackend::MeshFor(const Mesh& mesh) {
@@ -381,6 +431,7 @@ void GlesBackend::Render(const DrawList& list, glm::ivec2 size) {
   glCullFace(GL_BACK);
   glDepthFunc(GL_LEQUAL);
   stats_.drawCalls = 0;
+  bool smoothed = false;
 
   Stream(instanceBuffer_, instanceCapacity_, list.instances.data(),
          list.instances.size() * sizeof(MeshInstance));
@@ -398,12 +449,20 @@ void GlesBackend::Render(const DrawList& list, glm::ivec2 size) {
     }
     for (uint32_t i = pass.firstItem; i < pass.firstItem + pass.itemCount; ++i) {
       const DrawItem& item = list.items[i];
-      if (item.kind == DrawItem::Kind::Meshes)
+      if (item.kind == DrawItem::Kind::Meshes) {
         DrawMeshes(list.meshBatches[item.index], pass);
-      else
-        DrawQuads(list.quadBatches[item.index], pass);
+        continue;
+      }
+      const QuadBatch& quads = list.quadBatches[item.index];
+      // The UI's own edges are drawn soft already: the world is smoothed before it comes.
+      if (quads.overlay && !smoothed) {
+        SmoothEdges(size);
+        smoothed = true;
+      }
+      DrawQuads(quads, pass);
     }
   }
+  if (!smoothed) SmoothEdges(size);
   glBindVertexArray(0);
   lastSize_ = size;
   drewFrame_ = true;
@@ -438,7 +497,6 @@ bool GlesBackend::Capture(RgbImage& out, std::string& error) {
   }
   if (context_) context_->MakeCurrent();
   EnsureTarget(lastSize_);
-  ResolveForReading();
   const int w = lastSize_.x, h = lastSize_.y;
   readback_.resize(static_cast<size_t>(w) * h * 4);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, readback_.data());

@@ -17,7 +17,8 @@ class Texture;
 // Draws frames with OpenGL ES 3.0: instanced meshes with one directional light, textured
 // triangles for sprites and the UI. Meshes and textures are uploaded on first use; a texture again
 // only when its version changes. GPU copies of resources whose last owner is gone are freed
-// every few hundred frames.
+// every few hundred frames. Frames are drawn one sample a pixel and the world's edges smoothed
+// before the UI is drawn over it.
 class GlesBackend final : public RenderBackend {
  public:
   enum class Target : uint8_t {
@@ -62,14 +63,8 @@ class GlesBackend final : public RenderBackend {
   GlesBackend() = default;
   bool Init(Target target, const std::filesystem::path& programFolder, std::string& error);
   void EnsureTarget(glm::ivec2 size);
- public:
-  // Samples a pixel of the offscreen frame (4 where the context offers them; 1 in a window,
-  // whose samples are the window's own). Known once a frame has been drawn.
-  int Samples() const { return samples_; }
-
- private:
-  // Offscreen: binds the single-sample copy of the last frame for reading.
-  void ResolveForReading();
+  // Copies what has been drawn and draws it back with its edges smoothed.
+  void SmoothEdges(glm::ivec2 size);
   const GpuMesh& MeshFor(const Mesh& mesh);
   uint32_t TextureFor(const Texture* texture);
   void SetBlend(BlendMode blend);
@@ -83,9 +78,10 @@ class GlesBackend final : public RenderBackend {
   uint32_t instanceBuffer_ = 0, quadBuffer_ = 0, quadVao_ = 0;
   size_t instanceCapacity_ = 0, quadCapacity_ = 0;
   uint32_t white_ = 0;
-  uint32_t fbo_ = 0, colorRb_ = 0, depthRb_ = 0;  // offscreen: the frame drawn, multisampled
-  uint32_t resolveFbo_ = 0, resolveRb_ = 0;        // offscreen: the frame resolved for reading
-  int samples_ = 1;                                // offscreen samples a pixel (4 where offered)
+  uint32_t fbo_ = 0, colorRb_ = 0, depthRb_ = 0;  // offscreen: the frame drawn
+  uint32_t smoothProgram_ = 0;                    // draws the frame's copy with smoothed edges
+  int32_t smoothTexel_ = -1;                      // its uniform: one pixel in texture units
+  uint32_t frameCopy_ = 0;                        // the frame as drawn, for the smoothing to read
   glm::ivec2 targetSize_{0, 0};
   glm::ivec2 lastSize_{0, 0};
   bool drewFrame_ = false;

@@ -24,6 +24,12 @@ float MeshRadius(const Mesh& mesh) {
 
 }  // namespace
 
+void ParticleSystem::Created() {
+  const size_t room = static_cast<size_t>(std::max(maxParticles, 0));
+  particles_.reserve(room);
+  instances_.reserve(room);
+}
+
 void ParticleSystem::Enabled() {
   Renderer::Enabled();
   if (playOnAwake) Play();

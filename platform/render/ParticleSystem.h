@@ -107,6 +107,8 @@ class ParticleSystem final : public Renderer {
   float CurrentSize(const Particle& p) const;
 
   bool WorldBounds(Bounds& out) const override;
+  // At spawn: room for maxParticles, so that emitting and drawing them allocate nothing.
+  void Created() override;
   // Enabling plays when playOnAwake is set; disabling stops and clears.
   void Enabled() override;
   void Disabled() override;

@@ -97,6 +97,47 @@ TEST(WallSpikes, AnAllowedWallGetsItsSpikeFromLevelThirteen) {
   EXPECT_FALSE(allowed->spikeInstance);
 }
 
+TEST(WallSpikes, TheSpikeMadeAtLoadIsArmedTakenAwayAndArmedAgainWhole) {
+  PlayScene s;
+  s.store->SetInt("Level", 12);
+  s.Load();
+  Wall* allowed = s.course.walls[3].Get();
+  s.StartRun();
+  s.Frames(2);
+  SceneNode* made = allowed->spikeCopy.Get();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->Parent(), &allowed->Node());
+  EXPECT_FALSE(made->ActiveSelf());
+  // Recycled before its level, the wall shows its parts but not the spike.
+  WallSpawner::Instance(s.scene)->SendWallBack(allowed);
+  s.Frames(1);
+  EXPECT_FALSE(made->ActiveSelf());
+
+  s.store->SetInt("Level", 13);
+  s.Frames(1);
+  ASSERT_EQ(allowed->spikeInstance.Get(), made);
+  EXPECT_TRUE(made->ActiveSelf());
+  const glm::vec4 normal = allowed->_wS->initColor;
+
+  // Taken away part-way through its fade, it comes back at its normal colour with its trigger on,
+  // on top of the wall wherever the wall has gone.
+  allowed->_wS->DisableWallSpike();
+  s.Frames(3);
+  allowed->DestroyWallSpike();
+  EXPECT_FALSE(made->ActiveSelf());
+  WallSpawner::Instance(s.scene)->SendWallBack(allowed);
+  EXPECT_FALSE(made->ActiveSelf());
+  allowed->InstantiateWallSpike();
+  s.Seconds(0.3f);
+  ASSERT_EQ(allowed->spikeInstance.Get(), made);
+  EXPECT_TRUE(made->ActiveSelf());
+  EXPECT_EQ(made->GetComponent<MeshRenderer>()->GetColor(), normal);
+  EXPECT_TRUE(made->GetComponent<MeshCollider>()->IsEnabled());
+  EXPECT_NEAR(glm::distance(made->Position(),
+                            allowed->Node().Position() + allowed->wallSpikeInstantiateOffset),
+              0.0f, 1e-4f);
+}
+
 TEST(WallSpikes, APieceComingDownOnASpikedWallDies) {
   PlayScene s;
   s.store->SetInt("Level", 13);

@@ -212,10 +212,14 @@ TEST(PlayerDeath, TwoDeadlyEventsInOneFrameKillOnce) {
   s.Frames(1);
   EXPECT_FALSE(Player::Instance(s.scene));
   EXPECT_EQ(s.audio->PlayCount("death"), 1);
-  std::vector<SceneNode*> explosions;
-  for (SceneNode* root : s.scene.Roots())
-    if (root->Name() == "Explosion") explosions.push_back(root);
-  EXPECT_EQ(explosions.size(), 1u);
+  // Exactly one explosion shows, wherever in the scene it waits between deaths.
+  int shown = 0;
+  const auto count = [&shown](const SceneNode& node, const auto& self) -> void {
+    if (node.Name() == "Explosion" && node.ActiveInScene()) ++shown;
+    for (const SceneNode* child : node.Children()) self(*child, self);
+  };
+  for (const SceneNode* root : s.scene.Roots()) count(*root, count);
+  EXPECT_EQ(shown, 1);
 }
 
 TEST(PlayerDeath, TheDestroyerKillsAndTurnsHarmlessInBurstMode) {

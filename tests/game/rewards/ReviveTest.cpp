@@ -16,6 +16,43 @@ using State = GameManager::GameState;
 
 const AdSimulation kFallbackOnly{.primary = AdFill::Never};
 
+// The piece that died is the one the revive brings back: kept, not built again, and starting a
+// new life (nothing struck, not dead, hanging from the Player Parent where it was put), while its
+// explosion shows out its own second.
+TEST(Revive, TheRevivedPieceIsTheOneThatDiedStartingAfresh) {
+  RewardScene s;
+  ASSERT_TRUE(s.StartWithVideo());
+  const Handle<Player> kept = s.Piece();
+  ASSERT_TRUE(kept->collidedNthTime);
+  ASSERT_TRUE(s.Clinging());
+  s.Die();
+  ASSERT_TRUE(kept);
+  EXPECT_FALSE(kept->Node().ActiveInScene());
+  const Handle<SceneNode> explosion = kept->explosion;
+  ASSERT_TRUE(explosion);
+  EXPECT_TRUE(explosion->ActiveInScene());
+
+  ASSERT_TRUE(s.PressNow("ReviveVideoButton"));
+  s.EndVideo(AdResult::Finished);
+  ASSERT_EQ(s.Piece(), kept.Get());
+  const Player& piece = *kept;
+  EXPECT_FALSE(piece.killed);
+  EXPECT_FALSE(piece.collidedNthTime);
+  EXPECT_FALSE(piece.currentWall);
+  EXPECT_FALSE(piece.explosion);
+  EXPECT_EQ(piece.Node().Parent(), piece.playerParent.Get());
+  EXPECT_EQ(piece.playerParent->Parent(), nullptr);
+  const Wall& fourth = *WallSpawner::Instance(s.scene)->nextToFront;
+  EXPECT_EQ(piece.Node().Position().x, fourth.Node().Position().x);
+  EXPECT_GT(piece.Node().Position().y, fourth.Node().Position().y);
+
+  ASSERT_TRUE(s.RunUntil([&] { return s.Clinging(); }, 6.0f));
+  EXPECT_EQ(piece.currentWall.Get(), &fourth);
+  s.Seconds(1.0f);
+  EXPECT_FALSE(explosion->ActiveInScene());
+  ASSERT_TRUE(explosion);
+}
+
 // With either network, a death offers the video; watched to the end it brings a new piece onto
 // the fourth wall, held still through the "2", "1", "0" countdown of real time (one tick each,
 // taps ignored), after which the run goes on; a second death ends the run with no offer.

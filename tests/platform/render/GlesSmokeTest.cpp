@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -154,6 +155,45 @@ TEST(GlesSmoke, OffscreenFrameShowsLitBlocksASpriteAndAText) {
   EXPECT_EQ(loaded.height, shot.height);
   EXPECT_EQ(loaded.pixels, shot.pixels);
   std::remove(path.c_str());
+}
+
+// A block turned about the view axis: its slanted sides cross pixel rows part way, and the frame
+// shows those pixels blended between block and background instead of as stair steps, while the
+// block's face and the background keep their exact colours.
+TEST(GlesSmoke, SlantedEdgesAreSmoothedAndFlatAreasKept) {
+  std::string error;
+  auto backend = GlesBackend::CreateOffscreen(error);
+  if (!backend) GTEST_SKIP() << "no offscreen OpenGL ES here: " << error;
+  constexpr glm::ivec2 kSmall{200, 200};
+  Scene scene;
+  Presentation p = InstallPresentation(scene, std::move(backend), kSmall);
+  SceneNode* camNode = scene.CreateNode("Main Camera");
+  camNode->SetTag("MainCamera");
+  camNode->SetPosition({0.0f, 0.0f, -10.0f});
+  Camera* cam = camNode->AddComponent<Camera>();
+  cam->backgroundColor = kBackground;
+  SceneNode* block = scene.CreateNode("Block");
+  block->SetEulerAngles({0.0f, 0.0f, 25.0f});
+  block->SetLocalScale({4.0f, 4.0f, 1.0f});
+  block->AddComponent<MeshRenderer>(MeshFactory::UnitBox(), Material{.color = kRed, .lit = false});
+  scene.RunFrame(1.0f / 60.0f);
+
+  RgbImage shot;
+  ASSERT_TRUE(p.render.Capture(shot, error)) << error;
+  ExpectColour(shot, cam->WorldToScreen(block->Position()), glm::vec3(kRed), "face");
+  ExpectColour(shot, {3, 3}, kBackground, "background");
+  const auto near = [](Rgb c, glm::vec3 want) {
+    return std::abs(c.r - want.r * 255.0f) < 12.0f && std::abs(c.g - want.g * 255.0f) < 12.0f &&
+           std::abs(c.b - want.b * 255.0f) < 12.0f;
+  };
+  int blended = 0, rows = 0;
+  for (int y = 60; y < 140; y += 4, ++rows)
+    for (int x = 0; x < kSmall.x; ++x) {
+      const Rgb c = PixelAt(shot, {x, y});
+      if (!near(c, glm::vec3(kRed)) && !near(c, glm::vec3(kBackground))) ++blended;
+    }
+  // Each row crosses two slanted sides; a stair-stepped frame would have no pixel in between.
+  EXPECT_GE(blended, 2 * rows);
 }
 
 TEST(GlesSmoke, HeadlessCaptureFailsWithAReason) {
