@@ -375,7 +375,6 @@ void Bot::PlanFromRest(double now, float dt) {
   plan_.known = kGrid + age;
   noteAt_ = age;
   int count = 0;
-  bool waits = false;  // a later moment is already sure to be chosen over tapping now
   for (int k = 0; k <= kMaxWait; ++k, ++count) {
     const float lift = riding >= 0 ? tops_[riding][k] - tops_[riding][0] : 0.0f;
     const glm::vec2 start = piece_ + glm::vec2(0.0f, lift);
@@ -394,15 +393,13 @@ void Bot::PlanFromRest(double now, float dt) {
       plan_.values[k + age] = values_[k];
       plan_.count = k + age + 1;
     }
-    waits = Outweighed(k, kRestSlack);
-    if (waits) break;
-    if (Settled(k)) {
+    if (Settled(k, kRestSlack)) {
       ++count;
       break;
     }
   }
   noteAt_ = -1;
-  if (count == 0 || waits) return;
+  if (count == 0) return;
   const int k = Choose(count, kRestSlack);
   // Standing still is safe for a while: no tap into a hop that ends badly unless the view is
   // about to leave the piece behind.
@@ -557,8 +554,7 @@ void Bot::PlanInFlight(double now, float dt) {
     values_[k] = Value(Follow(k, start, sweep, dt), start);
     // The first moment is the only one tapped at, and only if it beats the hop under way.
     if (!afresh_ && std::min(values_[0], values_[std::min(k, 1)]) < stay + kRethrowGain) return;
-    if (Outweighed(k, kFlightSlack)) return;
-    if (Settled(k)) {
+    if (Settled(k, kFlightSlack)) {
       ++count;
       break;
     }
@@ -714,13 +710,13 @@ float Bot::Value(const Outcome& o, glm::vec2 from) const {
          kWallPassed * static_cast<float>(passed);
 }
 
-bool Bot::Settled(int k) const {
-  return !afresh_ && k > 0 && values_[k - 1] >= kBestHop && values_[k] >= kBestHop;
-}
-
-bool Bot::Outweighed(int k, float slack) const {
-  return !afresh_ && k >= 2 &&
-         std::min(values_[0], values_[1]) < std::min(values_[k - 1], values_[k]) - slack;
+bool Bot::Settled(int k, float slack) const {
+  if (afresh_ || k < 1) return false;
+  // No hop is worth more than kBestHop: first two within the slack of it are chosen whatever
+  // follows, and passed over once a later pair beats them by more than the slack.
+  const float first = std::min(values_[0], values_[1]);
+  return first >= kBestHop - slack ||
+         (k >= 2 && first < std::min(values_[k - 1], values_[k]) - slack);
 }
 
 bool Bot::Good(const Outcome& o) { return o.kind == Kind::Land && o.margin >= kGoodMargin; }

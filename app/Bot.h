@@ -156,12 +156,9 @@ class Bot {
   float Value(const Outcome& o, glm::vec2 from) const;
   // The grid step to tap at among the first `count` of values_.
   int Choose(int count, float slack);
-  // Whether values_ up to moment `k` settle which moment to tap at: two in a row worth the most a
-  // hop can be, so no later one can beat them or change which earlier one is nearly as good.
-  bool Settled(int k) const;
-  // Whether values_[k - 1] and values_[k] together beat the first two by more than `slack`, so
-  // Choose passes over the first moment whatever the later ones are worth.
-  bool Outweighed(int k, float slack) const;
+  // Whether values_ up to moment `k` settle whether Choose takes the first moment, with `slack`:
+  // the bot taps only at the first, so no later moment can change what it does.
+  bool Settled(int k, float slack) const;
   static bool Good(const Outcome& o);
   // Frames since the plan weighed from a wall, while all it was weighed from still holds; -1 once
   // anything it depends on has moved off what it foresaw.
