@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <span>
 #include <vector>
 
 #include "app/ScriptedInput.h"
@@ -67,6 +69,12 @@ constexpr float kTopRoom = 0.5f;
 // Walls and parts farther than this behind or ahead of the piece play no part in its next hops.
 constexpr float kBehind = 1.5f;
 constexpr float kAhead = 7.0f;
+// A plan weighed from a wall holds while the piece, the view and the parts stay this close to
+// where they were when it was weighed: far inside the room left to the rows' parts.
+constexpr float kPlanDrift = 2e-3f;
+// Walls' tops are foreseen this many grid steps at a time: a hop in the air looks only as far
+// as it goes, and most are settled long before the grid's end.
+constexpr int kForeseeBlock = 32;
 // A piece knocked off its hop falls as everything does.
 constexpr float kGravity = -9.81f;
 
@@ -82,6 +90,8 @@ constexpr float kLanding = 10.0f;
 constexpr float kPerMargin = 8.0f;
 constexpr float kMarginCounted = 0.5f;
 constexpr float kWallPassed = 5.0f;
+// The most a hop can be worth: a landing well inside the next wall's top.
+constexpr float kBestHop = kLanding + kPerMargin * kMarginCounted;
 
 }  // namespace
 
@@ -132,6 +142,7 @@ void Bot::Refresh() {
   restWall_ = -1;
   hop_.EndFlight();
   viewT_ = -1.0;
+  plan_.held = false;
 }
 
 void Bot::UseControls(double realTime) {
@@ -316,10 +327,22 @@ void Bot::Foresee(double now, float dt) {
     if (part.seen && part.right > piece_.x - kBehind && part.left < piece_.x + kAhead)
       nearParts_[nearPartCount_++] = i;
   }
-  for (int n = 0; n < nearCount_; ++n) {
-    const WallEye& eye = walls_[near_[n]];
-    eye.watch.PredictEvery(now, dt, turns_, tops_[n]);
-  }
+  foreseeFrom_ = now;
+  foreseeDt_ = dt;
+  foreseen_.fill(0);
+}
+
+float Bot::Top(int n, int i) {
+  if (i >= foreseen_[n]) ForeseeTo(n, i + 1);
+  return tops_[n][i];
+}
+
+void Bot::ForeseeTo(int n, int end) {
+  end = std::min(kGrid, std::max(end, foreseen_[n] + kForeseeBlock));
+  walls_[near_[n]].watch.PredictEvery(foreseeFrom_, foreseeDt_, turns_,
+                                      std::span(tops_[n]).first(static_cast<size_t>(end)),
+                                      static_cast<size_t>(foreseen_[n]));
+  foreseen_[n] = end;
 }
 
 void Bot::PlanFromRest(double now, float dt) {
@@ -337,24 +360,133 @@ void Bot::PlanFromRest(double now, float dt) {
     }
     return false;
   };
+  // Weighing from a wall looks over the whole grid.
+  for (int n = 0; n < nearCount_; ++n) ForeseeTo(n, kGrid);
+  int age = afresh_ ? -1 : PlanAge(now, dt, riding);
+  if (age < 0) {
+    NewPlan(now, dt, riding);
+    age = 0;
+  }
+  // Moments past the plan's end see the walls as foreseen now.
+  for (int n = 0; n < nearCount_; ++n)
+    for (int i = plan_.known - age; i < kGrid; ++i) plan_.tops[n][i + age] = tops_[n][i];
+  plan_.known = kGrid + age;
+  noteAt_ = age;
   int count = 0;
   for (int k = 0; k <= kMaxWait; ++k, ++count) {
     const float lift = riding >= 0 ? tops_[riding][k] - tops_[riding][0] : 0.0f;
     const glm::vec2 start = piece_ + glm::vec2(0.0f, lift);
     // Waiting longer would leave the piece behind the view, or ride it into a row's part.
+    // Both are looked at afresh each frame, so a plan never outlasts them.
     if (start.x + half_.x < viewLeft_ + viewSpeed_ * static_cast<float>(k) * dt + kEdge) break;
     if (riding >= 0 && k > 0 && meetsPart(start)) break;
-    values_[k] = HopValue(k, start, riding, dt);
-    // A wall rising fast when the piece leaves it may go on rising into it and fling it high.
-    if (riding >= 0 && k + 1 < kGrid && (tops_[riding][k + 1] - tops_[riding][k]) > kFastRise * dt)
-      values_[k] = std::min(values_[k], kBadHop - 1.0f);
+    if (k + age < plan_.count) {
+      values_[k] = plan_.values[k + age];
+    } else {
+      values_[k] = HopValue(k, start, riding, dt);
+      // A wall rising fast when the piece leaves it may go on rising into it and fling it high.
+      if (riding >= 0 && k + 1 < kGrid &&
+          (tops_[riding][k + 1] - tops_[riding][k]) > kFastRise * dt)
+        values_[k] = std::min(values_[k], kBadHop - 1.0f);
+      plan_.values[k + age] = values_[k];
+      plan_.count = k + age + 1;
+    }
+    if (Settled(k)) {
+      ++count;
+      break;
+    }
   }
+  noteAt_ = -1;
   if (count == 0) return;
   const int k = Choose(count, kRestSlack);
   // Standing still is safe for a while: no tap into a hop that ends badly unless the view is
   // about to leave the piece behind.
   if (k != 0 || (values_[0] < kBadHop && count > kLastMoment)) return;
   Tap(now);
+}
+
+int Bot::PlanAge(double now, float dt, int riding) const {
+  const RestPlan& p = plan_;
+  if (!p.held || p.dt != dt || p.riding != (riding >= 0 ? near_[riding] : -1)) return -1;
+  const double frames = (now - p.time) / dt;
+  const int age = static_cast<int>(std::lround(frames));
+  if (age < 0 || age > kMaxWait || std::abs(frames - age) > 0.01) return -1;
+  const auto near = [](float a, float b) { return std::abs(a - b) <= kPlanDrift; };
+  if (p.nearCount != nearCount_ || p.nearPartCount != nearPartCount_ || p.path.at != hopPath_.at)
+    return -1;
+  if (!near(p.half.x, half_.x) || !near(p.half.y, half_.y) || !near(p.viewBottom, viewBottom_) ||
+      !near(p.viewTop, viewTop_))
+    return -1;
+  // The start of each hop may have moved by up to twice the drift (the piece, and the wall it
+  // rides), so an edge keeps the outcomes only if it moved by less than its room less that.
+  const float slack = 2.0f * kPlanDrift;
+  const float shift = static_cast<float>(age) * dt;
+  const float leftDrift = std::max(std::abs(p.viewLeft + p.viewSpeed * shift - viewLeft_),
+                                   std::abs(p.viewLeft + p.viewSpeed * (shift + kGrid * dt) -
+                                            (viewLeft_ + viewSpeed_ * kGrid * dt)));
+  if (leftDrift + slack >= p.viewRoom) return -1;
+  for (int n = 0; n < nearCount_; ++n) {
+    const WallEye& eye = walls_[near_[n]];
+    if (p.near[n] != near_[n] || !near(p.wallBoxes[n].x, eye.left) ||
+        !near(p.wallBoxes[n].y, eye.right) || !near(p.wallBoxes[n].z, eye.hazard))
+      return -1;
+    for (int i = 0; i < kGrid && i + age < p.known; ++i) {
+      const float drift = tops_[n][i] - p.tops[n][i + age];
+      // The wall ridden lifts the hops' starts while the piece waits.
+      if (n == riding && i <= kMaxWait + 1 && std::abs(drift) > 0.5f * kPlanDrift) return -1;
+      // A top may drift as the rest does, or by more where no weighed hop came near it.
+      const float moved = std::abs(drift + restOffset_ - p.restOffset);
+      if (moved > kPlanDrift && moved + slack >= p.room[n][i + age]) return -1;
+    }
+  }
+  for (int n = 0; n < nearPartCount_; ++n) {
+    const PartEye& part = parts_[nearParts_[n]];
+    const glm::vec4& b = p.partBoxes[n];
+    if (p.nearParts[n] != nearParts_[n] || !near(b.x, part.left) || !near(b.y, part.right) ||
+        !near(b.z, part.low) || !near(b.w, part.high))
+      return -1;
+  }
+  // The piece rode its wall as foreseen, or stood where it stood.
+  const float rode = riding >= 0 ? p.tops[riding][age] - p.tops[riding][0] : 0.0f;
+  if (!near(p.piece.x, piece_.x) || !near(p.piece.y + rode, piece_.y)) return -1;
+  return age;
+}
+
+void Bot::NewPlan(double now, float dt, int riding) {
+  RestPlan& p = plan_;
+  p.held = true;
+  p.time = now;
+  p.dt = dt;
+  p.riding = riding >= 0 ? near_[riding] : -1;
+  p.count = 0;
+  p.piece = piece_;
+  p.half = half_;
+  p.restOffset = restOffset_;
+  p.viewLeft = viewLeft_;
+  p.viewSpeed = viewSpeed_;
+  p.viewBottom = viewBottom_;
+  p.viewTop = viewTop_;
+  p.nearCount = nearCount_;
+  for (int n = 0; n < nearCount_; ++n) {
+    const WallEye& eye = walls_[near_[n]];
+    p.near[n] = near_[n];
+    p.wallBoxes[n] = {eye.left, eye.right, eye.hazard};
+    p.room[n].fill(std::numeric_limits<float>::infinity());
+  }
+  p.known = 0;
+  p.viewRoom = std::numeric_limits<float>::infinity();
+  p.nearPartCount = nearPartCount_;
+  for (int n = 0; n < nearPartCount_; ++n) {
+    const PartEye& part = parts_[nearParts_[n]];
+    p.nearParts[n] = nearParts_[n];
+    p.partBoxes[n] = {part.left, part.right, part.low, part.high};
+  }
+  p.path = hopPath_;
+}
+
+void Bot::NoteRoom(int n, int i, float gap) {
+  float& room = plan_.room[n][i + noteAt_];
+  room = std::min(room, std::abs(gap));
 }
 
 int Bot::Choose(int count, float slack) {
@@ -368,14 +500,16 @@ int Bot::Choose(int count, float slack) {
   return 0;
 }
 
-float Bot::HopValue(int k, glm::vec2 start, int skip, float dt) const {
+float Bot::HopValue(int k, glm::vec2 start, int skip, float dt) {
   const Outcome o = Follow(k, start, hopPath_, skip, dt, kClearance);
   float value = Value(o, start);
   if (o.kind == Kind::Land) return value;
   // A hop that ends badly may be saved by a second tap on the way: the way over a spiked wall.
   // Such a plan counts only as much as its worse neighbour, so the second tap has some leeway.
   float previous = kDeath;
-  for (int m = kRethrowFrom; m < o.step && m <= kMaxRethrow; m += kRethrowStride) {
+  // Past a plan worth the most a second tap can give, none is worth following.
+  for (int m = kRethrowFrom; m < o.step && m <= kMaxRethrow && value < kBestHop - kRethrowRisk;
+       m += kRethrowStride) {
     const glm::vec2 again = start + hopPath_.at[m];
     const float v = Value(Follow(k + m, again, hopPath_, -1, dt, kClearance), again) - kRethrowRisk;
     value = std::max(value, std::min(v, previous));
@@ -411,6 +545,10 @@ void Bot::PlanInFlight(double now, float dt) {
   for (int k = 0; k <= kMaxRethrow && k < course.step; ++k, ++count) {
     const glm::vec2 start = piece_ + onPath_.at[k];
     values_[k] = Value(Follow(k, start, hopPath_, -1, dt, kClearance), start);
+    if (Settled(k)) {
+      ++count;
+      break;
+    }
   }
   if (count == 0) return;
   const int k = Choose(count, kFlightSlack);
@@ -427,7 +565,7 @@ void Bot::Path::Measure() {
 }
 
 Bot::Outcome Bot::Follow(int k, glm::vec2 start, const Path& path, int skip, float dt,
-                         float clearance) const {
+                         float clearance) {
   // Only the parts and walls within the hop's sweep from left to right can be met: looking at
   // those alone finds the same first meeting, sooner.
   // Their boxes are copied side by side, parts grown by the clearance.
@@ -462,6 +600,7 @@ Bot::Outcome Bot::Follow(int k, glm::vec2 start, const Path& path, int skip, flo
     const int i = k + m;
     const glm::vec2 p = start + path.at[m];
     const float left = viewLeft_ + viewSpeed_ * static_cast<float>(i) * dt;
+    if (noteAt_ >= 0) plan_.viewRoom = std::min(plan_.viewRoom, std::abs(p.x + half_.x - left));
     if (p.y + half_.y < viewBottom_ || p.y - half_.y > viewTop_ - kTopRoom ||
         p.x + half_.x < left) {
       out.kind = Kind::Dead;
@@ -479,8 +618,10 @@ Bot::Outcome Bot::Follow(int k, glm::vec2 start, const Path& path, int skip, flo
     for (int j = 0; j < wallCount; ++j) {
       const Column& w = walls[j];
       const int n = w.n;
-      const float top = tops_[n][i] + restOffset_;
-      if (pr <= w.left || pl >= w.right || pb >= top + w.hazard) continue;
+      const float top = Top(n, i) + restOffset_;
+      if (pr <= w.left || pl >= w.right) continue;
+      if (noteAt_ >= 0) NoteRoom(n, i, pb - (top + w.hazard));
+      if (pb >= top + w.hazard) continue;
       out.wall = n;
       out.step = m;
       if (w.hazard > 0.0f) {
@@ -488,7 +629,9 @@ Bot::Outcome Bot::Follow(int k, glm::vec2 start, const Path& path, int skip, flo
         return out;
       }
       const glm::vec2 before = start + path.at[m - 1];
-      const bool fromAbove = before.y - half_.y >= tops_[n][i - 1] + restOffset_ - 0.03f;
+      const float above = before.y - half_.y - (Top(n, i - 1) + restOffset_ - 0.03f);
+      if (noteAt_ >= 0) NoteRoom(n, i - 1, above);
+      const bool fromAbove = above >= 0.0f;
       out.kind = fromAbove ? Kind::Land : Kind::Side;
       out.margin = std::min(p.x - w.left, w.right - p.x);
       out.x = p.x;
@@ -531,6 +674,10 @@ float Bot::Value(const Outcome& o, glm::vec2 from) const {
          kWallPassed * static_cast<float>(passed);
 }
 
+bool Bot::Settled(int k) const {
+  return !afresh_ && k > 0 && values_[k - 1] >= kBestHop && values_[k] >= kBestHop;
+}
+
 bool Bot::Good(const Outcome& o) { return o.kind == Kind::Land && o.margin >= kGoodMargin; }
 
 void Bot::Tap(double now) {
@@ -538,6 +685,7 @@ void Bot::Tap(double now) {
   ++taps_;
   launchWall_ = restWall_;
   hop_.BeginFlight(piece_, now);
+  plan_.held = false;
 }
 
 }  // namespace plk

@@ -2,6 +2,8 @@
 #include <array>
 #include <cstdint>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <vector>
 
 #include "app/HopModel.h"
@@ -25,7 +27,9 @@ class ScriptedInput;
 // (every tap stops the piece and throws it the same way) and the walls' motion by watching them,
 // then taps when the hop it foresees lands the piece well on the wall ahead, choosing the moment
 // within the next second or so. While the piece flies it taps again if the landing it foresees
-// has turned bad and a new hop from there does better.
+// has turned bad and a new hop from there does better. Waiting on a wall, it weighs every moment
+// once and carries that over to the frames after, weighing again only once something a moment's
+// worth rests on has moved off what it foresaw.
 class Bot {
  public:
   // `hands` is how it presses and taps; `scene` is only looked at.
@@ -36,6 +40,10 @@ class Bot {
   // Before each frame: looks at the scene as the last frame left it, then presses or taps (they
   // reach the scene in the frame's step 1).
   void Act();
+
+  // Weighs every moment to tap afresh each frame, all of them, instead of carrying the plan from a
+  // wall over and stopping once the choice is settled: the yardstick those are held to.
+  void WeighAfresh(bool afresh) { afresh_ = afresh; }
 
   int Taps() const { return taps_; }
   int Restarts() const { return restarts_; }
@@ -93,10 +101,15 @@ class Bot {
   void PlanFromRest(double now, float dt);
   void PlanInFlight(double now, float dt);
   void Tap(double now);
-  // Fills the near walls' foreseen tops over the grid of `dt` steps from now.
+  // Finds the near walls and parts, to foresee the walls' tops over the grid of `dt` steps from
+  // now as far as the planning looks.
   void Foresee(double now, float dt);
+  // Near wall `n`'s top foreseen at grid step `i`.
+  float Top(int n, int i);
+  // Foresees near wall `n`'s top up to grid step `end`, or some way past it.
+  void ForeseeTo(int n, int end);
   // What a tap at grid step `k` from `start` is worth, with a second tap on the way if that helps.
-  float HopValue(int k, glm::vec2 start, int skip, float dt) const;
+  float HopValue(int k, glm::vec2 start, int skip, float dt);
   // A hop's displacements per grid step, and how far left and right of its start they reach.
   struct Path {
     std::array<glm::vec2, kHorizon + 1> at{};
@@ -106,12 +119,21 @@ class Bot {
   };
   // The hop starting at grid step `k` from `start` along `path`, passing the rows' parts no closer
   // than `clearance`.
-  Outcome Follow(int k, glm::vec2 start, const Path& path, int skip, float dt,
-                 float clearance) const;
+  Outcome Follow(int k, glm::vec2 start, const Path& path, int skip, float dt, float clearance);
   float Value(const Outcome& o, glm::vec2 from) const;
   // The grid step to tap at among the first `count` of values_.
   int Choose(int count, float slack);
+  // Whether values_ up to moment `k` settle which moment to tap at: two in a row worth the most a
+  // hop can be, so no later one can beat them or change which earlier one is nearly as good.
+  bool Settled(int k) const;
   static bool Good(const Outcome& o);
+  // Frames since the plan weighed from a wall, while all it was weighed from still holds; -1 once
+  // anything it depends on has moved off what it foresaw.
+  int PlanAge(double now, float dt, int riding) const;
+  // Starts a plan from what this frame sees.
+  void NewPlan(double now, float dt, int riding);
+  // Notes how near a weighed hop passed the top of near wall `n` at this frame's grid step `i`.
+  void NoteRoom(int n, int i, float gap);
 
   Scene& scene_;
   ScriptedInput& hands_;
@@ -156,9 +178,45 @@ class Bot {
   std::array<int, kNearParts> nearParts_{};
   int nearPartCount_ = 0;
   std::array<std::array<float, kGrid>, kNearWalls> tops_{};
+  std::array<int, kNearWalls> foreseen_{};  // grid steps of each wall's tops_ filled this frame
+  double foreseeFrom_ = 0.0;                // the grid's start this frame
+  float foreseeDt_ = 0.0f;                  // and its step
   Path hopPath_;
   Path onPath_;
   std::array<float, kMaxRethrow + 1> values_{};
+
+  // The moments to tap weighed from a wall, and what they were weighed from: while everything
+  // else stands as it was and the walls keep within what the weighed hops left between them and
+  // the tops, a later frame takes the worth of its moments from here and weighs only those past
+  // the plan's end.
+  static constexpr int kPlanSpan = kGrid + kMaxWait;  // grid steps a plan may look at
+  struct RestPlan {
+    bool held = false;  // a plan is kept
+    double time = 0.0;  // when it was weighed; grid steps below count from here
+    float dt = 0.0f;    // seconds per grid step
+    int riding = -1;    // index in walls_ of the wall the piece rode, -1 when standing still
+    int count = 0;      // moments weighed
+    std::array<float, 2 * kMaxWait + 1> values{};  // the worth of a tap at each of them
+    glm::vec2 piece{0.0f}, half{0.0f};             // the piece and its size as seen then
+    float restOffset = 0.0f;                       // its bottom above the tops
+    float viewLeft = 0.0f, viewSpeed = 0.0f, viewBottom = 0.0f, viewTop = 0.0f;  // the view then
+    std::array<int, kNearWalls> near{};  // the near walls then, as near_
+    int nearCount = 0;
+    std::array<glm::vec3, kNearWalls> wallBoxes{};  // left, right, hazard
+    std::array<int, kNearParts> nearParts{};        // the near parts then, as nearParts_
+    int nearPartCount = 0;
+    std::array<glm::vec4, kNearParts> partBoxes{};                // left, right, low, high
+    int known = 0;                                                // grid steps of `tops` filled
+    std::array<std::array<float, kPlanSpan>, kNearWalls> tops{};  // the near walls' foreseen tops
+    // How near to each top, at each step, the weighed hops passed over or under it (infinite
+    // where none came over the wall): a top may move by less without changing any outcome.
+    std::array<std::array<float, kPlanSpan>, kNearWalls> room{};
+    float viewRoom = 0.0f;  // the same for the view's left edge
+    Path path;              // the hop as learned then
+  };
+  RestPlan plan_;
+  bool afresh_ = false;  // every frame weighs from scratch
+  int noteAt_ = -1;      // while weighing from a wall, the plan's grid step of this frame's first
 
   int taps_ = 0;
   int restarts_ = 0;
