@@ -55,7 +55,10 @@ class Bot {
   static constexpr int kNearParts = 16;
   static constexpr int kMaxWait = 72;      // frames ahead a tap may be put off to (1.2 s at 60 Hz)
   static constexpr int kMaxRethrow = 100;  // frames into a hop a second tap may come (1.7 s)
-  static constexpr int kHorizon = 200;     // frames of a hop followed (3.3 s at 60 Hz)
+  // Plans of two taps put the second from this frame of the first hop on, every few frames.
+  static constexpr int kRethrowFrom = 12;
+  static constexpr int kRethrowStride = 3;
+  static constexpr int kHorizon = 200;  // frames of a hop followed (3.3 s at 60 Hz)
   static constexpr int kGrid = kMaxRethrow + kHorizon + 1;
 
   struct Control {
@@ -117,15 +120,45 @@ class Bot {
     float maxX = 0.0f;
     void Measure();  // minX / maxX from `at`
   };
-  // The hop starting at grid step `k` from `start` along `path`, passing the rows' parts no closer
-  // than `clearance`.
-  Outcome Follow(int k, glm::vec2 start, const Path& path, int skip, float dt, float clearance);
+  // The parts and walls a hop from one x along one path can meet, and which of them it overlaps
+  // across at each step: the piece's x along a path does not hang on when the hop starts, so
+  // every moment weighed from a wall shares one of these for each path it follows.
+  struct Sweep {
+    struct Box {
+      float left, right, low, high;  // a part grown by the clearance
+      int n;                         // in nearParts_
+    };
+    struct Column {
+      float left, right, hazard;
+      int n;  // in near_
+    };
+    uint64_t made = 0;  // the plays_ it was made in; 0 never
+    float x = 0.0f;     // where the hops start across
+    const Path* path = nullptr;
+    int skip = -1;  // the near wall left out
+    float clearance = 0.0f;
+    std::array<Box, kNearParts> parts{};  // those within the path's reach, in order
+    int partCount = 0;
+    std::array<Column, kNearWalls> walls{};  // likewise
+    int wallCount = 0;
+    int filled = 1;  // steps of `over` worked out
+    // Bit j: parts[j] overlaps the piece across at that step; bit kNearParts + j: walls[j] does.
+    std::array<uint32_t, kHorizon + 1> over{};
+  };
+  static_assert(kNearParts + kNearWalls <= 32);
+  // Sweep `slot` made for hops from `x` along `path`, made afresh if it was made for others.
+  Sweep& SweepFrom(int slot, float x, const Path& path, int skip, float clearance);
+  // Works out `over` up to step `end`, or some way past it.
+  void Extend(Sweep& s, int end) const;
+  // The hop starting at grid step `k` from `start` along the sweep's path, passing the rows'
+  // parts no closer than its clearance.
+  Outcome Follow(int k, glm::vec2 start, Sweep& sweep, float dt);
   float Value(const Outcome& o, glm::vec2 from) const;
   // The grid step to tap at among the first `count` of values_.
   int Choose(int count, float slack);
-  // Whether values_ up to moment `k` settle which moment to tap at: two in a row worth the most a
-  // hop can be, so no later one can beat them or change which earlier one is nearly as good.
-  bool Settled(int k) const;
+  // Whether values_ up to moment `k` settle whether Choose takes the first moment, with `slack`:
+  // the bot taps only at the first, so no later moment can change what it does.
+  bool Settled(int k, float slack) const;
   static bool Good(const Outcome& o);
   // Frames since the plan weighed from a wall, while all it was weighed from still holds; -1 once
   // anything it depends on has moved off what it foresaw.
@@ -183,6 +216,11 @@ class Bot {
   float foreseeDt_ = 0.0f;                  // and its step
   Path hopPath_;
   Path onPath_;
+  // Slot 0 is for the first tap's hops, slot 1 + r for second taps at the r-th frame they may
+  // come at, and the last for hops in flight, each from its own x.
+  static constexpr int kRethrowSweeps = (kMaxRethrow - kRethrowFrom) / kRethrowStride + 1;
+  std::array<Sweep, kRethrowSweeps + 2> sweeps_{};
+  uint64_t plays_ = 0;  // frames planned in, for telling this frame's sweeps
   std::array<float, kMaxRethrow + 1> values_{};
 
   // The moments to tap weighed from a wall, and what they were weighed from: while everything
