@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "RenderTestSupport.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Canvas.h"
@@ -96,6 +99,22 @@ TEST_F(TextLabels, AlignedWithinItsRectangleAtTheScreensPixelSize) {
   label->hAlign = TextLabel::HAlign::Right;
   s.Frame();
   EXPECT_NEAR(textSpan().second, 540.0f + 300.0f, 0.5f);
+}
+
+TEST_F(TextLabels, ATextureLetGoAfterUploadRendersTheSameGlyphsAgain) {
+  label->wrap = true;
+  label->size = {160, 400};
+  label->SetText("BEST 128 AND MORE");
+  s.Frame();
+  const Texture* texture = Drawn()->texture;
+  const int width = texture->Width(), height = texture->Height();
+  const std::vector<uint8_t> first(texture->Pixels(), texture->Pixels() + width * height * 4);
+  texture->Release();
+  ASSERT_FALSE(texture->HoldsPixels());
+  const std::vector<uint8_t> again(texture->Pixels(), texture->Pixels() + width * height * 4);
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(label->RenderCount(), 1);  // a remade copy is not a new look
+  EXPECT_GT(std::count_if(first.begin(), first.end(), [](uint8_t a) { return a == 255; }), 100);
 }
 
 TEST_F(TextLabels, AMissingFontDrawsNothingAndSaysWhy) {
