@@ -62,6 +62,13 @@ void Texture::Paint() const {
   if (painter_ && !paintedOnce_) EnsurePixels();
 }
 
+void Texture::Prepare() const {
+  const std::lock_guard hold(lock_);
+  if (!painter_ || !pixels_.empty()) return;
+  std::vector<uint8_t> scratch(ByteCount(width_, height_), 0);
+  painter_(scratch.data(), width_, height_);
+}
+
 uint8_t* Texture::Pixels() {
   const std::lock_guard hold(lock_);
   EnsurePixels();

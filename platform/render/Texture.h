@@ -48,6 +48,9 @@ class Texture : public std::enable_shared_from_this<Texture> {
   // Paints now unless this version has been painted before; any thread may call it to have the
   // work done ahead of need, and a reader on another thread waits for it to end.
   void Paint() const;
+  // Runs the painter into a scratch image let go at once, for a painter that keeps what it paints
+  // elsewhere (PaintCache): ahead of need like Paint, but the first use only reads it back.
+  void Prepare() const;
   // The caller holds the pixels elsewhere now (a back end has uploaded them): a painted texture
   // frees its CPU copy.
   void Release() const;
