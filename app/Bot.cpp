@@ -1,7 +1,11 @@
 #include "app/Bot.h"
 
 #include <algorithm>
+#include <bit>
+#include <cassert>
 #include <cmath>
+#include <limits>
+#include <span>
 #include <vector>
 
 #include "app/ScriptedInput.h"
@@ -43,10 +47,8 @@ constexpr float kRestSlack = 0.5f;
 constexpr float kFlightSlack = 1.5f;
 // A new hop in flight must beat the one under way by this much.
 constexpr float kRethrowGain = 0.5f;
-// Plans of two taps put the second between these frames of the first hop, every few frames, and
-// count a little less for the second hop's start in mid-air being less well known.
-constexpr int kRethrowFrom = 12;
-constexpr int kRethrowStride = 3;
+// Plans of two taps count a little less for the second hop's start in mid-air being less well
+// known.
 constexpr float kRethrowRisk = 1.0f;
 // What a landing beside a spike is worth: better than a fall, worse than a side strike.
 constexpr float kBesideSpike = -40.0f;
@@ -67,6 +69,13 @@ constexpr float kTopRoom = 0.5f;
 // Walls and parts farther than this behind or ahead of the piece play no part in its next hops.
 constexpr float kBehind = 1.5f;
 constexpr float kAhead = 7.0f;
+// A plan weighed from a wall holds while the piece, the view and the parts stay this close to
+// where they were when it was weighed: far inside the room left to the rows' parts.
+constexpr float kPlanDrift = 2e-3f;
+// Walls' tops are foreseen, and what a hop overlaps across worked out, this many grid steps at a
+// time: a hop in the air looks only as far as it goes, and most are settled long before the
+// grid's end.
+constexpr int kForeseeBlock = 32;
 // A piece knocked off its hop falls as everything does.
 constexpr float kGravity = -9.81f;
 
@@ -82,6 +91,8 @@ constexpr float kLanding = 10.0f;
 constexpr float kPerMargin = 8.0f;
 constexpr float kMarginCounted = 0.5f;
 constexpr float kWallPassed = 5.0f;
+// The most a hop can be worth: a landing well inside the next wall's top.
+constexpr float kBestHop = kLanding + kPerMargin * kMarginCounted;
 
 }  // namespace
 
@@ -132,6 +143,7 @@ void Bot::Refresh() {
   restWall_ = -1;
   hop_.EndFlight();
   viewT_ = -1.0;
+  plan_.held = false;
 }
 
 void Bot::UseControls(double realTime) {
@@ -293,6 +305,7 @@ void Bot::Play(double now) {
   }
   // Foreseen in steps of at least a 60 Hz frame, so a fast display does not shorten the foresight.
   const float dt = std::max(scene_.Clock().DeltaTime(), HopModel::kBin);
+  ++plays_;
   Foresee(now, dt);
   for (int m = 0; m <= kHorizon; ++m) hopPath_.at[m] = hop_.At(static_cast<float>(m) * dt);
   hopPath_.Measure();
@@ -316,10 +329,22 @@ void Bot::Foresee(double now, float dt) {
     if (part.seen && part.right > piece_.x - kBehind && part.left < piece_.x + kAhead)
       nearParts_[nearPartCount_++] = i;
   }
-  for (int n = 0; n < nearCount_; ++n) {
-    const WallEye& eye = walls_[near_[n]];
-    eye.watch.PredictEvery(now, dt, turns_, tops_[n]);
-  }
+  foreseeFrom_ = now;
+  foreseeDt_ = dt;
+  foreseen_.fill(0);
+}
+
+float Bot::Top(int n, int i) {
+  if (i >= foreseen_[n]) ForeseeTo(n, i + 1);
+  return tops_[n][i];
+}
+
+void Bot::ForeseeTo(int n, int end) {
+  end = std::min(kGrid, std::max(end, foreseen_[n] + kForeseeBlock));
+  walls_[near_[n]].watch.PredictEvery(foreseeFrom_, foreseeDt_, turns_,
+                                      std::span(tops_[n]).first(static_cast<size_t>(end)),
+                                      static_cast<size_t>(foreseen_[n]));
+  foreseen_[n] = end;
 }
 
 void Bot::PlanFromRest(double now, float dt) {
@@ -337,24 +362,133 @@ void Bot::PlanFromRest(double now, float dt) {
     }
     return false;
   };
+  // Weighing from a wall looks over the whole grid.
+  for (int n = 0; n < nearCount_; ++n) ForeseeTo(n, kGrid);
+  int age = afresh_ ? -1 : PlanAge(now, dt, riding);
+  if (age < 0) {
+    NewPlan(now, dt, riding);
+    age = 0;
+  }
+  // Moments past the plan's end see the walls as foreseen now.
+  for (int n = 0; n < nearCount_; ++n)
+    for (int i = plan_.known - age; i < kGrid; ++i) plan_.tops[n][i + age] = tops_[n][i];
+  plan_.known = kGrid + age;
+  noteAt_ = age;
   int count = 0;
   for (int k = 0; k <= kMaxWait; ++k, ++count) {
     const float lift = riding >= 0 ? tops_[riding][k] - tops_[riding][0] : 0.0f;
     const glm::vec2 start = piece_ + glm::vec2(0.0f, lift);
     // Waiting longer would leave the piece behind the view, or ride it into a row's part.
+    // Both are looked at afresh each frame, so a plan never outlasts them.
     if (start.x + half_.x < viewLeft_ + viewSpeed_ * static_cast<float>(k) * dt + kEdge) break;
     if (riding >= 0 && k > 0 && meetsPart(start)) break;
-    values_[k] = HopValue(k, start, riding, dt);
-    // A wall rising fast when the piece leaves it may go on rising into it and fling it high.
-    if (riding >= 0 && k + 1 < kGrid && (tops_[riding][k + 1] - tops_[riding][k]) > kFastRise * dt)
-      values_[k] = std::min(values_[k], kBadHop - 1.0f);
+    if (k + age < plan_.count) {
+      values_[k] = plan_.values[k + age];
+    } else {
+      values_[k] = HopValue(k, start, riding, dt);
+      // A wall rising fast when the piece leaves it may go on rising into it and fling it high.
+      if (riding >= 0 && k + 1 < kGrid &&
+          (tops_[riding][k + 1] - tops_[riding][k]) > kFastRise * dt)
+        values_[k] = std::min(values_[k], kBadHop - 1.0f);
+      plan_.values[k + age] = values_[k];
+      plan_.count = k + age + 1;
+    }
+    if (Settled(k, kRestSlack)) {
+      ++count;
+      break;
+    }
   }
+  noteAt_ = -1;
   if (count == 0) return;
   const int k = Choose(count, kRestSlack);
   // Standing still is safe for a while: no tap into a hop that ends badly unless the view is
   // about to leave the piece behind.
   if (k != 0 || (values_[0] < kBadHop && count > kLastMoment)) return;
   Tap(now);
+}
+
+int Bot::PlanAge(double now, float dt, int riding) const {
+  const RestPlan& p = plan_;
+  if (!p.held || p.dt != dt || p.riding != (riding >= 0 ? near_[riding] : -1)) return -1;
+  const double frames = (now - p.time) / dt;
+  const int age = static_cast<int>(std::lround(frames));
+  if (age < 0 || age > kMaxWait || std::abs(frames - age) > 0.01) return -1;
+  const auto near = [](float a, float b) { return std::abs(a - b) <= kPlanDrift; };
+  if (p.nearCount != nearCount_ || p.nearPartCount != nearPartCount_ || p.path.at != hopPath_.at)
+    return -1;
+  if (!near(p.half.x, half_.x) || !near(p.half.y, half_.y) || !near(p.viewBottom, viewBottom_) ||
+      !near(p.viewTop, viewTop_))
+    return -1;
+  // The start of each hop may have moved by up to twice the drift (the piece, and the wall it
+  // rides), so an edge keeps the outcomes only if it moved by less than its room less that.
+  const float slack = 2.0f * kPlanDrift;
+  const float shift = static_cast<float>(age) * dt;
+  const float leftDrift = std::max(std::abs(p.viewLeft + p.viewSpeed * shift - viewLeft_),
+                                   std::abs(p.viewLeft + p.viewSpeed * (shift + kGrid * dt) -
+                                            (viewLeft_ + viewSpeed_ * kGrid * dt)));
+  if (leftDrift + slack >= p.viewRoom) return -1;
+  for (int n = 0; n < nearCount_; ++n) {
+    const WallEye& eye = walls_[near_[n]];
+    if (p.near[n] != near_[n] || !near(p.wallBoxes[n].x, eye.left) ||
+        !near(p.wallBoxes[n].y, eye.right) || !near(p.wallBoxes[n].z, eye.hazard))
+      return -1;
+    for (int i = 0; i < kGrid && i + age < p.known; ++i) {
+      const float drift = tops_[n][i] - p.tops[n][i + age];
+      // The wall ridden lifts the hops' starts while the piece waits.
+      if (n == riding && i <= kMaxWait + 1 && std::abs(drift) > 0.5f * kPlanDrift) return -1;
+      // A top may drift as the rest does, or by more where no weighed hop came near it.
+      const float moved = std::abs(drift + restOffset_ - p.restOffset);
+      if (moved > kPlanDrift && moved + slack >= p.room[n][i + age]) return -1;
+    }
+  }
+  for (int n = 0; n < nearPartCount_; ++n) {
+    const PartEye& part = parts_[nearParts_[n]];
+    const glm::vec4& b = p.partBoxes[n];
+    if (p.nearParts[n] != nearParts_[n] || !near(b.x, part.left) || !near(b.y, part.right) ||
+        !near(b.z, part.low) || !near(b.w, part.high))
+      return -1;
+  }
+  // The piece rode its wall as foreseen, or stood where it stood.
+  const float rode = riding >= 0 ? p.tops[riding][age] - p.tops[riding][0] : 0.0f;
+  if (!near(p.piece.x, piece_.x) || !near(p.piece.y + rode, piece_.y)) return -1;
+  return age;
+}
+
+void Bot::NewPlan(double now, float dt, int riding) {
+  RestPlan& p = plan_;
+  p.held = true;
+  p.time = now;
+  p.dt = dt;
+  p.riding = riding >= 0 ? near_[riding] : -1;
+  p.count = 0;
+  p.piece = piece_;
+  p.half = half_;
+  p.restOffset = restOffset_;
+  p.viewLeft = viewLeft_;
+  p.viewSpeed = viewSpeed_;
+  p.viewBottom = viewBottom_;
+  p.viewTop = viewTop_;
+  p.nearCount = nearCount_;
+  for (int n = 0; n < nearCount_; ++n) {
+    const WallEye& eye = walls_[near_[n]];
+    p.near[n] = near_[n];
+    p.wallBoxes[n] = {eye.left, eye.right, eye.hazard};
+    p.room[n].fill(std::numeric_limits<float>::infinity());
+  }
+  p.known = 0;
+  p.viewRoom = std::numeric_limits<float>::infinity();
+  p.nearPartCount = nearPartCount_;
+  for (int n = 0; n < nearPartCount_; ++n) {
+    const PartEye& part = parts_[nearParts_[n]];
+    p.nearParts[n] = nearParts_[n];
+    p.partBoxes[n] = {part.left, part.right, part.low, part.high};
+  }
+  p.path = hopPath_;
+}
+
+void Bot::NoteRoom(int n, int i, float gap) {
+  float& room = plan_.room[n][i + noteAt_];
+  room = std::min(room, std::abs(gap));
 }
 
 int Bot::Choose(int count, float slack) {
@@ -368,16 +502,20 @@ int Bot::Choose(int count, float slack) {
   return 0;
 }
 
-float Bot::HopValue(int k, glm::vec2 start, int skip, float dt) const {
-  const Outcome o = Follow(k, start, hopPath_, skip, dt, kClearance);
+float Bot::HopValue(int k, glm::vec2 start, int skip, float dt) {
+  const Outcome o = Follow(k, start, SweepFrom(0, start.x, hopPath_, skip, kClearance), dt);
   float value = Value(o, start);
   if (o.kind == Kind::Land) return value;
   // A hop that ends badly may be saved by a second tap on the way: the way over a spiked wall.
   // Such a plan counts only as much as its worse neighbour, so the second tap has some leeway.
   float previous = kDeath;
-  for (int m = kRethrowFrom; m < o.step && m <= kMaxRethrow; m += kRethrowStride) {
+  // Past a plan worth the most a second tap can give, none is worth following.
+  for (int m = kRethrowFrom; m < o.step && m <= kMaxRethrow && value < kBestHop - kRethrowRisk;
+       m += kRethrowStride) {
     const glm::vec2 again = start + hopPath_.at[m];
-    const float v = Value(Follow(k + m, again, hopPath_, -1, dt, kClearance), again) - kRethrowRisk;
+    Sweep& sweep =
+        SweepFrom(1 + (m - kRethrowFrom) / kRethrowStride, again.x, hopPath_, -1, kClearance);
+    const float v = Value(Follow(k + m, again, sweep, dt), again) - kRethrowRisk;
     value = std::max(value, std::min(v, previous));
     previous = v;
   }
@@ -404,13 +542,22 @@ void Bot::PlanInFlight(double now, float dt) {
     if (near_[n] == launchWall_ && hop_.Watching()) launch = n;
   // The hop under way is judged as foreseen, without the room left when choosing a tap: a new
   // tap in the air is riskier than a close pass.
-  const Outcome course = Follow(0, piece_, onPath_, launch, dt, 0.0f);
+  const int inFlight = kRethrowSweeps + 1;
+  const Outcome course =
+      Follow(0, piece_, SweepFrom(inFlight, piece_.x, onPath_, launch, 0.0f), dt);
   if (Good(course)) return;
   const float stay = Value(course, piece_);
   int count = 0;
   for (int k = 0; k <= kMaxRethrow && k < course.step; ++k, ++count) {
     const glm::vec2 start = piece_ + onPath_.at[k];
-    values_[k] = Value(Follow(k, start, hopPath_, -1, dt, kClearance), start);
+    Sweep& sweep = SweepFrom(inFlight, start.x, hopPath_, -1, kClearance);
+    values_[k] = Value(Follow(k, start, sweep, dt), start);
+    // The first moment is the only one tapped at, and only if it beats the hop under way.
+    if (!afresh_ && std::min(values_[0], values_[std::min(k, 1)]) < stay + kRethrowGain) return;
+    if (Settled(k, kFlightSlack)) {
+      ++count;
+      break;
+    }
   }
   if (count == 0) return;
   const int k = Choose(count, kFlightSlack);
@@ -426,75 +573,107 @@ void Bot::Path::Measure() {
   }
 }
 
-Bot::Outcome Bot::Follow(int k, glm::vec2 start, const Path& path, int skip, float dt,
-                         float clearance) const {
-  // Only the parts and walls within the hop's sweep from left to right can be met: looking at
-  // those alone finds the same first meeting, sooner.
-  // Their boxes are copied side by side, parts grown by the clearance.
-  const float reachLeft = start.x + path.minX - half_.x;
-  const float reachRight = start.x + path.maxX + half_.x;
-  struct Box {
-    float left, right, low, high;
-    int n;  // in nearParts_
-  };
-  struct Column {
-    float left, right, hazard;
-    int n;  // in near_
-  };
-  std::array<Box, kNearParts> parts;
-  int partCount = 0;
+Bot::Sweep& Bot::SweepFrom(int slot, float x, const Path& path, int skip, float clearance) {
+  Sweep& s = sweeps_[slot];
+  if (s.made == plays_ && s.x == x && s.path == &path && s.skip == skip && s.clearance == clearance)
+    return s;
+  s.made = plays_;
+  s.x = x;
+  s.path = &path;
+  s.skip = skip;
+  s.clearance = clearance;
+  s.filled = 1;
+  // Only the parts and walls within the hop's sweep from left to right can be met.
+  const float reachLeft = x + path.minX - half_.x;
+  const float reachRight = x + path.maxX + half_.x;
+  s.partCount = 0;
   for (int n = 0; n < nearPartCount_; ++n) {
     const PartEye& part = parts_[nearParts_[n]];
-    const Box b{part.left - clearance, part.right + clearance, part.low - clearance,
-                part.high + clearance, n};
-    if (reachRight > b.left && reachLeft < b.right) parts[partCount++] = b;
+    const Sweep::Box b{part.left - clearance, part.right + clearance, part.low - clearance,
+                       part.high + clearance, n};
+    if (reachRight > b.left && reachLeft < b.right) s.parts[s.partCount++] = b;
   }
-  std::array<Column, kNearWalls> walls;
-  int wallCount = 0;
+  s.wallCount = 0;
   for (int n = 0; n < nearCount_; ++n) {
     const WallEye& eye = walls_[near_[n]];
     if (n != skip && reachRight > eye.left && reachLeft < eye.right)
-      walls[wallCount++] = {eye.left, eye.right, eye.hazard, n};
+      s.walls[s.wallCount++] = {eye.left, eye.right, eye.hazard, n};
   }
+  return s;
+}
 
+void Bot::Extend(Sweep& s, int end) const {
+  end = std::min(kHorizon + 1, std::max(end, s.filled + kForeseeBlock));
+  for (int m = s.filled; m < end; ++m) {
+    // The same sums as Follow's, so the same overlaps.
+    const float px = s.x + s.path->at[m].x;
+    const float pl = px - half_.x, pr = px + half_.x;
+    uint32_t over = 0;
+    for (int j = 0; j < s.partCount; ++j)
+      if (pr > s.parts[j].left && pl < s.parts[j].right) over |= 1u << j;
+    for (int j = 0; j < s.wallCount; ++j)
+      if (pr > s.walls[j].left && pl < s.walls[j].right) over |= 1u << (kNearParts + j);
+    s.over[m] = over;
+  }
+  s.filled = end;
+}
+
+Bot::Outcome Bot::Follow(int k, glm::vec2 start, Sweep& sweep, float dt) {
+  assert(start.x == sweep.x && sweep.made == plays_);
+  const Path& path = *sweep.path;
+  constexpr uint32_t kParts = (1u << kNearParts) - 1u;
+  // Held in locals: the notes' stores would otherwise have them read again at every step.
+  const bool noting = noteAt_ >= 0;
+  const glm::vec2 half = half_;
+  const float lowest = viewBottom_, highest = viewTop_ - kTopRoom;
+  const float viewLeft = viewLeft_, viewSpeed = viewSpeed_, offset = restOffset_;
+  float viewRoom = plan_.viewRoom;
+  const int end = std::min(kHorizon, kGrid - 1 - k);
   Outcome out;
-  for (int m = 1; m <= kHorizon && k + m < kGrid; ++m) {
+  for (int m = 1; m <= end && out.kind == Kind::Flying; ++m) {
     const int i = k + m;
     const glm::vec2 p = start + path.at[m];
-    const float left = viewLeft_ + viewSpeed_ * static_cast<float>(i) * dt;
-    if (p.y + half_.y < viewBottom_ || p.y - half_.y > viewTop_ - kTopRoom ||
-        p.x + half_.x < left) {
+    const float left = viewLeft + viewSpeed * static_cast<float>(i) * dt;
+    if (noting) viewRoom = std::min(viewRoom, std::abs(p.x + half.x - left));
+    if (p.y + half.y < lowest || p.y - half.y > highest || p.x + half.x < left) {
       out.kind = Kind::Dead;
       out.step = m;
-      return out;
+      break;
     }
-    const float pl = p.x - half_.x, pr = p.x + half_.x, pb = p.y - half_.y, pt = p.y + half_.y;
-    for (int j = 0; j < partCount; ++j) {
-      const Box& b = parts[j];
-      if (pr <= b.left || pl >= b.right || pb >= b.high || pt <= b.low) continue;
+    if (m >= sweep.filled) Extend(sweep, m + 1);
+    const uint32_t over = sweep.over[m];
+    if (over == 0) continue;
+    const float pb = p.y - half.y, pt = p.y + half.y;
+    for (uint32_t bits = over & kParts; bits != 0; bits &= bits - 1) {
+      const Sweep::Box& b = sweep.parts[std::countr_zero(bits)];
+      if (pb >= b.high || pt <= b.low) continue;
       out.kind = parts_[nearParts_[b.n]].deadly ? Kind::Dead : Kind::Side;
       out.step = m;
-      return out;
+      break;
     }
-    for (int j = 0; j < wallCount; ++j) {
-      const Column& w = walls[j];
+    for (uint32_t bits = over >> kNearParts; bits != 0 && out.kind == Kind::Flying;
+         bits &= bits - 1) {
+      const Sweep::Column& w = sweep.walls[std::countr_zero(bits)];
       const int n = w.n;
-      const float top = tops_[n][i] + restOffset_;
-      if (pr <= w.left || pl >= w.right || pb >= top + w.hazard) continue;
+      const float top = Top(n, i) + offset;
+      if (noting) NoteRoom(n, i, pb - (top + w.hazard));
+      if (pb >= top + w.hazard) continue;
       out.wall = n;
       out.step = m;
       if (w.hazard > 0.0f) {
         out.kind = Kind::Dead;
-        return out;
+        break;
       }
       const glm::vec2 before = start + path.at[m - 1];
-      const bool fromAbove = before.y - half_.y >= tops_[n][i - 1] + restOffset_ - 0.03f;
+      const float above = before.y - half.y - (Top(n, i - 1) + offset - 0.03f);
+      if (noting) NoteRoom(n, i - 1, above);
+      const bool fromAbove = above >= 0.0f;
       out.kind = fromAbove ? Kind::Land : Kind::Side;
       out.margin = std::min(p.x - w.left, w.right - p.x);
       out.x = p.x;
-      return out;
     }
   }
+  if (noting) plan_.viewRoom = viewRoom;
   return out;
 }
 
@@ -531,6 +710,15 @@ float Bot::Value(const Outcome& o, glm::vec2 from) const {
          kWallPassed * static_cast<float>(passed);
 }
 
+bool Bot::Settled(int k, float slack) const {
+  if (afresh_ || k < 1) return false;
+  // No hop is worth more than kBestHop: first two within the slack of it are chosen whatever
+  // follows, and passed over once a later pair beats them by more than the slack.
+  const float first = std::min(values_[0], values_[1]);
+  return first >= kBestHop - slack ||
+         (k >= 2 && first < std::min(values_[k - 1], values_[k]) - slack);
+}
+
 bool Bot::Good(const Outcome& o) { return o.kind == Kind::Land && o.margin >= kGoodMargin; }
 
 void Bot::Tap(double now) {
@@ -538,6 +726,7 @@ void Bot::Tap(double now) {
   ++taps_;
   launchWall_ = restWall_;
   hop_.BeginFlight(piece_, now);
+  plan_.held = false;
 }
 
 }  // namespace plk

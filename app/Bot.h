@@ -2,6 +2,8 @@
 #include <array>
 #include <cstdint>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <vector>
 
 #include "app/HopModel.h"
@@ -25,7 +27,9 @@ class ScriptedInput;
 // (every tap stops the piece and throws it the same way) and the walls' motion by watching them,
 // then taps when the hop it foresees lands the piece well on the wall ahead, choosing the moment
 // within the next second or so. While the piece flies it taps again if the landing it foresees
-// has turned bad and a new hop from there does better.
+// has turned bad and a new hop from there does better. Waiting on a wall, it weighs every moment
+// once and carries that over to the frames after, weighing again only once something a moment's
+// worth rests on has moved off what it foresaw.
 class Bot {
  public:
   // `hands` is how it presses and taps; `scene` is only looked at.
@@ -37,6 +41,10 @@ class Bot {
   // reach the scene in the frame's step 1).
   void Act();
 
+  // Weighs every moment to tap afresh each frame, all of them, instead of carrying the plan from a
+  // wall over and stopping once the choice is settled: the yardstick those are held to.
+  void WeighAfresh(bool afresh) { afresh_ = afresh; }
+
   int Taps() const { return taps_; }
   int Restarts() const { return restarts_; }
 
@@ -47,7 +55,10 @@ class Bot {
   static constexpr int kNearParts = 16;
   static constexpr int kMaxWait = 72;      // frames ahead a tap may be put off to (1.2 s at 60 Hz)
   static constexpr int kMaxRethrow = 100;  // frames into a hop a second tap may come (1.7 s)
-  static constexpr int kHorizon = 200;     // frames of a hop followed (3.3 s at 60 Hz)
+  // Plans of two taps put the second from this frame of the first hop on, every few frames.
+  static constexpr int kRethrowFrom = 12;
+  static constexpr int kRethrowStride = 3;
+  static constexpr int kHorizon = 200;  // frames of a hop followed (3.3 s at 60 Hz)
   static constexpr int kGrid = kMaxRethrow + kHorizon + 1;
 
   struct Control {
@@ -93,10 +104,15 @@ class Bot {
   void PlanFromRest(double now, float dt);
   void PlanInFlight(double now, float dt);
   void Tap(double now);
-  // Fills the near walls' foreseen tops over the grid of `dt` steps from now.
+  // Finds the near walls and parts, to foresee the walls' tops over the grid of `dt` steps from
+  // now as far as the planning looks.
   void Foresee(double now, float dt);
+  // Near wall `n`'s top foreseen at grid step `i`.
+  float Top(int n, int i);
+  // Foresees near wall `n`'s top up to grid step `end`, or some way past it.
+  void ForeseeTo(int n, int end);
   // What a tap at grid step `k` from `start` is worth, with a second tap on the way if that helps.
-  float HopValue(int k, glm::vec2 start, int skip, float dt) const;
+  float HopValue(int k, glm::vec2 start, int skip, float dt);
   // A hop's displacements per grid step, and how far left and right of its start they reach.
   struct Path {
     std::array<glm::vec2, kHorizon + 1> at{};
@@ -104,14 +120,53 @@ class Bot {
     float maxX = 0.0f;
     void Measure();  // minX / maxX from `at`
   };
-  // The hop starting at grid step `k` from `start` along `path`, passing the rows' parts no closer
-  // than `clearance`.
-  Outcome Follow(int k, glm::vec2 start, const Path& path, int skip, float dt,
-                 float clearance) const;
+  // The parts and walls a hop from one x along one path can meet, and which of them it overlaps
+  // across at each step: the piece's x along a path does not hang on when the hop starts, so
+  // every moment weighed from a wall shares one of these for each path it follows.
+  struct Sweep {
+    struct Box {
+      float left, right, low, high;  // a part grown by the clearance
+      int n;                         // in nearParts_
+    };
+    struct Column {
+      float left, right, hazard;
+      int n;  // in near_
+    };
+    uint64_t made = 0;  // the plays_ it was made in; 0 never
+    float x = 0.0f;     // where the hops start across
+    const Path* path = nullptr;
+    int skip = -1;  // the near wall left out
+    float clearance = 0.0f;
+    std::array<Box, kNearParts> parts{};  // those within the path's reach, in order
+    int partCount = 0;
+    std::array<Column, kNearWalls> walls{};  // likewise
+    int wallCount = 0;
+    int filled = 1;  // steps of `over` worked out
+    // Bit j: parts[j] overlaps the piece across at that step; bit kNearParts + j: walls[j] does.
+    std::array<uint32_t, kHorizon + 1> over{};
+  };
+  static_assert(kNearParts + kNearWalls <= 32);
+  // Sweep `slot` made for hops from `x` along `path`, made afresh if it was made for others.
+  Sweep& SweepFrom(int slot, float x, const Path& path, int skip, float clearance);
+  // Works out `over` up to step `end`, or some way past it.
+  void Extend(Sweep& s, int end) const;
+  // The hop starting at grid step `k` from `start` along the sweep's path, passing the rows'
+  // parts no closer than its clearance.
+  Outcome Follow(int k, glm::vec2 start, Sweep& sweep, float dt);
   float Value(const Outcome& o, glm::vec2 from) const;
   // The grid step to tap at among the first `count` of values_.
   int Choose(int count, float slack);
+  // Whether values_ up to moment `k` settle whether Choose takes the first moment, with `slack`:
+  // the bot taps only at the first, so no later moment can change what it does.
+  bool Settled(int k, float slack) const;
   static bool Good(const Outcome& o);
+  // Frames since the plan weighed from a wall, while all it was weighed from still holds; -1 once
+  // anything it depends on has moved off what it foresaw.
+  int PlanAge(double now, float dt, int riding) const;
+  // Starts a plan from what this frame sees.
+  void NewPlan(double now, float dt, int riding);
+  // Notes how near a weighed hop passed the top of near wall `n` at this frame's grid step `i`.
+  void NoteRoom(int n, int i, float gap);
 
   Scene& scene_;
   ScriptedInput& hands_;
@@ -156,9 +211,50 @@ class Bot {
   std::array<int, kNearParts> nearParts_{};
   int nearPartCount_ = 0;
   std::array<std::array<float, kGrid>, kNearWalls> tops_{};
+  std::array<int, kNearWalls> foreseen_{};  // grid steps of each wall's tops_ filled this frame
+  double foreseeFrom_ = 0.0;                // the grid's start this frame
+  float foreseeDt_ = 0.0f;                  // and its step
   Path hopPath_;
   Path onPath_;
+  // Slot 0 is for the first tap's hops, slot 1 + r for second taps at the r-th frame they may
+  // come at, and the last for hops in flight, each from its own x.
+  static constexpr int kRethrowSweeps = (kMaxRethrow - kRethrowFrom) / kRethrowStride + 1;
+  std::array<Sweep, kRethrowSweeps + 2> sweeps_{};
+  uint64_t plays_ = 0;  // frames planned in, for telling this frame's sweeps
   std::array<float, kMaxRethrow + 1> values_{};
+
+  // The moments to tap weighed from a wall, and what they were weighed from: while everything
+  // else stands as it was and the walls keep within what the weighed hops left between them and
+  // the tops, a later frame takes the worth of its moments from here and weighs only those past
+  // the plan's end.
+  static constexpr int kPlanSpan = kGrid + kMaxWait;  // grid steps a plan may look at
+  struct RestPlan {
+    bool held = false;  // a plan is kept
+    double time = 0.0;  // when it was weighed; grid steps below count from here
+    float dt = 0.0f;    // seconds per grid step
+    int riding = -1;    // index in walls_ of the wall the piece rode, -1 when standing still
+    int count = 0;      // moments weighed
+    std::array<float, 2 * kMaxWait + 1> values{};  // the worth of a tap at each of them
+    glm::vec2 piece{0.0f}, half{0.0f};             // the piece and its size as seen then
+    float restOffset = 0.0f;                       // its bottom above the tops
+    float viewLeft = 0.0f, viewSpeed = 0.0f, viewBottom = 0.0f, viewTop = 0.0f;  // the view then
+    std::array<int, kNearWalls> near{};  // the near walls then, as near_
+    int nearCount = 0;
+    std::array<glm::vec3, kNearWalls> wallBoxes{};  // left, right, hazard
+    std::array<int, kNearParts> nearParts{};        // the near parts then, as nearParts_
+    int nearPartCount = 0;
+    std::array<glm::vec4, kNearParts> partBoxes{};                // left, right, low, high
+    int known = 0;                                                // grid steps of `tops` filled
+    std::array<std::array<float, kPlanSpan>, kNearWalls> tops{};  // the near walls' foreseen tops
+    // How near to each top, at each step, the weighed hops passed over or under it (infinite
+    // where none came over the wall): a top may move by less without changing any outcome.
+    std::array<std::array<float, kPlanSpan>, kNearWalls> room{};
+    float viewRoom = 0.0f;  // the same for the view's left edge
+    Path path;              // the hop as learned then
+  };
+  RestPlan plan_;
+  bool afresh_ = false;  // every frame weighs from scratch
+  int noteAt_ = -1;      // while weighing from a wall, the plan's grid step of this frame's first
 
   int taps_ = 0;
   int restarts_ = 0;

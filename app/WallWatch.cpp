@@ -85,17 +85,18 @@ float WallWatch::Predict(double time, const Turns& turns) const {
   return At(time, turns, solved, t0, duration, target);
 }
 
-void WallWatch::PredictEvery(double from, double step, const Turns& turns,
-                             std::span<float> out) const {
+void WallWatch::PredictEvery(double from, double step, const Turns& turns, std::span<float> out,
+                             size_t first) const {
+  if (first >= out.size()) return;
   if (!seen_ || dir_ == 0) {
-    std::fill(out.begin(), out.end(), lastY_);
+    std::fill(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), lastY_);
     return;
   }
   double t0 = 0.0;
   float duration = 0.0f;
   float target = 0.0f;
   const bool solved = Solve(turns, t0, duration, target);
-  for (size_t i = 0; i < out.size(); ++i)
+  for (size_t i = first; i < out.size(); ++i)
     out[i] = At(from + static_cast<double>(i) * step, turns, solved, t0, duration, target);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <span>
 
 namespace plk {
@@ -25,8 +26,10 @@ class WallWatch {
   void Observe(float top, double time, Turns& turns);
   // The top foreseen at `time`, from the last sighting on.
   float Predict(double time, const Turns& turns) const;
-  // The same at `from`, `from` + `step`, ... for every element of `out`, the leg solved once.
-  void PredictEvery(double from, double step, const Turns& turns, std::span<float> out) const;
+  // The same at `from`, `from` + `step`, ... for every element of `out` from `first` on (those
+  // before are left as they are), the leg solved once.
+  void PredictEvery(double from, double step, const Turns& turns, std::span<float> out,
+                    size_t first = 0) const;
 
   float Top() const { return lastY_; }
   // Speed of the top over the last frame, units per second.

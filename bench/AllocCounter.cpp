@@ -1,5 +1,8 @@
 #include "AllocCounter.h"
 
+#include <execinfo.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstddef>
 
@@ -16,11 +19,37 @@ void __libc_free(void* p);
 
 namespace {
 std::atomic<uint64_t> gAllocs{0};
-void Count() { gAllocs.fetch_add(1, std::memory_order_relaxed); }
+std::atomic<bool> gTrace{false};
+// Set while a stack is written: the unwinder's own first allocation is not traced again.
+thread_local bool tTracing = false;
+
+void Trace() {
+  tTracing = true;
+  constexpr int kDepth = 24;
+  void* frames[kDepth];
+  const int depth = backtrace(frames, kDepth);
+  backtrace_symbols_fd(frames, depth, STDERR_FILENO);
+  constexpr char kEnd[] = "--\n";
+  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kEnd, sizeof kEnd - 1);
+  tTracing = false;
+}
+
+void Count() {
+  gAllocs.fetch_add(1, std::memory_order_relaxed);
+  if (gTrace.load(std::memory_order_relaxed) && !tTracing) Trace();
+}
 }  // namespace
 
 namespace plk::bench {
 uint64_t AllocCount() { return gAllocs.load(std::memory_order_relaxed); }
+void TraceAllocations(bool on) {
+  // The unwinder loads its library at its first use; that happens here, not inside a frame.
+  if (on) {
+    void* frame[1];
+    backtrace(frame, 1);
+  }
+  gTrace.store(on, std::memory_order_relaxed);
+}
 }  // namespace plk::bench
 
 extern "C" {

@@ -5,8 +5,8 @@
 //                     game's bodies and shapes (meshes as meshes), and its piece follows the
 //                     game's, so it lands and clings where the game's does; the two are timed in
 //                     alternating order, so neither always runs with the other's data in cache;
-//   BM_BotPlanning    the bot's look and decision for a frame against the frame it plays (goal
-//                     <= 1);
+//   BM_BotPlanning    the bot's look and decision for a frame against the frame it plays, their
+//                     means (goal <= 1);
 //   BM_SceneReload    a reload into a new run (goal <= 10 ms), and the live object count across
 //                     reloads, which must stay flat;
 //   BM_RenderedFrame  a drawn frame (logic, physics and drawing) at 540 x 1170 and 1080 x 2340
@@ -251,8 +251,9 @@ void BM_BotPlanning(benchmark::State& state) {
   state.counters["frame_median_us"] = frame * 1e6;
   state.counters["plan_mean_us"] = planMean * 1e6;
   state.counters["frame_mean_us"] = frameMean * 1e6;
-  state.counters["ratio"] = frame > 0.0 ? plan / frame : 0.0;
-  state.counters["mean_ratio"] = frameMean > 0.0 ? planMean / frameMean : 0.0;
+  // The mean is the honest total; the median shows the common frame.
+  state.counters["ratio"] = frameMean > 0.0 ? planMean / frameMean : 0.0;
+  state.counters["median_ratio"] = frame > 0.0 ? plan / frame : 0.0;
 }
 
 void BM_SceneReload(benchmark::State& state) {

@@ -136,6 +136,8 @@ Wall* BuildWall(Scene& scene, SceneNode& course, int index, const Template& spik
   block->SetLayer(kCourseLayer);
   block->SetLocalPosition({0.0f, kWallTop * 0.5f, 0.0f});
   block->AddComponent<WallChild>();
+  // The piece's parent clings to the block it lands on as the block's one child.
+  block->ReserveChildren(1);
   block->AddComponent<BoxCollider>(glm::vec3(kWallWidth, kWallTop, kWallDepth));
   AddMesh(*block, {kWallWidth, kBlockMeshHeight, kWallDepth}, kBlockColor);
 

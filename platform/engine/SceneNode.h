@@ -47,6 +47,8 @@ class SceneNode final : public Object {
   SceneNode* Parent() const { return parent_; }
   const std::vector<SceneNode*>& Children() const { return children_; }
   SceneNode* Child(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+  // Room for `count` children in all, for a node that takes children in play.
+  void ReserveChildren(size_t count) { children_.reserve(count); }
   // Depth-first search of the subtree (this node excluded) by name.
   SceneNode* FindChild(const std::string& name) const;
   // Re-parents (null = scene root). With keepWorld the world placement is kept and the local one

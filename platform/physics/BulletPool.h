@@ -2,16 +2,18 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/engine/BlockPool.h"
+
 namespace plk {
 
-// Bullet's memory, kept for reuse. A collider enabled again, a contact pair found again or a
-// broadphase node moved in its tree would each take a block from the heap and give it back;
-// here a freed block waits on a free list of its size class for the next one of that size, so
-// play in steady state never reaches the system allocator. Blocks above the largest class go
-// straight to it. Main thread only, as Bullet is.
+// Bullet's memory, kept for reuse (a BlockPool). A collider enabled again, a contact pair found
+// again or a broadphase node moved in its tree would each take a block from the heap and give it
+// back; here a freed block waits for the next one of its size, and a burst's first peak of pairs
+// is cut from a reservation, so play never reaches the system allocator. Main thread only, as
+// Bullet is.
 class BulletPool {
  public:
-  static constexpr size_t kLargestClass = 4096;
+  static constexpr size_t kLargestClass = BlockPool::kLargestClass;
 
   // Routes Bullet's allocations through the pool. It must run before the program's first Bullet
   // allocation, or Bullet would hand it blocks it never gave out: PhysicsWorld.cpp calls it
@@ -21,6 +23,8 @@ class BulletPool {
   static size_t BlocksInUse();
   // Blocks the pool has taken from the heap so far, large ones included.
   static uint64_t HeapBlocks();
+  // Bytes of the reservation cut into blocks so far: the high-water mark of Bullet's blocks.
+  static size_t ReservedUsed();
 };
 
 }  // namespace plk

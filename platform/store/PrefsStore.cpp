@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "platform/store/SaturatingMath.h"
+#include "platform/store/SqliteMemory.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/WebStorage.h"
 #endif
@@ -23,6 +24,9 @@ namespace plk {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Before main: SQLite takes its allocator only before its first use.
+const bool gSqlitePooled = SqliteMemory::Install();
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT "

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <span>
+#include <vector>
+
 #include "app/Bot.h"
 #include "app/RouterInput.h"
 #include "app/WallWatch.h"
@@ -48,6 +51,34 @@ TEST(Bot, PlaysFromAFreshInstallKeepsScoringAndRestartsAfterGameOver) {
   }
 }
 
+// From a wall the bot carries its weighing of the moments to tap over from frame to frame while
+// the walls keep to their foreseen course, and stops weighing once the choice is settled; it must
+// tap just when weighing every moment afresh would, through walls changing course, rows sent
+// ahead and the view scrolling on.
+TEST(Bot, CarriedPlansTapOnTheFramesAFreshWeighingChooses) {
+  for (const uint64_t seed : {3u, 8u}) {
+    SCOPED_TRACE(seed);
+    const auto tapFrames = [seed](bool afresh) {
+      GameSceneFixture s(seed);
+      s.Load();
+      RouterInput hands(*s.systems.input, s.systems.render->GetScreen());
+      Bot bot(s.scene, hands);
+      bot.WeighAfresh(afresh);
+      std::vector<int> frames;
+      for (int frame = 0; frame < static_cast<int>(90.0f / GameSceneFixture::kDt); ++frame) {
+        const int taps = bot.Taps();
+        bot.Act();
+        if (bot.Taps() != taps) frames.push_back(frame);
+        s.scene.RunFrame(GameSceneFixture::kDt);
+      }
+      return frames;
+    };
+    const std::vector<int> carried = tapFrames(false);
+    EXPECT_GE(carried.size(), 15u);
+    EXPECT_EQ(carried, tapFrames(true));
+  }
+}
+
 // The bot foresees each wall over a whole grid of moments at once; that must be, to the bit, what
 // foreseeing each moment alone gives, or its taps would change.
 TEST(WallWatch, ForeseeingAGridAtOnceGivesWhatEachMomentGivesAlone) {
@@ -66,9 +97,16 @@ TEST(WallWatch, ForeseeingAGridAtOnceGivesWhatEachMomentGivesAlone) {
     if (frame % 40 != 39) continue;
     std::array<float, 120> grid{};
     watch.PredictEvery(t, static_cast<float>(dt), turns, grid);
-    for (size_t i = 0; i < grid.size(); ++i)
-      ASSERT_EQ(grid[i], watch.Predict(t + static_cast<double>(i) * static_cast<float>(dt), turns))
-          << "frame " << frame << ", moment " << i;
+    // The same grid foreseen a piece at a time, as far as a hop looks each time.
+    std::array<float, 120> pieces{};
+    constexpr std::array<std::array<size_t, 2>, 4> kPieces{{{0, 1}, {1, 45}, {45, 46}, {46, 120}}};
+    for (const auto& [first, end] : kPieces)
+      watch.PredictEvery(t, static_cast<float>(dt), turns, std::span(pieces).first(end), first);
+    for (size_t i = 0; i < grid.size(); ++i) {
+      const float alone = watch.Predict(t + static_cast<double>(i) * static_cast<float>(dt), turns);
+      ASSERT_EQ(grid[i], alone) << "frame " << frame << ", moment " << i;
+      ASSERT_EQ(pieces[i], alone) << "frame " << frame << ", moment " << i << " in pieces";
+    }
   }
   EXPECT_TRUE(turns.highKnown && turns.lowKnown);
 }
