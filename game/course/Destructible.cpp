@@ -6,6 +6,7 @@
 #include "game/course/WallPart.h"
 #include "game/run/GameManager.h"
 #include "game/run/PieceTag.h"
+#include "game/run/RunEvents.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/physics/Collider.h"
@@ -13,20 +14,27 @@
 
 namespace plk {
 
+void Destructible::Created() {
+  GetScene().Events().Subscribe(*this, &Destructible::OnBurstModeChanged);
+}
+
 void Destructible::Enabled() {
   timesDestroyed = 0;
   exec = false;
   exec2 = false;
+  const GameManager* gm = GameManager::Instance(GetScene());
+  FollowBurst(gm && gm->BurstModeEnabled());
 }
 
-void Destructible::EveryFrame() {
+void Destructible::OnBurstModeChanged(const BurstModeChanged& change) {
+  FollowBurst(change.enabled);
+}
+
+void Destructible::FollowBurst(bool burst) {
   const SceneNode* parent = Node().Parent();
   if (parent && parent->GetComponent<Wall>()) return;
   Collider* collider = Node().GetComponent<Collider>();
-  if (!collider) return;
-  const GameManager* gm = GameManager::Instance(GetScene());
-  const bool burst = gm && gm->BurstModeEnabled();
-  if (collider->IsTrigger() != burst) collider->SetTrigger(burst);
+  if (collider && collider->IsTrigger() != burst) collider->SetTrigger(burst);
 }
 
 bool Destructible::PieceInBurst(const Contact& contact) const {

@@ -8,6 +8,7 @@ namespace plk {
 
 class FracturePool;
 class SceneNode;
+struct BurstModeChanged;
 
 // A part of the course that the piece smashes in burst mode: it is replaced by a broken version
 // of itself whose fragments fly apart and fade. A wall breaks as a whole: either of its parts
@@ -20,11 +21,10 @@ class Destructible final : public Component {
   bool exec2 = false;                      // the stay-in-contact break has fired
   int timesDestroyed = 0;  // breaks finished since last enabled; a part breaks only at 0
 
-  // Each time it becomes active: it can break again.
+  // Once at load: listens for burst mode going on and off.
+  void Created() override;
+  // Each time it becomes active: it can break again, and takes up the burst state.
   void Enabled() override;
-  // Every frame: a breakable part of a row lets the piece through in burst mode, breaking as the
-  // piece enters it, so a slanted box never throws a bursting piece off the course.
-  void EveryFrame() override;
   // The piece touching it in burst mode breaks it; each kind of stay breaks it at most once.
   void ContactBegin(const Contact& contact) override;
   void TriggerEnter(const Contact& contact) override;
@@ -36,6 +36,10 @@ class Destructible final : public Component {
 
  private:
   bool PieceInBurst(const Contact& contact) const;
+  void OnBurstModeChanged(const BurstModeChanged& change);
+  // A breakable part of a row lets the piece through in burst mode, breaking as the piece enters
+  // it, so a slanted box never throws a bursting piece off the course.
+  void FollowBurst(bool burst);
   // A broken version of this part, coloured like it and blown apart; false when none came (or it
   // is no FractureMesh, so nothing was blown apart).
   bool Shatter();

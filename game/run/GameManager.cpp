@@ -123,6 +123,10 @@ void GameManager::EveryFrame() {
     runStartRecorded = true;
     ShowRunDiamonds();
   }
+  if (burstModeEnabled != burstModeAnnounced) {
+    burstModeAnnounced = burstModeEnabled;
+    GetScene().Events().Raise(BurstModeChanged{burstModeEnabled});
+  }
   if (Clock().FrameCount() % interval == 0) PlusSignsEnabler();
   // The menu hides its side panels at its own start-up, after this manager's: the prompt shows
   // on the load's first frame, before anything is drawn.

@@ -174,6 +174,7 @@ class GameManager final : public Component {
   int timesAfterWhichToShowRateGame = 8;  // the rate prompt's first threshold
 
   bool burstModeEnabled = false;
+  bool burstModeAnnounced = false;          // the burst state last told with BurstModeChanged
   bool earn2xTickingStarted = false;        // the earn-double ticking was started in this load
   bool runStartRecorded = false;            // the balance at the run's start was taken
   bool howToPlayShown = false;              // the how-to-play panel was opened in this load

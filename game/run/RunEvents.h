@@ -38,6 +38,12 @@ struct PieceSpawned {
   SceneNode* piece = nullptr;
 };
 
+// Burst mode went on or off, told once a frame with the frame's logic (step 3), so breakable
+// parts change over between physics steps and never under a routine's feet.
+struct BurstModeChanged {
+  bool enabled = false;
+};
+
 // A burst's full drive is over: the piece's drive eases to nothing.
 struct BurstEasing {};
 

@@ -179,14 +179,17 @@ void Put(uint8_t* pixel, const glm::vec4& c) {
   for (int i = 0; i < 4; ++i) pixel[i] = static_cast<uint8_t>(c[i] * 255.0f + 0.5f);
 }
 
-// A picture built once for the whole program by `paint(x, y)`, the colour of each pixel.
+// A picture for the whole program, `paint(x, y)` the colour of each pixel, painted when first
+// drawn.
 template <class Paint>
 std::shared_ptr<const Texture> Painted(int width, int height, Paint paint) {
-  auto texture = std::make_shared<Texture>(width, height);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) Put(texture->Pixels() + 4 * (y * width + x), paint(x, y));
-  texture->MarkChanged();
-  return texture;
+  return std::make_shared<Texture>(
+      width, height,
+      [paint](uint8_t* pixels, int w, int h) {
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x) Put(pixels + 4 * (y * w + x), paint(x, y));
+      },
+      false);
 }
 
 // White framed in dark: the material's colour tints the face, the border stays dark.

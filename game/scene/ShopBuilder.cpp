@@ -251,6 +251,13 @@ ShopRefs BuildShop(Scene& scene, const MenuRefs& menu, const PieceRefs& pieces,
   return refs;
 }
 
-void PaintShopAhead() { ShapeAtlas()->Paint(); }
+void PaintShopAhead() {
+  // The shop may not open for a long while: with a cache folder the shapes wait there, not in
+  // memory, and opening the shop reads them back.
+  if (PaintCache::Keeping())
+    ShapeAtlas()->Prepare();
+  else
+    ShapeAtlas()->Paint();
+}
 
 }  // namespace plk

@@ -31,8 +31,9 @@ struct ShopRefs {
 ShopRefs BuildShop(Scene& scene, const MenuRefs& menu, const PieceRefs& pieces,
                    const RunUiRefs& run);
 
-// Paints the shapes' pictures now, on the calling thread: the shop waits beside the screen from
-// the first frame, so a thread can do this while the window opens. A draw meanwhile waits for it.
+// Paints the shapes' pictures now, on the calling thread, into the cache folder when one is kept
+// (the shop reads them from there when it opens), else into memory: a thread can do this while
+// the window opens. A draw meanwhile waits for it.
 void PaintShopAhead();
 
 }  // namespace plk

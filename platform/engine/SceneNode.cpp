@@ -22,12 +22,23 @@ SceneNode::SceneNode(Scene& scene, std::string name) : scene_(&scene), name_(std
 
 SceneNode::~SceneNode() = default;
 
-void SceneNode::Touch() { stamp_ = ++gStampCounter; }
+void SceneNode::Touch() {
+  stamp_ = ++gStampCounter;
+  MarkWorldStale();
+}
+
+void SceneNode::MarkWorldStale() {
+  if (worldStale_) return;
+  worldStale_ = true;
+  for (SceneNode* child : children_) child->MarkWorldStale();
+}
 
 uint64_t SceneNode::TransformStamp() const {
-  uint64_t newest = stamp_;
-  for (const SceneNode* n = parent_; n; n = n->parent_) newest = std::max(newest, n->stamp_);
-  return newest;
+  if (worldStale_) {
+    worldStamp_ = parent_ ? std::max(stamp_, parent_->TransformStamp()) : stamp_;
+    worldStale_ = false;
+  }
+  return worldStamp_;
 }
 
 void SceneNode::SetActive(bool active) {
@@ -125,7 +136,16 @@ void SceneNode::SetPosition(const glm::vec3& world) {
     SetLocalPosition(world);
     return;
   }
-  SetLocalPosition(glm::vec3(glm::inverse(parent_->LocalToWorld()) * glm::vec4(world, 1.0f)));
+  SetLocalPosition(glm::vec3(parent_->WorldToLocal() * glm::vec4(world, 1.0f)));
+}
+
+const glm::mat4& SceneNode::WorldToLocal() const {
+  const uint64_t stamp = TransformStamp();
+  if (stamp != worldInverseStamp_) {
+    worldInverse_ = glm::inverse(LocalToWorld());
+    worldInverseStamp_ = stamp;
+  }
+  return worldInverse_;
 }
 
 glm::quat SceneNode::Rotation() const {

@@ -76,6 +76,8 @@ class SceneNode final : public Object {
   // World scale, ignoring rotation (exact for axis-aligned parents).
   glm::vec3 LossyScale() const;
   glm::mat4 LocalToWorld() const;
+  // The inverse of LocalToWorld: children placed in world space are placed through it.
+  const glm::mat4& WorldToLocal() const;
   // Direction helpers in world space.
   glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
   glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
@@ -103,6 +105,7 @@ class SceneNode final : public Object {
   friend class Scene;
   friend class Component;
   void Touch();
+  void MarkWorldStale();
   void RefreshActiveInScene(bool parentActive);
   Component* AttachComponent(std::unique_ptr<Component> component, uint8_t hooks);
 
@@ -120,12 +123,18 @@ class SceneNode final : public Object {
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
   uint64_t stamp_ = 0;
+  // The newest stamp on the path to the root, found again only after something on the path was
+  // touched: a stale node's whole subtree is stale, so marking stops at the first stale child.
+  mutable uint64_t worldStamp_ = 0;
+  mutable bool worldStale_ = true;
   // World placement cached under the transform stamp it was computed for: most nodes sit still
   // or move once a frame while renderers, physics and the game read them many times.
   mutable glm::mat4 worldMatrix_{1.0f};
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable uint64_t worldMatrixStamp_ = 0;
   mutable uint64_t worldRotationStamp_ = 0;
+  mutable glm::mat4 worldInverse_{1.0f};  // of worldMatrix_, under its own stamp
+  mutable uint64_t worldInverseStamp_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
 };
 

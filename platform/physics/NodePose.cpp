@@ -11,12 +11,6 @@
 namespace plk {
 namespace {
 
-// A parent chain's placement, with the linear part kept whole to place the children's offsets.
-struct ParentPose : Pose {
-  btMatrix3x3 linear = btMatrix3x3::getIdentity();  // the chain's rotation and scale
-  bool plain = true;                                // linear is the identity
-};
-
 // Most nodes have the identity rotation and unit scale: those skip the arithmetic.
 bool IsIdentity(const glm::quat& q) { return q.w == 1.0f && q.x == 0 && q.y == 0 && q.z == 0; }
 bool IsUnit(const glm::vec3& s) { return s.x == 1.0f && s.y == 1.0f && s.z == 1.0f; }
@@ -58,6 +52,20 @@ Pose PoseOf(const SceneNode& node) {
   } else {
     Compose(p, ParentPose(), node);
   }
+  return p;
+}
+
+Pose ChainPoses::Of(const SceneNode& node) {
+  const SceneNode* parent = node.Parent();
+  if (!parent) return PoseOf(node);
+  const uint64_t stamp = parent->TransformStamp();
+  if (parent != parent_ || stamp != parentStamp_) {
+    chain_ = ChainPose(*parent);
+    parent_ = parent;
+    parentStamp_ = stamp;
+  }
+  Pose p = chain_;
+  Compose(p, chain_, node);
   return p;
 }
 

@@ -72,7 +72,7 @@ void ObjectTable::Build(PhysicsObject& obj) {
     obj.rigid.reset();
   }
   tracked_[obj.slot].stamp = obj.node->TransformStamp();
-  const Pose pose = PoseOf(*obj.node);
+  const Pose pose = poses_.Of(*obj.node);
   obj.scale = AbsScale(pose);
   obj.offset = obj.collider ? obj.collider->Center() : glm::vec3(0.0f);
   BuildShape(obj);
@@ -179,7 +179,7 @@ void ObjectTable::Unpark(PhysicsObject& obj) {
   obj.parked = false;
   btRigidBody& rb = *obj.rigid;
   tracked_[obj.slot].stamp = obj.node->TransformStamp();
-  const Pose pose = PoseOf(*obj.node);
+  const Pose pose = poses_.Of(*obj.node);
   const glm::vec3 scale = AbsScale(pose);
   if (scale != obj.scale) Rescale(obj, scale);
   // Placed, not moved there: no velocity from the jump.
@@ -206,7 +206,7 @@ void ObjectTable::SyncFromNodes() {
     if (stamp == t.stamp) continue;
     t.stamp = stamp;
     PhysicsObject& obj = *t.object;
-    const Pose nodePose = PoseOf(*obj.node);
+    const Pose nodePose = poses_.Of(*obj.node);
     const glm::vec3 scale = AbsScale(nodePose);
     if (scale != obj.scale) Rescale(obj, scale);
     const btTransform pose = PhysicsPose(obj, nodePose);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/physics/NodePose.h"
 #include "platform/physics/PhysicsObject.h"
 
 namespace plk {
@@ -80,6 +81,7 @@ class ObjectTable {
   std::vector<Tracked> tracked_;                         // the same order
   std::vector<PhysicsObject*> bodies_;                   // those of them with a Body
   std::vector<PhysicsObject*> joining_;  // those marked joining, in the order they came
+  ChainPoses poses_;                     // the nodes' poses, read in registration order
 };
 
 }  // namespace plk

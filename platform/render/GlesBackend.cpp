@@ -20,7 +20,10 @@ constexpr uint64_t kSweepInterval = 300;  // frames between frees of orphaned GP
 // flat faces and the background keep their exact colours.
 constexpr float kEdgeContrast = 0.05f;
 
-const char* kMeshVertex = R"(#version 300 es
+// Meshes and the quads of sprites and the UI share one program, so the software renderer builds
+// and keeps one set of shader variants. Quads feed only position, uv and colour; the other inputs
+// hold the constants set in Init (an identity model, unlit) and leave their values exact.
+const char* kVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -37,35 +40,21 @@ uniform vec3 uLightDirection;
 uniform float uAmbient;
 uniform float uLit;
 uniform vec4 uUvRect;
+uniform float uOverlay;
 out vec4 vColor;
 out vec2 vUv;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-  gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
+  vec4 p = uViewProjection * (model * vec4(aPosition, 1.0));
+  // The UI lies in the camera's view plane wherever its nodes' z is: never clipped by depth.
+  if (uOverlay > 0.5) p.z = 0.0;
+  gl_Position = p;
   vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
   float diffuse = max(dot(n, -uLightDirection), 0.0);
   float shade = mix(1.0, uAmbient + (1.0 - uAmbient) * diffuse, uLit);
   vec4 c = clamp(iColor, 0.0, 1.0);
   vColor = vec4(c.rgb * shade, c.a);
   vUv = uUvRect.xy + aUv * uUvRect.zw;
-}
-)";
-
-const char* kQuadVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProjection;
-uniform float uOverlay;
-out vec4 vColor;
-out vec2 vUv;
-void main() {
-  vec4 p = uViewProjection * vec4(aPosition, 1.0);
-  // The UI lies in the camera's view plane wherever its nodes' z is: never clipped by depth.
-  if (uOverlay > 0.5) p.z = 0.0;
-  gl_Position = p;
-  vColor = clamp(aColor, 0.0, 1.0);
-  vUv = aUv;
 }
 )";
 
@@ -170,26 +159,30 @@ bool GlesBackend::Init(Target target, const std::filesystem::path& programFolder
     return false;
   }
   ProgramCache programs(programFolder);
-  meshProgram_.id = programs.Link("mesh", kMeshVertex, kFragment, error);
-  quadProgram_.id = programs.Link("quad", kQuadVertex, kFragment, error);
+  program_.id = programs.Link("scene", kVertex, kFragment, error);
   smoothProgram_ = programs.Link("smooth", kSmoothVertex, kSmoothFragment, error);
-  if (!meshProgram_.id || !quadProgram_.id || !smoothProgram_) return false;
+  if (!program_.id || !smoothProgram_) return false;
   glUseProgram(smoothProgram_);
   glUniform1i(glGetUniformLocation(smoothProgram_, "uFrame"), 0);
   glUniform1f(glGetUniformLocation(smoothProgram_, "uContrast"), kEdgeContrast);
   smoothTexel_ = glGetUniformLocation(smoothProgram_, "uTexel");
   glGenTextures(1, &frameCopy_);
-  for (Program* p : {&meshProgram_, &quadProgram_}) {
-    p->viewProjection = glGetUniformLocation(p->id, "uViewProjection");
-    p->light = glGetUniformLocation(p->id, "uLightDirection");
-    p->ambient = glGetUniformLocation(p->id, "uAmbient");
-    p->lit = glGetUniformLocation(p->id, "uLit");
-    p->overlay = glGetUniformLocation(p->id, "uOverlay");
-    p->texture = glGetUniformLocation(p->id, "uTexture");
-    p->uvRect = glGetUniformLocation(p->id, "uUvRect");
-    glUseProgram(p->id);
-    glUniform1i(p->texture, 0);
-  }
+  program_.viewProjection = glGetUniformLocation(program_.id, "uViewProjection");
+  program_.light = glGetUniformLocation(program_.id, "uLightDirection");
+  program_.ambient = glGetUniformLocation(program_.id, "uAmbient");
+  program_.lit = glGetUniformLocation(program_.id, "uLit");
+  program_.overlay = glGetUniformLocation(program_.id, "uOverlay");
+  program_.uvRect = glGetUniformLocation(program_.id, "uUvRect");
+  glUseProgram(program_.id);
+  glUniform1i(glGetUniformLocation(program_.id, "uTexture"), 0);
+  // What a quad's vertex lacks: placed as given, facing the light, and its own colour is per
+  // vertex.
+  glVertexAttrib3f(1, 0.0f, 0.0f, 1.0f);
+  for (GLuint i = 0; i < 4; ++i)
+    glVertexAttrib4f(3 + i, i == 0 ? 1.0f : 0.0f, i == 1 ? 1.0f : 0.0f, i == 2 ? 1.0f : 0.0f,
+                     i == 3 ? 1.0f : 0.0f);
+  for (GLuint i = 0; i < 3; ++i)
+    glVertexAttrib3f(7 + i, i == 0 ? 1.0f : 0.0f, i == 1 ? 1.0f : 0.0f, i == 2 ? 1.0f : 0.0f);
 
   glGenBuffers(1, &instanceBuffer_);
   glGenBuffers(1, &quadBuffer_);
@@ -199,18 +192,22 @@ bool GlesBackend::Init(Target target, const std::filesystem::path& programFolder
   const GLsizei stride = sizeof(QuadVertex);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(QuadVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(QuadVertex, uv)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(QuadVertex, color)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(QuadVertex, uv)));
+  glEnableVertexAttribArray(10);
+  glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(QuadVertex, color)));
   glBindVertexArray(0);
 
   const uint8_t white[4] = {255, 255, 255, 255};
   glGenTextures(1, &white_);
   glBindTexture(GL_TEXTURE_2D, white_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  // Sampled as the labels are (one texel reads the same either way), so untextured draws need no
+  // shader variant of their own.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -238,8 +235,7 @@ GlesBackend::~GlesBackend() {
   if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
   if (frameCopy_) glDeleteTextures(1, &frameCopy_);
   if (smoothProgram_) glDeleteProgram(smoothProgram_);
-  if (meshProgram_.id) glDeleteProgram(meshProgram_.id);
-  if (quadProgram_.id) glDeleteProgram(quadProgram_.id);
+  if (program_.id) glDeleteProgram(program_.id);
 }
 
 void GlesBackend::EnsureTarget(glm::ivec2 size) {
@@ -348,6 +344,8 @@ uint32_t GlesBackend::TextureFor(const Texture* texture) {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture->Width(), texture->Height(), GL_RGBA,
                     GL_UNSIGNED_BYTE, texture->Pixels());
   }
+  // The GL copy is the one kept; a painted texture paints again should anything ask later.
+  texture->Release();
   g.width = texture->Width();
   g.height = texture->Height();
   g.version = texture->Version();
@@ -369,12 +367,13 @@ void GlesBackend::SetBlend(BlendMode blend) {
 
 void GlesBackend::DrawMeshes(const MeshBatch& b, const ViewPass& pass) {
   const GpuMesh& g = MeshFor(*b.mesh);
-  glUseProgram(meshProgram_.id);
-  glUniformMatrix4fv(meshProgram_.viewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
-  glUniform3fv(meshProgram_.light, 1, glm::value_ptr(pass.lightDirection));
-  glUniform1f(meshProgram_.ambient, pass.ambient);
-  glUniform1f(meshProgram_.lit, b.lit ? 1.0f : 0.0f);
-  glUniform4fv(meshProgram_.uvRect, 1, glm::value_ptr(b.uvRect));
+  glUseProgram(program_.id);
+  glUniformMatrix4fv(program_.viewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
+  glUniform3fv(program_.light, 1, glm::value_ptr(pass.lightDirection));
+  glUniform1f(program_.ambient, pass.ambient);
+  glUniform1f(program_.lit, b.lit ? 1.0f : 0.0f);
+  glUniform4fv(program_.uvRect, 1, glm::value_ptr(b.uvRect));
+  glUniform1f(program_.overlay, 0.0f);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
   SetBlend(b.blend);
@@ -405,9 +404,12 @@ void GlesBackend::DrawMeshes(const MeshBatch& b, const ViewPass& pass) {
 }
 
 void GlesBackend::DrawQuads(const QuadBatch& b, const ViewPass& pass) {
-  glUseProgram(quadProgram_.id);
-  glUniformMatrix4fv(quadProgram_.viewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
-  glUniform1f(quadProgram_.overlay, b.overlay ? 1.0f : 0.0f);
+  static constexpr glm::vec4 kWholeUv{0.0f, 0.0f, 1.0f, 1.0f};
+  glUseProgram(program_.id);
+  glUniformMatrix4fv(program_.viewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
+  glUniform1f(program_.lit, 0.0f);
+  glUniform4fv(program_.uvRect, 1, glm::value_ptr(kWholeUv));
+  glUniform1f(program_.overlay, b.overlay ? 1.0f : 0.0f);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
   SetBlend(b.blend);

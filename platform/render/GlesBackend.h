@@ -56,8 +56,7 @@ class GlesBackend final : public RenderBackend {
   };
   struct Program {
     uint32_t id = 0;
-    int32_t viewProjection = -1, light = -1, ambient = -1, lit = -1, overlay = -1, texture = -1,
-            uvRect = -1;
+    int32_t viewProjection = -1, light = -1, ambient = -1, lit = -1, overlay = -1, uvRect = -1;
   };
 
   GlesBackend() = default;
@@ -74,7 +73,7 @@ class GlesBackend final : public RenderBackend {
 
   std::unique_ptr<EglContext> context_;
   Target target_ = Target::Window;
-  Program meshProgram_, quadProgram_;
+  Program program_;  // meshes and quads alike
   uint32_t instanceBuffer_ = 0, quadBuffer_ = 0, quadVao_ = 0;
   size_t instanceCapacity_ = 0, quadCapacity_ = 0;
   uint32_t white_ = 0;

@@ -48,42 +48,82 @@ Texture::Texture(int width, int height, Painter painter, bool mipmaps)
   assert(width > 0 && height > 0 && painter_);
 }
 
+void Texture::EnsurePixels() const {
+  if (!pixels_.empty()) return;
+  assert(painter_ && "only a painted texture lets its pixels go");
+  pixels_.assign(ByteCount(width_, height_), 0);
+  painter_(pixels_.data(), width_, height_);
+  paintedOnce_ = true;
+  if (mipmaps_) BuildMips();
+}
+
 void Texture::Paint() const {
-  std::call_once(painted_, [this] {
-    if (!painter_) return;
-    // The one write behind a const face: the image is the same before and after, only later.
-    auto& self = const_cast<Texture&>(*this);
-    self.pixels_.assign(ByteCount(width_, height_), 0);
-    self.painter_(self.pixels_.data(), width_, height_);
-    self.painter_ = nullptr;
-    if (mipmaps_) self.BuildMips();
-  });
+  const std::lock_guard hold(lock_);
+  if (painter_ && !paintedOnce_) EnsurePixels();
+}
+
+void Texture::Prepare() const {
+  const std::lock_guard hold(lock_);
+  if (!painter_ || !pixels_.empty()) return;
+  std::vector<uint8_t> scratch(ByteCount(width_, height_), 0);
+  painter_(scratch.data(), width_, height_);
 }
 
 uint8_t* Texture::Pixels() {
-  Paint();
+  const std::lock_guard hold(lock_);
+  EnsurePixels();
+  // The caller is about to write what no painter would make.
+  painter_ = nullptr;
   return pixels_.data();
 }
 
 const uint8_t* Texture::Pixels() const {
-  Paint();
+  const std::lock_guard hold(lock_);
+  EnsurePixels();
   return pixels_.data();
 }
 
 void Texture::MarkChanged() {
-  Paint();
+  const std::lock_guard hold(lock_);
+  EnsurePixels();
   if (mipmaps_) BuildMips();
   ++version_;
 }
 
 void Texture::Resize(int width, int height) {
   assert(width > 0 && height > 0);
-  Paint();
+  const std::lock_guard hold(lock_);
+  painter_ = nullptr;
   width_ = width;
   height_ = height;
   pixels_.assign(ByteCount(width, height), 0);
   if (mipmaps_) BuildMips();
   ++version_;
+}
+
+void Texture::Replace(int width, int height, std::vector<uint8_t> pixels, Painter painter) {
+  assert(width > 0 && height > 0 && painter && pixels.size() == ByteCount(width, height));
+  const std::lock_guard hold(lock_);
+  width_ = width;
+  height_ = height;
+  pixels_ = std::move(pixels);
+  painter_ = std::move(painter);
+  paintedOnce_ = true;
+  if (mipmaps_) BuildMips();
+  ++version_;
+}
+
+void Texture::Release() const {
+  const std::lock_guard hold(lock_);
+  if (!painter_) return;
+  // Swapped out rather than cleared, so the memory itself goes back.
+  std::vector<uint8_t>().swap(pixels_);
+  std::vector<std::vector<uint8_t>>().swap(mips_);
+}
+
+bool Texture::HoldsPixels() const {
+  const std::lock_guard hold(lock_);
+  return !pixels_.empty();
 }
 
 int Texture::MipLevels() const {
@@ -100,11 +140,12 @@ glm::ivec2 Texture::MipSize(int level) const {
 
 const uint8_t* Texture::MipPixels(int level) const {
   assert(level >= 1 && level <= MipLevels());
-  Paint();
+  const std::lock_guard hold(lock_);
+  EnsurePixels();
   return mips_[static_cast<size_t>(level - 1)].data();
 }
 
-void Texture::BuildMips() {
+void Texture::BuildMips() const {
   mips_.resize(static_cast<size_t>(MipLevels()));
   const uint8_t* above = pixels_.data();
   for (int level = 1; level <= MipLevels(); ++level) {

@@ -62,6 +62,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowDesc& desc, std::string
   }
   w->vsync_ = desc.vsync && SDL_GL_SetSwapInterval(1) == 0;
   if (!desc.vsync) SDL_GL_SetSwapInterval(0);
+  w->firstPresent_ = FirstPresentSignal::FromEnvironment();
   return w;
 }
 
@@ -115,7 +116,10 @@ void SdlWindow::SetFullscreen(bool fullscreen) {
   SDL_SetWindowSize(window_, target.w, target.h);
 }
 
-void SdlWindow::Present() { SDL_GL_SwapWindow(window_); }
+void SdlWindow::Present() {
+  SDL_GL_SwapWindow(window_);
+  firstPresent_.Presented();
+}
 
 uint32_t SdlWindow::Id() const { return SDL_GetWindowID(window_); }
 

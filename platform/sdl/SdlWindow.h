@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/sdl/FirstPresentSignal.h"
+
 struct SDL_Window;
 
 namespace plk {
@@ -42,7 +44,8 @@ class SdlWindow {
   // Whether swaps wait for the display (false when the driver refused).
   bool VsyncOn() const { return vsync_; }
 
-  // Shows the frame drawn (swaps buffers).
+  // Shows the frame drawn (swaps buffers); the first one shown is signalled to a launcher that
+  // asked (FirstPresentSignal).
   void Present();
   uint32_t Id() const;
 
@@ -54,6 +57,7 @@ class SdlWindow {
   glm::ivec2 windowedPosition_{0};  // where the window stood before going full screen ...
   glm::ivec2 windowedSize_{0};      // ... and how large it was
   bool vsync_ = false;
+  FirstPresentSignal firstPresent_;  // written after the first swap when a launcher asked
 };
 
 }  // namespace plk

@@ -26,6 +26,8 @@ void PaintCache::SetFolder(const std::filesystem::path& folder) {
   gFolder = folder;
 }
 
+bool PaintCache::Keeping() { return !Folder().empty(); }
+
 Texture::Painter PaintCache::Kept(std::string name, Texture::Painter painter) {
   return [name = std::move(name), painter = std::move(painter)](uint8_t* pixels, int width,
                                                                 int height) {

@@ -14,6 +14,8 @@ class PaintCache {
   // Where the copies are kept; empty (the default, and headless) keeps none. Set at start-up,
   // before anything paints.
   static void SetFolder(const std::filesystem::path& folder);
+  // Whether a folder is set: what is painted is then kept there.
+  static bool Keeping();
   // `painter`, its pixels kept as `<folder>/<name>.cache`. `name` is unique to the picture.
   static Texture::Painter Kept(std::string name, Texture::Painter painter);
 };

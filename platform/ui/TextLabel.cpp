@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -23,13 +25,36 @@ int WrappedAlign(TextLabel::HAlign a) {
   return TTF_WRAPPED_ALIGN_CENTER;
 }
 
-// SDL_ttf's blended output into straight-alpha RGBA rows.
-void CopyToTexture(SDL_Surface* s, Texture& t) {
-  for (int y = 0; y < s->h; ++y) {
+// What a label's texture shows: all it takes to render it again.
+struct TextLook {
+  std::string text;
+  FontStyle style;
+  int pixelSize;
+  int wrapPixels;  // 0: lines break at newlines only
+  TextLabel::HAlign align;
+};
+
+// The look in white as SDL_ttf blends it, ARGB8888; null when it cannot be rendered.
+SDL_Surface* RenderText(const TextLook& look) {
+  TTF_Font* font = FontCache::Shared().Get(look.style, look.pixelSize);
+  if (!font) return nullptr;
+  TTF_SetFontWrappedAlign(font, WrappedAlign(look.align));
+  SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(
+      font, look.text.c_str(), SDL_Color{255, 255, 255, 255}, look.wrapPixels);
+  if (!rendered || rendered->format->format == SDL_PIXELFORMAT_ARGB8888) return rendered;
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(rendered);
+  return converted;
+}
+
+// The surface into straight-alpha RGBA rows `width` pixels long, as far as both reach.
+void CopyPixels(const SDL_Surface* s, uint8_t* pixels, int width, int height) {
+  const int w = std::min(s->w, width), h = std::min(s->h, height);
+  for (int y = 0; y < h; ++y) {
     const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
                                                         static_cast<size_t>(y) * s->pitch);
-    uint8_t* dst = t.Pixels() + static_cast<size_t>(y) * t.Width() * 4;
-    for (int x = 0; x < s->w; ++x) {
+    uint8_t* dst = pixels + static_cast<size_t>(y) * width * 4;
+    for (int x = 0; x < w; ++x) {
       const uint32_t p = row[x];
       dst[x * 4 + 0] = static_cast<uint8_t>(p >> 16);
       dst[x * 4 + 1] = static_cast<uint8_t>(p >> 8);
@@ -53,26 +78,22 @@ bool TextLabel::Rasterise(float pixelsPerUnit) {
       shownStyle_ == style && shownAlign_ == hAlign)
     return true;
 
-  TTF_Font* font = FontCache::Shared().Get(style, px);
-  if (!font) return false;
-  TTF_SetFontWrappedAlign(font, WrappedAlign(hAlign));
-  SDL_Surface* rendered =
-      TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), SDL_Color{255, 255, 255, 255}, wrapPx);
-  if (!rendered) return false;
-  SDL_Surface* s = rendered;
-  if (s->format->format != SDL_PIXELFORMAT_ARGB8888)
-    s = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
-  if (s) {
-    if (!texture_)
-      texture_ = std::make_shared<Texture>(s->w, s->h);
-    else if (texture_->Width() != s->w || texture_->Height() != s->h)
-      texture_->Resize(s->w, s->h);
-    CopyToTexture(s, *texture_);
-    texture_->MarkChanged();
-    if (s != rendered) SDL_FreeSurface(s);
-  }
-  SDL_FreeSurface(rendered);
+  TextLook look{text_, style, px, wrapPx, hAlign};
+  SDL_Surface* s = RenderText(look);
   if (!s) return false;
+  const int width = s->w, height = s->h;
+  std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+  CopyPixels(s, pixels.data(), width, height);
+  // The surface goes at once; the texture's copy goes once a back end has uploaded it.
+  SDL_FreeSurface(s);
+  Texture::Painter again = [look = std::move(look)](uint8_t* out, int w, int h) {
+    if (SDL_Surface* redone = RenderText(look)) {
+      CopyPixels(redone, out, w, h);
+      SDL_FreeSurface(redone);
+    }
+  };
+  if (!texture_) texture_ = std::make_shared<Texture>(width, height, again, false);
+  texture_->Replace(width, height, std::move(pixels), std::move(again));
   shownText_ = text_;
   shownPixelSize_ = px;
   shownWrap_ = wrapPx;

@@ -1,12 +1,15 @@
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
+#include <span>
 
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/NodeDispatch.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/TextLabel.h"
 #include "platform/ui/UiElement.h"
 
 namespace plk {
@@ -144,7 +147,26 @@ Button* UiSystem::FindControl(std::string_view name) const {
   return pressable ? pressable : any;
 }
 
-void UiSystem::DrawNode(SceneNode& node, float pixelsPerUnit, FrameBuilder& frame) {
+namespace {
+
+// Whether every vertex lies beyond one and the same edge of the screen: such triangles colour no
+// pixel, so leaving them out changes nothing seen and spares their texture an upload.
+bool BesideTheScreen(std::span<const QuadVertex> vertices, const glm::mat4& viewProjection) {
+  bool left = true, right = true, below = true, above = true;
+  for (const QuadVertex& v : vertices) {
+    const glm::vec4 p = viewProjection * glm::vec4(v.position, 1.0f);
+    left = left && p.x < -p.w;
+    right = right && p.x > p.w;
+    below = below && p.y < -p.w;
+    above = above && p.y > p.w;
+  }
+  return left || right || below || above;
+}
+
+}  // namespace
+
+void UiSystem::DrawNode(SceneNode& node, float pixelsPerUnit, const glm::mat4& viewProjection,
+                        FrameBuilder& frame) {
   if (!node.ActiveInScene()) return;
   for (const auto& c : node.Components()) {
     auto* e = dynamic_cast<UiElement*>(c.get());
@@ -154,15 +176,21 @@ void UiSystem::DrawNode(SceneNode& node, float pixelsPerUnit, FrameBuilder& fram
     if (scratch_.empty()) continue;
     const glm::mat4 m = node.LocalToWorld();
     for (QuadVertex& v : scratch_) v.position = glm::vec3(m * glm::vec4(v.position, 1.0f));
+    if (BesideTheScreen(scratch_, viewProjection)) {
+      // A label's own text need not wait in memory meanwhile: it renders again when needed.
+      if (texture && dynamic_cast<TextLabel*>(e)) texture->Release();
+      continue;
+    }
     frame.AddOverlayTriangles(texture, scratch_);
   }
-  for (SceneNode* child : node.Children()) DrawNode(*child, pixelsPerUnit, frame);
+  for (SceneNode* child : node.Children()) DrawNode(*child, pixelsPerUnit, viewProjection, frame);
 }
 
 void UiSystem::DrawOverlay(const Camera& camera, FrameBuilder& frame) {
   SortCanvases();
+  const glm::mat4 viewProjection = camera.ProjectionMatrix(ScreenSize()) * camera.ViewMatrix();
   for (Canvas* c : ordered_)
-    if (c->GetCamera() == &camera) DrawNode(c->Node(), c->ScaleFactor(), frame);
+    if (c->GetCamera() == &camera) DrawNode(c->Node(), c->ScaleFactor(), viewProjection, frame);
 }
 
 }  // namespace plk

@@ -2,6 +2,7 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 
 #include "platform/engine/Handle.h"
@@ -55,7 +56,8 @@ class UiSystem final : public SceneSystem, public RenderOverlay {
   void SortCanvases() const;
   UiElement* HitNode(SceneNode& node, glm::vec2 screen, const Camera& camera,
                      glm::ivec2 size) const;
-  void DrawNode(SceneNode& node, float pixelsPerUnit, FrameBuilder& frame);
+  void DrawNode(SceneNode& node, float pixelsPerUnit, const glm::mat4& viewProjection,
+                FrameBuilder& frame);
   glm::ivec2 ScreenSize() const;
 
   Scene& scene_;

@@ -8,6 +8,7 @@
 #include "game/course/WallChild.h"
 #include "game/course/WallSpawner.h"
 #include "game/player/Player.h"
+#include "platform/physics/Collider.h"
 #include "tests/game/GameSceneFixture.h"
 
 namespace plk::test {
@@ -35,6 +36,19 @@ class BurstRun : public GameSceneFixture {
     return n;
   }
   bool FloorActive() const { return refs.burst.floor->ActiveInScene(); }
+  // The breakable parts of the rows (boxes and spikes), switched off ones too.
+  std::vector<Destructible*> RowParts() const {
+    std::vector<Destructible*> parts;
+    refs.rows.boxesParent->GetComponentsInChildren(parts, true);
+    refs.rows.spikesParent->GetComponentsInChildren(parts, true);
+    return parts;
+  }
+  // How many of `parts` the piece passes through.
+  static size_t Triggers(const std::vector<Destructible*>& parts) {
+    size_t n = 0;
+    for (const Destructible* d : parts) n += d->Node().GetComponent<Collider>()->IsTrigger();
+    return n;
+  }
 };
 
 TEST(BurstMode, PurchaseNeedsTwentyDiamondsAndNoBurstWaiting) {
@@ -113,6 +127,31 @@ TEST(BurstMode, ABurstRunSmashesThroughTheCourseForEightSecondsAndEnds) {
   // Every fragment is back in its pool a second after the last break.
   g.Seconds(1.1f);
   EXPECT_EQ(g.BrokenOut(), 0u);
+}
+
+TEST(Breakables, RowPartsLetThePieceThroughForTheBurstOnlyAndWallsStaySolid) {
+  BurstRun g;
+  g.StartBurstRun();
+  g.Frames(1);
+  const std::vector<Destructible*> parts = g.RowParts();
+  ASSERT_FALSE(parts.empty());
+  EXPECT_EQ(BurstRun::Triggers(parts), parts.size());
+  for (const Handle<Wall>& wall : g.refs.course.walls)
+    EXPECT_FALSE(wall->wallChild->GetComponent<Collider>()->IsTrigger());
+  // A part away while the burst ends is solid when it comes back, as is every other.
+  SceneNode& away = parts.front()->Node();
+  const bool wasActive = away.ActiveSelf();
+  away.SetActive(false);
+  ASSERT_TRUE(g.RunUntil([&] { return !g.Gm().BurstModeEnabled(); }, 10.0f));
+  g.Frames(1);
+  away.SetActive(wasActive);
+  EXPECT_EQ(BurstRun::Triggers(parts), 0u);
+
+  // Outside a burst they stay solid from the load on.
+  BurstRun plain;
+  plain.Load();
+  plain.Frames(2);
+  EXPECT_EQ(BurstRun::Triggers(plain.RowParts()), 0u);
 }
 
 TEST(BurstMode, AGameKilledWithinTheFullDriveRunsTheBurstAgainLaterNot) {

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "game/course/Wall.h"
 #include "game/course/WallSpawner.h"
 #include "platform/engine/Object.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/Image.h"
 #include "tests/game/GameSceneFixture.h"
 
 namespace plk {
@@ -124,6 +131,33 @@ TEST(GameScene, TheBackKeyQuitsFromTheMenuAndInARunAndReloadsAfterGameOver) {
   EXPECT_FALSE(over.systems.input->QuitRequested());
   EXPECT_EQ(over.scene.LoadCount(), loads + 1);
   EXPECT_EQ(over.State(), State::NotStarted);
+}
+
+// Every picture the scene's meshes, sprites, particles and images would draw with.
+void CollectTextures(const SceneNode& node, std::set<const Texture*>& out) {
+  auto add = [&out](const std::shared_ptr<const Sprite>& sprite) {
+    if (sprite && sprite->texture) out.insert(sprite->texture.get());
+  };
+  for (const auto& c : node.Components()) {
+    if (const auto* m = dynamic_cast<const MeshRenderer*>(c.get()); m && m->GetMaterial().texture)
+      out.insert(m->GetMaterial().texture.get());
+    if (const auto* r = dynamic_cast<const SpriteRenderer*>(c.get())) add(r->sprite);
+    if (const auto* p = dynamic_cast<const ParticleSystem*>(c.get())) add(p->sprite);
+    if (const auto* i = dynamic_cast<const Image*>(c.get())) add(i->sprite);
+  }
+  for (const SceneNode* child : node.Children()) CollectTextures(*child, out);
+}
+
+TEST(GameScene, HeadlessPlayPaintsNoPicture) {
+  GameSceneFixture s;
+  ASSERT_TRUE(s.StartAndLand());
+  s.Tap();
+  ASSERT_TRUE(s.RunUntil([&] { return s.State() == State::Over; }, 40.0f));
+  std::set<const Texture*> textures;
+  for (const SceneNode* root : s.scene.Roots()) CollectTextures(*root, textures);
+  ASSERT_GE(textures.size(), 4u);  // the icons, the shop's shapes, the rows' faces
+  for (const Texture* t : textures)
+    EXPECT_FALSE(t->HoldsPixels()) << t->Width() << " x " << t->Height();
 }
 
 TEST(GameScene, EachRestartRebuildsTheSameSceneAndLeavesNothingBehind) {

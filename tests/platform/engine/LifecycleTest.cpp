@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
 #include <vector>
@@ -264,6 +266,81 @@ TEST(Transform, ReparentingKeepsWorldPlacementOrLocalValues) {
   const uint64_t before = piece->TransformStamp();
   other->SetPosition({0, 50, 0});
   EXPECT_GT(piece->TransformStamp(), before) << "a moved ancestor shows in the stamp";
+}
+
+// The world placement worked out afresh from the local values along the path to the root.
+glm::mat4 ChainMatrix(const SceneNode& node) {
+  const glm::mat4 local = glm::translate(glm::mat4(1.0f), node.LocalPosition()) *
+                          glm::mat4_cast(node.LocalRotation()) *
+                          glm::scale(glm::mat4(1.0f), node.LocalScale());
+  return node.Parent() ? ChainMatrix(*node.Parent()) * local : local;
+}
+
+TEST(Transform, KeptWorldPlacementFollowsEveryMoveOnThePathToTheRoot) {
+  struct Chain {
+    Scene scene;
+    SceneNode* root = scene.CreateNode("root");
+    SceneNode* mid = scene.CreateNode("mid", root);
+    SceneNode* leaf = scene.CreateNode("leaf", mid);
+    SceneNode* other = scene.CreateNode("other");
+  };
+  struct Case {
+    const char* name;
+    void (*change)(Chain&);
+  };
+  const Case cases[] = {
+      {"root moved",
+       [](Chain& c) {
+         c.root->SetPosition({3, -1, 2});
+       }},
+      {"mid turned",
+       [](Chain& c) {
+         c.mid->SetEulerAngles({0, 30, 45});
+       }},
+      {"mid scaled",
+       [](Chain& c) {
+         c.mid->SetLocalScale({2, 1, 0.5f});
+       }},
+      {"mid moved under a moved root, read between",
+       [](Chain& c) {
+         c.mid->SetLocalPosition({0, 4, 0});
+         (void)c.mid->Position();
+         c.root->SetEulerAngles({90, 0, 0});
+       }},
+      {"root moved twice unread",
+       [](Chain& c) {
+         c.root->SetPosition({1, 1, 1});
+         c.root->SetPosition({-2, 5, 0});
+       }},
+      {"mid handed to another parent", [](Chain& c) { c.mid->SetParent(c.other, false); }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Chain c;
+    c.other->SetPosition({0, 10, 0});
+    c.other->SetEulerAngles({0, 0, 90});
+    c.mid->SetLocalPosition({1, 0, 0});
+    c.leaf->SetLocalPosition({0, 2, 0});
+    c.leaf->SetLocalEulerAngles({10, 0, 0});
+    // Everything kept is read once, so a change must show through what was kept.
+    const uint64_t before = c.leaf->TransformStamp();
+    (void)c.leaf->LocalToWorld();
+    (void)c.leaf->Rotation();
+    (void)c.mid->WorldToLocal();
+    k.change(c);
+    EXPECT_GT(c.leaf->TransformStamp(), before);
+    const glm::mat4 expected = ChainMatrix(*c.leaf);
+    const glm::mat4 kept = c.leaf->LocalToWorld();
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j) EXPECT_NEAR(kept[i][j], expected[i][j], 1e-4f);
+    glm::quat expectedTurn = c.leaf->LocalRotation();
+    for (const SceneNode* n = c.leaf->Parent(); n; n = n->Parent())
+      expectedTurn = n->LocalRotation() * expectedTurn;
+    EXPECT_NEAR(std::abs(glm::dot(c.leaf->Rotation(), expectedTurn)), 1.0f, 1e-5f);
+    // Placing the leaf in world space goes through its parent's kept inverse.
+    c.leaf->SetPosition({7, 8, 9});
+    EXPECT_NEAR(glm::distance(c.leaf->Position(), glm::vec3(7, 8, 9)), 0.0f, 1e-4f);
+  }
 }
 
 TEST(Transform, EulerDegreesRoundTrip) {

@@ -157,6 +157,16 @@ TEST(GlesSmoke, OffscreenFrameShowsLitBlocksASpriteAndAText) {
   std::remove(path.c_str());
 }
 
+// The main camera ten units before the origin, looking straight at it over the background.
+Camera* AddFacingCamera(Scene& scene) {
+  SceneNode* camNode = scene.CreateNode("Main Camera");
+  camNode->SetTag("MainCamera");
+  camNode->SetPosition({0.0f, 0.0f, -10.0f});
+  Camera* cam = camNode->AddComponent<Camera>();
+  cam->backgroundColor = kBackground;
+  return cam;
+}
+
 // A block turned about the view axis: its slanted sides cross pixel rows part way, and the frame
 // shows those pixels blended between block and background instead of as stair steps, while the
 // block's face and the background keep their exact colours.
@@ -167,11 +177,7 @@ TEST(GlesSmoke, SlantedEdgesAreSmoothedAndFlatAreasKept) {
   constexpr glm::ivec2 kSmall{200, 200};
   Scene scene;
   Presentation p = InstallPresentation(scene, std::move(backend), kSmall);
-  SceneNode* camNode = scene.CreateNode("Main Camera");
-  camNode->SetTag("MainCamera");
-  camNode->SetPosition({0.0f, 0.0f, -10.0f});
-  Camera* cam = camNode->AddComponent<Camera>();
-  cam->backgroundColor = kBackground;
+  Camera* cam = AddFacingCamera(scene);
   SceneNode* block = scene.CreateNode("Block");
   block->SetEulerAngles({0.0f, 0.0f, 25.0f});
   block->SetLocalScale({4.0f, 4.0f, 1.0f});
@@ -194,6 +200,44 @@ TEST(GlesSmoke, SlantedEdgesAreSmoothedAndFlatAreasKept) {
     }
   // Each row crosses two slanted sides; a stair-stepped frame would have no pixel in between.
   EXPECT_GE(blended, 2 * rows);
+}
+
+// An icon and a line of text drawn by a back end of its own; false when there is no GLES here.
+bool DrawIconAndText(RgbImage& shot, std::string& error) {
+  auto backend = GlesBackend::CreateOffscreen(error);
+  if (!backend) return false;
+  constexpr glm::ivec2 kSmall{200, 200};
+  Scene scene;
+  Presentation p = InstallPresentation(scene, std::move(backend), kSmall);
+  AddFacingCamera(scene);
+  auto* star = scene.CreateNode("Star")->AddComponent<SpriteRenderer>();
+  star->sprite = Icons::Get(Icon::Star);
+  star->size = {4.0f, 4.0f};
+  SceneNode* canvas = scene.CreateNode("Canvas");
+  canvas->AddComponent<Canvas>();
+  auto* label = scene.CreateNode("Best", canvas)->AddComponent<TextLabel>();
+  label->size = {1000.0f, 300.0f};
+  label->fontSize = 200.0f;
+  label->SetText("BEST 12");
+  scene.RunFrame(1.0f / 60.0f);
+  return p.render.Capture(shot, error);
+}
+
+// The second back end finds the shared atlas's CPU copy let go by the first, and has it painted
+// again: both frames are the same to the pixel.
+TEST(GlesSmoke, CopiesLetGoOnceUploadedArePaintedAgainForTheNextBackEnd) {
+  std::string error;
+  RgbImage first, second;
+  if (!DrawIconAndText(first, error)) GTEST_SKIP() << "no offscreen OpenGL ES here: " << error;
+  EXPECT_FALSE(Icons::Get(Icon::Star)->texture->HoldsPixels());
+  ASSERT_TRUE(DrawIconAndText(second, error)) << error;
+  EXPECT_EQ(second.pixels, first.pixels);
+  const glm::vec3 back(kBackground);
+  int drawn = 0;
+  for (int y = 0; y < first.height; ++y)
+    for (int x = 0; x < first.width; ++x)
+      if (first.At(x, y)[0] > back.r * 255.0f + 60.0f) ++drawn;
+  EXPECT_GT(drawn, 500);  // the star and the text, not an empty frame twice
 }
 
 TEST(GlesSmoke, HeadlessCaptureFailsWithAReason) {

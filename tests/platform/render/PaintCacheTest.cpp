@@ -56,6 +56,25 @@ TEST_F(PaintCacheTest, TheFirstLaunchPaintsAndTheNextReadsTheSamePixels) {
   EXPECT_FALSE(painted) << "painted again though a good copy was kept";
 }
 
+TEST_F(PaintCacheTest, PreparedAheadThePictureWaitsInTheFolderNotInMemory) {
+  int paints = 0;
+  const Texture texture(16, 8,
+                        PaintCache::Kept("atlas",
+                                         [&paints](uint8_t* px, int w, int h) {
+                                           ++paints;
+                                           Gradient(px, w, h);
+                                         }),
+                        false);
+  ASSERT_TRUE(PaintCache::Keeping());
+  texture.Prepare();
+  EXPECT_EQ(paints, 1);
+  EXPECT_FALSE(texture.HoldsPixels());
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "atlas.cache"));
+  const uint8_t* px = texture.Pixels();
+  EXPECT_EQ(std::vector<uint8_t>(px, px + 16 * 8 * 4), Expected(16, 8));
+  EXPECT_EQ(paints, 1) << "painted again instead of read back";
+}
+
 TEST_F(PaintCacheTest, ASpoiltCopyIsPaintedAgainAndMended) {
   for (const auto& damage : CacheDamages()) {
     SCOPED_TRACE(damage.what);
@@ -78,6 +97,7 @@ TEST_F(PaintCacheTest, ACopyOfAnotherSizeIsNotReadAsThisOne) {
 
 TEST_F(PaintCacheTest, WithoutAFolderEveryLaunchPaintsAndNothingIsKept) {
   PaintCache::SetFolder({});
+  EXPECT_FALSE(PaintCache::Keeping());
   bool painted = false;
   for (int launch = 0; launch < 2; ++launch) {
     EXPECT_EQ(Launch(16, 8, painted), Expected(16, 8));

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "RenderTestSupport.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FontCache.h"
+#include "platform/ui/Icons.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
 
 namespace plk {
@@ -96,6 +101,61 @@ TEST_F(TextLabels, AlignedWithinItsRectangleAtTheScreensPixelSize) {
   label->hAlign = TextLabel::HAlign::Right;
   s.Frame();
   EXPECT_NEAR(textSpan().second, 540.0f + 300.0f, 0.5f);
+}
+
+TEST_F(TextLabels, ATextureLetGoAfterUploadRendersTheSameGlyphsAgain) {
+  label->wrap = true;
+  label->size = {160, 400};
+  label->SetText("BEST 128 AND MORE");
+  s.Frame();
+  const Texture* texture = Drawn()->texture;
+  const int width = texture->Width(), height = texture->Height();
+  const std::vector<uint8_t> first(texture->Pixels(), texture->Pixels() + width * height * 4);
+  texture->Release();
+  ASSERT_FALSE(texture->HoldsPixels());
+  const std::vector<uint8_t> again(texture->Pixels(), texture->Pixels() + width * height * 4);
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(label->RenderCount(), 1);  // a remade copy is not a new look
+  EXPECT_GT(std::count_if(first.begin(), first.end(), [](uint8_t a) { return a == 255; }), 100);
+}
+
+TEST_F(TextLabels, WhatLiesWhollyBesideTheScreenIsLeftOutOfTheFrame) {
+  auto* image = label->Node().Parent()->GetScene().CreateNode("Icon", label->Node().Parent());
+  auto* picture = image->AddComponent<Image>();
+  picture->size = {200.0f, 100.0f};
+  picture->sprite = Icons::Get(Icon::Star);
+  // The canvas's origin is the middle of a 1080 x 2340 screen.
+  const struct {
+    glm::vec2 at;
+    bool drawn;
+  } cases[] = {
+      {{0.0f, 0.0f}, true},     {{-620.0f, 0.0f}, true},    // one corner still inside
+      {{-660.0f, 0.0f}, false}, {{660.0f, 0.0f}, false},    // left and right
+      {{0.0f, 1240.0f}, false}, {{0.0f, -1240.0f}, false},  // above and below
+      {{0.0f, 1200.0f}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.at.x << ", " << c.at.y);
+    image->SetLocalPosition({c.at, 0.0f});
+    s.Frame();
+    const bool drawn = std::any_of(
+        s.recorder->last.quadBatches.begin(), s.recorder->last.quadBatches.end(),
+        [&](const QuadBatch& q) { return q.texture == picture->sprite->texture.get(); });
+    EXPECT_EQ(drawn, c.drawn);
+  }
+
+  // A label beside the screen keeps no copy of its text, and shows the same text once back.
+  label->Node().SetLocalPosition({2000.0f, 0.0f, 0.0f});
+  s.Frame();
+  std::vector<QuadVertex> quad;
+  const Texture* texture = label->BuildLocal(quad, 1.0f);
+  ASSERT_NE(texture, nullptr);
+  EXPECT_FALSE(texture->HoldsPixels());
+  label->Node().SetLocalPosition({0.0f, 0.0f, 0.0f});
+  s.Frame();
+  ASSERT_NE(Drawn(), nullptr);
+  EXPECT_EQ(Drawn()->texture, texture);
+  EXPECT_EQ(label->RenderCount(), 1);
 }
 
 TEST_F(TextLabels, AMissingFontDrawsNothingAndSaysWhy) {

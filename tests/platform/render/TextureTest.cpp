@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "platform/render/Texture.h"
 #include "platform/ui/Icons.h"
@@ -73,6 +74,59 @@ TEST(Texture, ChangedPixelsRemakeTheMipsAndMoveTheVersionOn) {
   t.Resize(2, 2);
   EXPECT_EQ(t.MipLevels(), 1);
   EXPECT_EQ(t.MipPixels(1)[1], 0);
+}
+
+TEST(Texture, AReleasedCopyIsFreedAndPaintedAgainOnlyWhenAskedFor) {
+  std::atomic<int> paints{0};
+  Texture t(8, 4, CountedHalfRed(paints), true);
+  const Texture& read = t;  // as a back end reads it
+  read.Pixels();
+  t.Release();
+  EXPECT_FALSE(t.HoldsPixels());
+  // Painting ahead is for the first use only: a released copy stays gone until it is read.
+  t.Paint();
+  EXPECT_EQ(paints, 1);
+  EXPECT_FALSE(t.HoldsPixels());
+  const uint64_t version = t.Version();
+  EXPECT_EQ(read.Pixels()[0], 255);
+  EXPECT_EQ(read.Pixels()[4 * 7 + 3], 0);
+  EXPECT_EQ(t.MipPixels(3)[0], 128);
+  EXPECT_EQ(paints, 2);
+  EXPECT_EQ(t.Version(), version);  // the same image: no back end uploads it again
+}
+
+TEST(Texture, OnlyAPainterLetsTheCopyGo) {
+  // Written directly, or painted and then written over: nothing could make those pixels again.
+  Texture plain(2, 2);
+  plain.Pixels()[0] = 7;
+  plain.MarkChanged();
+  Texture overwritten(2, 2, HalfRed, false);
+  overwritten.Pixels()[1] = 9;
+  overwritten.MarkChanged();
+  plain.Release();
+  overwritten.Release();
+  ASSERT_TRUE(plain.HoldsPixels());
+  ASSERT_TRUE(overwritten.HoldsPixels());
+  EXPECT_EQ(plain.Pixels()[0], 7);
+  EXPECT_EQ(overwritten.Pixels()[0], 255);
+  EXPECT_EQ(overwritten.Pixels()[1], 9);
+}
+
+TEST(Texture, ReplacedContentsAreKeptUntilReleasedAndThenRepainted) {
+  std::atomic<int> paints{0};
+  Texture t(2, 2, CountedHalfRed(paints), true);
+  const Texture& read = t;
+  const uint64_t before = t.Version();
+  t.Replace(4, 2, std::vector<uint8_t>(4 * 2 * 4, 60), CountedHalfRed(paints));
+  EXPECT_GT(t.Version(), before);
+  EXPECT_EQ(t.Width(), 4);
+  EXPECT_EQ(t.MipSize(1), glm::ivec2(2, 1));
+  EXPECT_EQ(read.Pixels()[0], 60);
+  EXPECT_EQ(t.MipPixels(2)[0], 60);
+  EXPECT_EQ(paints, 0);
+  t.Release();
+  EXPECT_EQ(read.Pixels()[0], 255);  // the painter stands in for what was handed over
+  EXPECT_EQ(paints, 1);
 }
 
 TEST(Icons, TheAtlasIsPaintedOnDemandWithItsOwnMips) {
