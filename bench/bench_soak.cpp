@@ -7,7 +7,8 @@
 // never dies by itself, so the soak makes it: each life it fumbles on purpose after a while (taps
 // too fast), takes the revive video on every other offer and declines it on the others, and buys a
 // burst at every other game over. `--minutes=N` plays N minutes instead, for a quicker look;
-// `--stacks` writes the stack of every allocation of a counted frame to stderr.
+// `--stacks` writes the stack of every allocation of a frame to stderr, each frame's stacks
+// followed by a line saying whether that frame was counted ("== play frame") or not.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -178,6 +179,9 @@ void BM_ThirtyMinutesOfPlay(benchmark::State& state) {
         // are counted apart.
         const bool starting = reloading;
         reloading = game.scene.LoadCount() != load;
+        // Each traced frame's stacks end with a line saying whether the frame was counted.
+        if (stacks && made)
+          std::fprintf(stderr, "== %s frame\n", reloading || starting ? "reload" : "play");
         if (reloading || starting) {
           ++reloads;
           continue;

@@ -44,7 +44,10 @@ struct Exit {
   double presented = 0.0;  // seconds from the start to the first frame shown, 0 when none was
   double seconds = 0.0;    // seconds from the start to the exit
   double peakMb = 0.0;
-  bool ok = false;  // exited cleanly having shown a frame
+  bool ok = false;  // exited cleanly
+
+  // Exited cleanly having shown a frame (a window run).
+  bool Shown() const { return ok && presented > 0.0; }
 };
 
 fs::path Self() { return fs::read_symlink("/proc/self/exe"); }
@@ -95,7 +98,7 @@ Exit Run(const std::vector<std::string>& args) {
   wait4(pid, &status, 0, &usage);
   result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
   result.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-  result.ok = got == 1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return result;
 }
 
@@ -133,7 +136,7 @@ void BM_ColdStart(benchmark::State& state) {
     const Exit ours = Run({Game().string(), "--size", "540x1170", "--frames", "1", "--data-dir",
                            data.path + "/data"});
     const Exit cleared = Run({Self().string(), "--bare-window", "clear"});
-    if (!quad.ok || !ours.ok || !cleared.ok) {
+    if (!quad.Shown() || !ours.Shown() || !cleared.Shown()) {
       state.SkipWithError("a program did not show a frame and end cleanly");
       return;
     }
@@ -169,7 +172,7 @@ void BM_WindowPlay(benchmark::State& state) {
     const Exit cleared = Run({Self().string(), "--bare-window", "clear"});
     const Exit ours = Run({Game().string(), "--size", "540x1170", "--autoplay", "--seconds", "10",
                            "--data-dir", data.path + "/data"});
-    if (!floor.ok || !cleared.ok || !ours.ok) {
+    if (!floor.Shown() || !cleared.Shown() || !ours.Shown()) {
       state.SkipWithError("a program did not show a frame and end cleanly");
       return;
     }

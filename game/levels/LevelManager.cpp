@@ -36,6 +36,8 @@ void LevelManager::Started() {
     diamondIncrementTextStartSize = display->LocalScale();
     display->SetActive(false);
   }
+  // The level-up's sound source is made now rather than at the first level-up, in play.
+  OneShotSource(Node());
 }
 
 void LevelManager::EveryFrame() {

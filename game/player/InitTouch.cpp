@@ -22,6 +22,9 @@ void InitTouch::Started() {
   touchInput = Node().GetComponent<TouchInput>();
   const GameManager* gm = GameManager::Instance(GetScene());
   TouchInput* listener = touchInput.Get();
+  // Room for the handler wired here on top of the scene's, so the first wiring in play allocates
+  // nothing.
+  if (listener) listener->ReserveListeners(listener->ListenerCount() + 1);
   if (gm && gm->gameState != GameManager::GameState::NotStarted && Player::Instance(GetScene()) &&
       listener)
     Wire(*listener);

@@ -40,6 +40,8 @@ void Revive::Created() {
 
 void Revive::Started() {
   Scene& scene = GetScene();
+  // The count-down's sound source is made now rather than at the first offer, in play.
+  OneShotSource(Node());
   _rT = scene.FindObjectOfType<ReviveTimer>();
   _pS = scene.FindObjectOfType<PlayerSkins>();
   if (TextLabel* label = countDownText.Get()) label->Node().SetActive(false);

@@ -63,6 +63,8 @@ void GameManager::OnPieceSpawned(const PieceSpawned& event) { piece = event.piec
 void GameManager::Started() {
   PrefsStore& store = Store();
   Clock().SetTimeScale(1.0f);
+  // The death sound's source is made now rather than at the first death, in play.
+  OneShotSource(Node());
 
   RenderSystem* render = GetScene().GetSystem<RenderSystem>();
   if (store.GetInt(targetResolutionGot) == 0 && render) {

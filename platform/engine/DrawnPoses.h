@@ -14,6 +14,8 @@ class DrawnPoses {
  public:
   // Forgets the last frame's shifts.
   void Clear() { shifts_.clear(); }
+  // Room for `count` shifts a frame.
+  void Reserve(size_t count) { shifts_.reserve(count); }
   // `node` and everything under it are drawn moved by `shift` (drawn = shift * stepped).
   void Add(const SceneNode& node, const glm::mat4& shift) { shifts_.push_back({&node, shift}); }
   bool Empty() const { return shifts_.empty(); }

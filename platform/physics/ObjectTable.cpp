@@ -239,6 +239,8 @@ void ObjectTable::SyncToNodes() {
 }
 
 void ObjectTable::CollectDrawnPoses(float fraction, DrawnPoses& out) const {
+  // At most one shift a body; bodies are made at load, so this grows only after a load.
+  out.Reserve(bodies_.size());
   for (const PhysicsObject* o : bodies_) {
     const PhysicsObject& obj = *o;
     // Not yet stepped, or moved by code since: the stepped pose is the one to draw.

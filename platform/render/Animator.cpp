@@ -1,5 +1,7 @@
 #include "platform/render/Animator.h"
 
+#include <algorithm>
+
 #include "platform/engine/ColorTarget.h"
 #include "platform/engine/SceneNode.h"
 
@@ -15,6 +17,8 @@ Component* ColorComponent(const SceneNode& node) {
 }  // namespace
 
 void Animator::AddClip(AnimatorClip clip) {
+  // Room for the largest clip's tracks now, so starting a clip in play allocates nothing.
+  running_.reserve(std::max(running_.capacity(), clip.tracks.size()));
   if (Entry* e = Find(clip.trigger)) {
     e->clip = std::move(clip);
     return;

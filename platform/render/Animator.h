@@ -70,7 +70,7 @@ class Animator final : public Component {
   void TrackEnded(uint64_t play);
 
   std::vector<Entry> clips_;
-  std::vector<TweenHandle> running_;
+  std::vector<TweenHandle> running_;  // the playing clip's tracks; room for the largest clip
   int playing_ = -1;
   int tracksLeft_ = 0;
   uint64_t play_ = 0;  // tells a finished track of an older play from one of the current

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <utility>
 
@@ -42,8 +43,15 @@ LocalGameServices::LocalGameServices(ServicesDb& db, const LocalClock& clock,
           "(date < ?3 OR (date = ?3 AND rowid < ?4))));")),
       leaderboards_(db.Prepare("SELECT DISTINCT leaderboard FROM scores ORDER BY leaderboard;")) {}
 
-void LocalGameServices::Log(const std::string& line) const {
-  if (debugLogging_) std::fprintf(stderr, "plinkora: game services: %s\n", line.c_str());
+void LocalGameServices::Log(const char* format, ...) const {
+  // Formatted straight to the stream, and only when logging: a score report builds no text.
+  if (!debugLogging_) return;
+  std::fputs("plinkora: game services: ", stderr);
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(stderr, format, args);
+  va_end(args);
+  std::fputc('\n', stderr);
 }
 
 void LocalGameServices::Initialise(const ClientConfig&) {
@@ -70,7 +78,7 @@ void LocalGameServices::Authenticate(Answer answer) {
   // A profile the file refused to keep is still this run's player.
   if (!LoadPlayer()) player_ = {.id = kLocalPlayerId, .name = playerName_, .created = clock_.Now()};
   signedIn_ = true;
-  Log("signed in as " + player_.name);
+  Log("signed in as %s", player_.name.c_str());
   if (answer) answer(true);
 }
 
@@ -94,15 +102,15 @@ void LocalGameServices::ReportScore(int64_t score, std::string_view leaderboardI
     Db::BindTicks(insertScore_, 4, clock_.Now());
     ok = db_.Write(insertScore_);
   }
-  Log("score " + std::to_string(score) + " to '" + std::string(leaderboardId) +
-      (ok ? "' kept" : "' refused"));
+  Log("score %lld to '%.*s' %s", static_cast<long long>(score),
+      static_cast<int>(leaderboardId.size()), leaderboardId.data(), ok ? "kept" : "refused");
   if (answer) answer(ok);
 }
 
 void LocalGameServices::ShowLeaderboard(std::string_view leaderboardId) {
   if (!active_ || leaderboardId.empty()) return;
   openLeaderboard_.assign(leaderboardId);
-  Log("showing '" + openLeaderboard_ + "'");
+  Log("showing '%s'", openLeaderboard_.c_str());
 }
 
 void LocalGameServices::LoadScores(std::string_view leaderboardId, int count,

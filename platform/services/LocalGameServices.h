@@ -50,7 +50,8 @@ class LocalGameServices final : public GameServices {
   std::vector<std::string> Leaderboards() const;
 
  private:
-  void Log(const std::string& line) const;
+  // printf-style; writes nothing unless debug logging is on.
+  void Log(const char* format, ...) const __attribute__((format(printf, 2, 3)));
   bool LoadPlayer();
 
   ServicesDb& db_;

@@ -19,9 +19,9 @@ class Button final : public Component {
 
   void AddSceneBinding(Handler handler) { sceneBindings_.push_back(std::move(handler)); }
   void AddListener(Handler handler) { listeners_.push_back(std::move(handler)); }
-  void RemoveAllListeners() { listeners_.clear(); }
+  void RemoveAllListeners();
   size_t SceneBindingCount() const { return sceneBindings_.size(); }
-  size_t ListenerCount() const { return listeners_.size(); }
+  size_t ListenerCount() const { return listeners_.size() - clearedListeners_; }
 
   // Pressable now: active, enabled and interactable.
   bool IsPressable() const { return interactable && IsActiveAndEnabled(); }
@@ -31,6 +31,8 @@ class Button final : public Component {
  private:
   std::vector<Handler> sceneBindings_;
   std::vector<Handler> listeners_;
+  int clicksRunning_ = 0;        // clicks under way, nested ones included
+  size_t clearedListeners_ = 0;  // listeners at the front cleared during a click, erased after it
 };
 
 }  // namespace plk

@@ -22,6 +22,9 @@ class TouchInput final : public Component {
   int AddFingerDownListener(Handler handler);
   void RemoveFingerDownListener(int id);
   void RemoveAllListeners() { handlers_.clear(); }
+  size_t ListenerCount() const { return handlers_.size(); }
+  // Room for `count` listeners, so adding up to that many allocates nothing.
+  void ReserveListeners(size_t count) { handlers_.reserve(count); }
 
   // Raises the event (the input router calls it).
   void FingerDown(glm::vec2 screenPosition);

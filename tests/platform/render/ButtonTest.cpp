@@ -38,6 +38,29 @@ TEST(Button, ClearingRemovesOnlyRunTimeListeners) {
   EXPECT_EQ(calls, "S1 S2 clear S1 S2 new ");
 }
 
+TEST(Button, AClickInsideAClickSeesTheClearedListenersGone) {
+  test::PresentedScene s;
+  auto* b = s.scene.CreateNode("Play")->AddComponent<Button>();
+  std::string calls;
+  bool nested = false;
+  b->AddListener([&] {
+    calls += "outer ";
+    if (nested) return;
+    nested = true;
+    b->RemoveAllListeners();
+    EXPECT_EQ(b->ListenerCount(), 0u);
+    b->AddListener([&] { calls += "new "; });
+    b->Click();  // a new click: the cleared listeners are gone, the added one runs
+  });
+  b->AddListener([&] { calls += "second "; });
+  b->Click();
+  EXPECT_EQ(calls, "outer new second ");  // the outer click ends with the list it started with
+  EXPECT_EQ(b->ListenerCount(), 1u);
+  calls.clear();
+  b->Click();
+  EXPECT_EQ(calls, "new ");
+}
+
 TEST(Button, ABindingThatDestroysItsButtonEndsTheClick) {
   test::PresentedScene s;
   SceneNode* node = s.scene.CreateNode("Restart");
