@@ -74,6 +74,8 @@ class Component : public Object {
   // only. A hook T cannot be seen to leave alone (declared private, say) counts as overridden.
   // Bit (1 << hook) of HooksOf's result says T overrides it.
   enum Hook : uint8_t { kEveryFrame, kAfterFrame, kPhysicsStep, kHookCount };
+  // Not a pass: the render system keeps visibility up to date only for nodes holding such a class.
+  static constexpr uint8_t kListensLeftView = 1u << kHookCount;
   template <class T>
   static constexpr uint8_t HooksOf() {
     using Base = void (Component::*)();
@@ -86,9 +88,12 @@ class Component : public Object {
     constexpr bool basePhysicsStep = requires {
       { &T::PhysicsStep } -> std::same_as<Base>;
     };
-    return static_cast<uint8_t>((baseEveryFrame ? 0u : 1u << kEveryFrame) |
-                                (baseAfterFrame ? 0u : 1u << kAfterFrame) |
-                                (basePhysicsStep ? 0u : 1u << kPhysicsStep));
+    constexpr bool baseLeftView = requires {
+      { &T::LeftView } -> std::same_as<Base>;
+    };
+    return static_cast<uint8_t>(
+        (baseEveryFrame ? 0u : 1u << kEveryFrame) | (baseAfterFrame ? 0u : 1u << kAfterFrame) |
+        (basePhysicsStep ? 0u : 1u << kPhysicsStep) | (baseLeftView ? 0u : kListensLeftView));
   }
 
  private:
@@ -101,7 +106,7 @@ class Component : public Object {
   bool started_ = false;
   bool destroyed_ = false;
   bool waitingStart_ = false;            // in the scene's list of components to start
-  uint8_t hooks_ = 0;                    // HooksOf bits: the per-frame passes this component is in
+  uint8_t hooks_ = 0;                    // HooksOf bits: the passes this component is in
   size_t sceneIndex_ = 0;                // slot in the scene's component list
   uint32_t hookSlots_[kHookCount] = {};  // slot in each hook pass it is in
 };

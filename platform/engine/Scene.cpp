@@ -237,6 +237,7 @@ void Scene::FlushDestroys() {
     StopRoutinesOf(*c);
     Forget(c);
     componentsDirty_ = true;
+    if (c->hooks_ & Component::kListensLeftView) --n.leftViewListeners_;
     auto& list = n.components_;
     list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }),
                list.end());

@@ -173,6 +173,7 @@ Component* SceneNode::AttachComponent(std::unique_ptr<Component> component, uint
   Component* c = component.get();
   c->node_ = this;
   c->hooks_ = hooks;
+  if (hooks & Component::kListensLeftView) ++leftViewListeners_;
   components_.push_back(std::move(component));
   scene_->AttachCreated(c);
   return c;

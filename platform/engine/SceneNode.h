@@ -97,6 +97,8 @@ class SceneNode final : public Object {
   template <class T>
   T* GetComponentInParent() const;
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  // Some component here, active or not, overrides LeftView.
+  bool ListensLeftView() const { return leftViewListeners_ > 0; }
 
   static glm::quat EulerToQuat(const glm::vec3& degrees);
   static glm::vec3 QuatToEuler(const glm::quat& q);
@@ -136,6 +138,7 @@ class SceneNode final : public Object {
   mutable glm::mat4 worldInverse_{1.0f};  // of worldMatrix_, under its own stamp
   mutable uint64_t worldInverseStamp_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
+  int leftViewListeners_ = 0;  // components here that override LeftView
 };
 
 }  // namespace plk

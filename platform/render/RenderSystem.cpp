@@ -24,6 +24,7 @@ RenderSystem::RenderSystem(Scene& scene, std::unique_ptr<RenderBackend> backend,
   renderers_.reserve(1024);
   drawOrder_.reserve(8);
   volumes_.reserve(8);
+  lastVolumes_.reserve(8);
   leftView_.reserve(64);
   dispatch_.reserve(32);
 }
@@ -92,6 +93,17 @@ void RenderSystem::Compact() {
   dirty_ = false;
 }
 
+bool RenderSystem::Sees(const std::vector<Camera::Volume>& volumes, const Bounds& bounds) {
+  for (const Camera::Volume& v : volumes)
+    if (v.Sees(bounds)) return true;
+  return false;
+}
+
+bool RenderSystem::SeenAtLastUpdate(const Renderer& renderer) const {
+  Bounds bounds;
+  return renderer.WorldBounds(bounds) && Sees(volumes_, bounds);
+}
+
 void RenderSystem::LateUpdate() {
   Compact();
   for (RenderOverlay* o : overlays_) o->PlaceOverlays();
@@ -99,21 +111,27 @@ void RenderSystem::LateUpdate() {
   for (size_t i = 0; i < renderers_.size(); ++i)
     if (Renderer* r = renderers_[i]) r->Simulate(clock.DeltaTime(), clock.UnscaledDeltaTime());
 
+  // Headless, only LeftView reads visibility in play; drawing reads every renderer's bounds.
+  const bool drawing = backend_->NeedsGeometry();
   const glm::ivec2 size = screen_.Size();
+  std::swap(volumes_, lastVolumes_);
   volumes_.clear();
   for (const Camera* c : cameras_)
     if (c) volumes_.push_back(c->ViewVolume(size));
   leftView_.clear();
   for (Renderer* r : renderers_) {
     if (!r) continue;
+    if (!drawing && !r->Node().ListensLeftView()) {
+      r->deferred_ = true;
+      continue;
+    }
     r->hasBounds_ = r->WorldBounds(r->bounds_);
-    bool seen = false;
-    if (r->hasBounds_)
-      for (const Camera::Volume& v : volumes_)
-        if (v.Sees(r->bounds_)) {
-          seen = true;
-          break;
-        }
+    if (r->deferred_) {
+      // Newly listened to: leaving is measured from what IsVisible answered until now.
+      r->visible_ = r->hasBounds_ && Sees(lastVolumes_, r->bounds_);
+      r->deferred_ = false;
+    }
+    const bool seen = r->hasBounds_ && Sees(volumes_, r->bounds_);
     if (r->visible_ && !seen) leftView_.emplace_back(r);
     r->visible_ = seen;
   }

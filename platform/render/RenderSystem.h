@@ -35,7 +35,9 @@ class RenderOverlay {
 // The scene's cameras and renderers. In step 5 (LateUpdate) it simulates particles, decides which
 // renderers some camera sees and sends LeftView to the node of each renderer that was seen at the
 // last update and is not now. In step 6 (Draw) it hands the frame to its back end; the null back
-// end draws nothing, and the step-5 logic is the same with every back end.
+// end draws nothing. What anyone observes of step 5 is the same with every back end, but without
+// drawing only renderers on a node that listens for LeftView are tested there: the others answer
+// IsVisible when asked.
 // Install it before building the scene: components find it when they are enabled.
 class RenderSystem final : public SceneSystem {
  public:
@@ -69,11 +71,15 @@ class RenderSystem final : public SceneSystem {
   void AddOverlay(RenderOverlay& overlay);
   void RemoveOverlay(RenderOverlay& overlay);
 
+  // Whether the view volumes of the last visibility update see where `renderer` reaches now.
+  bool SeenAtLastUpdate(const Renderer& renderer) const;
+
   void LateUpdate() override;
   void Draw() override;
 
  private:
   void Compact();
+  static bool Sees(const std::vector<Camera::Volume>& volumes, const Bounds& bounds);
 
   Scene& scene_;
   std::unique_ptr<RenderBackend> backend_;
@@ -85,7 +91,8 @@ class RenderSystem final : public SceneSystem {
   std::vector<RenderOverlay*> overlays_;
   bool dirty_ = false;
   std::vector<Camera*> drawOrder_;
-  std::vector<Camera::Volume> volumes_;  // of the active cameras, for this frame's tests
+  std::vector<Camera::Volume> volumes_;      // of the active cameras, for this frame's tests
+  std::vector<Camera::Volume> lastVolumes_;  // of the update before, for renderers it left out
   std::vector<Handle<Renderer>> leftView_;
   std::vector<Handle<Component>> dispatch_;
   DrawList list_;

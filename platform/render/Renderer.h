@@ -15,7 +15,9 @@ class Renderer : public Component {
   int sortingOrder = 0;  // among blended things: lower draws first
 
   // Seen by a camera at the last visibility update (step 5); false until then and while inactive.
-  bool IsVisible() const { return visible_; }
+  // Where nothing needed the answer then (headless, no LeftView on its node) it is worked out now
+  // from that update's view volumes and where this renderer reaches now.
+  bool IsVisible() const;
   // The world box of what would be drawn now; false when nothing would be.
   virtual bool WorldBounds(Bounds& out) const = 0;
 
@@ -33,6 +35,7 @@ class Renderer : public Component {
 
  private:
   bool visible_ = false;
+  bool deferred_ = false;  // the last update left it out: visible_ and bounds_ are not kept
   bool hasBounds_ = false;
   Bounds bounds_;  // as of the last visibility update
 };

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include <glm/common.hpp>
-#include <glm/matrix.hpp>
 
 #include "platform/engine/SceneNode.h"
 #include "platform/render/Camera.h"
@@ -16,7 +15,7 @@ bool UiElement::ContainsScreenPoint(glm::vec2 screen, const Camera& camera,
   // The press is a ray along the camera's view; meet it with the element's plane.
   const glm::vec3 origin = camera.ScreenToWorld(glm::vec3(screen, 0.0f), screenSize);
   const glm::vec3 dir = camera.Node().Forward();
-  const glm::mat4 toLocal = glm::inverse(Node().LocalToWorld());
+  const glm::mat4& toLocal = Node().WorldToLocal();
   const glm::vec3 o = glm::vec3(toLocal * glm::vec4(origin, 1.0f));
   const glm::vec3 d = glm::vec3(toLocal * glm::vec4(dir, 0.0f));
   if (std::fabs(d.z) < 1e-6f) return false;  // seen edge-on

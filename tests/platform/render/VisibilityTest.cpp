@@ -23,10 +23,15 @@ class Visibility : public testing::TestWithParam<bool> {
   test::PresentedScene s{{1080, 2340}, GetParam()};
 
   std::pair<SceneNode*, LeftViewCounter*> Block(glm::vec3 at) {
+    SceneNode* n = UnheardBlock(at);
+    return {n, n->AddComponent<LeftViewCounter>()};
+  }
+  // A block with nothing on its node listening for LeftView.
+  SceneNode* UnheardBlock(glm::vec3 at) {
     SceneNode* n = s.scene.CreateNode("Block");
     n->SetPosition(at);
     n->AddComponent<MeshRenderer>(MeshFactory::UnitBox());
-    return {n, n->AddComponent<LeftViewCounter>()};
+    return n;
   }
 };
 
@@ -109,6 +114,77 @@ TEST_P(Visibility, EveryRendererLeavingInOneFrameIsToldEvenIfOneDestroysItself) 
   EXPECT_EQ(countB->count, 1);
   EXPECT_EQ(countSprite->count, 1);
   EXPECT_EQ(s.scene.FindNode("Block"), b);  // a destroyed itself at the end of the frame
+}
+
+// Whether or not anything listens on its node, a renderer gives the same answer.
+TEST_P(Visibility, ARendererNoOneListensToIsSeenAsOneThatIsListenedTo) {
+  auto [heard, counter] = Block({0, 0, 0});
+  SceneNode* unheard = UnheardBlock({0, 0, 0});
+  const Renderer* heardRenderer = heard->GetComponent<MeshRenderer>();
+  const Renderer* unheardRenderer = unheard->GetComponent<MeshRenderer>();
+  struct Step {
+    glm::vec3 at;
+    bool seen;
+    int leftViews;
+  };
+  const Step steps[] = {
+      {{0.0f, 0.0f, 0.0f}, true, 0},
+      {{0.0f, -7.0f, 0.0f}, false, 1},  // the view reaches down to y = -5
+      {{0.0f, -5.4f, 0.0f}, true, 1},   // still touching the bottom edge
+      {{0.0f, 30.0f, 0.0f}, false, 2},
+      {{1.0f, 0.0f, 0.0f}, true, 2},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(testing::Message() << "at y = " << step.at.y << ", x = " << step.at.x);
+    heard->SetPosition(step.at);
+    unheard->SetPosition(step.at);
+    s.Frame();
+    EXPECT_EQ(heardRenderer->IsVisible(), step.seen);
+    EXPECT_EQ(unheardRenderer->IsVisible(), step.seen);
+    EXPECT_EQ(counter->count, step.leftViews);
+  }
+
+  // The answer is the last update's: the camera moving away counts from the next one.
+  s.camera->Node().SetPosition({20.0f, 0.0f, -10.0f});
+  EXPECT_TRUE(heardRenderer->IsVisible());
+  EXPECT_TRUE(unheardRenderer->IsVisible());
+  s.Frame();
+  EXPECT_FALSE(heardRenderer->IsVisible());
+  EXPECT_FALSE(unheardRenderer->IsVisible());
+  EXPECT_EQ(counter->count, 3);
+}
+
+TEST_P(Visibility, AListenerAddedOrRemovedLaterHearsOnlyWhileItIsThere) {
+  SceneNode* node = UnheardBlock({0, 0, 0});
+  auto* renderer = node->GetComponent<MeshRenderer>();
+  s.Frame();
+  s.Frame();
+
+  // Seen at the last update where it stands, so the camera turning away at the next one is heard.
+  auto* counter = node->AddComponent<LeftViewCounter>();
+  s.camera->Node().SetPosition({20.0f, 0.0f, -10.0f});
+  s.Frame();
+  EXPECT_EQ(counter->count, 1);
+
+  s.camera->Node().SetPosition({0.0f, 0.0f, -10.0f});
+  s.Frame();
+  s.scene.Destroy(counter);
+  s.Frame();
+  auto* later = node->AddComponent<LeftViewCounter>();
+  node->SetPosition({0.0f, 30.0f, 0.0f});
+  s.Frame();
+  EXPECT_EQ(later->count, 1);
+  EXPECT_FALSE(renderer->IsVisible());
+
+  // Switched off, it is not seen wherever it is, listened to or not.
+  s.scene.Destroy(later);
+  node->SetPosition({0.0f, 0.0f, 0.0f});
+  s.Frame();
+  ASSERT_TRUE(renderer->IsVisible());
+  renderer->SetEnabled(false);
+  EXPECT_FALSE(renderer->IsVisible());
+  s.Frame();
+  EXPECT_FALSE(renderer->IsVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Visibility, testing::Values(false, true),
