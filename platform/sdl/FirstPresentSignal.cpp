@@ -1,6 +1,7 @@
 #include "platform/sdl/FirstPresentSignal.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -16,10 +17,14 @@ namespace plk {
 FirstPresentSignal FirstPresentSignal::FromEnvironment() {
   static std::atomic_flag taken = ATOMIC_FLAG_INIT;
   const char* value = std::getenv(kVariable);
-  if (!value || taken.test_and_set()) return {};
+  if (!value) return {};
   const std::optional<int> descriptor = ParseDescriptor(value);
-  // A number that names no open descriptor is a launcher's mistake, not ours to write into.
-  if (!descriptor || fcntl(*descriptor, F_GETFD) == -1) return {};
+  // Only a pipe the launcher opened is ours to write into and close: a number that names nothing,
+  // a standard stream or a file is a launcher's mistake, and writing there would corrupt it.
+  struct stat named {};
+  if (!descriptor || *descriptor <= STDERR_FILENO || fstat(*descriptor, &named) != 0 ||
+      !S_ISFIFO(named.st_mode) || taken.test_and_set())
+    return {};
   // Programs this one starts (a link opener) must not hold the launcher's pipe open.
   fcntl(*descriptor, F_SETFD, FD_CLOEXEC);
   return FirstPresentSignal(*descriptor);

@@ -1,5 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <optional>
 #include <string>
@@ -66,6 +70,31 @@ TEST(FirstPresentSignal, NeverShownClosesTheDescriptorWithoutAByte) {
     EXPECT_TRUE(moved.Pending());
   }
   EXPECT_EQ(pipe.Drain(), "");
+}
+
+// Only a pipe is taken from the environment, and only once: a standard stream or a file named
+// there is left alone, since the signal would write into it and close it.
+TEST(FirstPresentSignal, TakesOnlyAPipeFromTheEnvironmentAndOnlyOnce) {
+  char path[] = "/tmp/plk-signal-XXXXXX";
+  const int file = mkstemp(path);
+  ASSERT_GE(file, 0);
+  unlink(path);
+  Pipe first, second;
+  const struct {
+    int descriptor;
+    bool taken;
+  } cases[] = {{STDOUT_FILENO, false}, {STDERR_FILENO, false}, {file, false},
+               {first.ends[1], true},  {second.ends[1], false}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(setenv(FirstPresentSignal::kVariable, std::to_string(c.descriptor).c_str(), 1), 0);
+    EXPECT_EQ(FirstPresentSignal::FromEnvironment().Pending(), c.taken) << c.descriptor;
+  }
+  unsetenv(FirstPresentSignal::kVariable);
+  // The rejected ones are still open: nothing closed them.
+  EXPECT_NE(fcntl(file, F_GETFD), -1);
+  EXPECT_NE(fcntl(second.ends[1], F_GETFD), -1);
+  close(file);
+  close(second.ends[1]);
 }
 
 // A launcher that stopped listening must not end the program with SIGPIPE.
