@@ -21,8 +21,10 @@ glm::ivec2 Canvas::ScreenSize() const {
   return Screen::kDefaultSize;
 }
 
-float Canvas::ScaleFactor() const {
-  const glm::vec2 screen(ScreenSize());
+float Canvas::ScaleFactor() const { return ScaleFactor(ScreenSize()); }
+
+float Canvas::ScaleFactor(glm::ivec2 screenSize) const {
+  const glm::vec2 screen(screenSize);
   const float logW = std::log2(screen.x / referenceResolution.x);
   const float logH = std::log2(screen.y / referenceResolution.y);
   if (fitInside) return std::exp2(std::min(logW, logH));
@@ -43,8 +45,19 @@ void Canvas::Place() {
   const Camera* cam = GetCamera();
   if (!cam) return;
   const glm::ivec2 screen = ScreenSize();
-  if (const glm::vec2 size = Size(); size != anchoredSize_) ApplyAnchors(size);
-  const float worldPerUnit = ScaleFactor() * 2.0f * cam->orthographicSize / screen.y;
+  Placement inputs{.camera = cam,
+                   .cameraStamp = cam->Node().TransformStamp(),
+                   .ownStamp = Node().TransformStamp(),
+                   .screen = screen,
+                   .orthographicSize = cam->orthographicSize,
+                   .referenceResolution = referenceResolution,
+                   .matchWidthOrHeight = matchWidthOrHeight,
+                   .planeDistance = planeDistance,
+                   .fitInside = fitInside};
+  if (inputs == placed_) return;
+  const float scale = ScaleFactor(screen);
+  if (const glm::vec2 size = glm::vec2(screen) / scale; size != anchoredSize_) ApplyAnchors(size);
+  const float worldPerUnit = scale * 2.0f * cam->orthographicSize / screen.y;
   const glm::vec3 pos = cam->Node().Position() + cam->Node().Forward() * planeDistance;
   const glm::quat rot = cam->Node().Rotation();
   SceneNode& n = Node();
@@ -52,6 +65,9 @@ void Canvas::Place() {
   if (n.Position() != pos) n.SetPosition(pos);
   if (n.Rotation() != rot) n.SetRotation(rot);
   if (n.LocalScale() != glm::vec3(worldPerUnit)) n.SetLocalScale(glm::vec3(worldPerUnit));
+  // Its own writes are part of the placement; anything else that moves the node places it again.
+  inputs.ownStamp = n.TransformStamp();
+  placed_ = inputs;
 }
 
 void Canvas::Enabled() {
