@@ -55,7 +55,12 @@ void Canvas::Place() {
                    .planeDistance = planeDistance,
                    .fitInside = fitInside};
   if (inputs == placed_) return;
-  const float scale = ScaleFactor(screen);
+  // The scale needs a log and a power; while the camera alone moves it stays what it was.
+  const bool sameScale = screen == placed_.screen &&
+                         referenceResolution == placed_.referenceResolution &&
+                         matchWidthOrHeight == placed_.matchWidthOrHeight &&
+                         fitInside == placed_.fitInside;
+  const float scale = sameScale ? placedScale_ : ScaleFactor(screen);
   if (const glm::vec2 size = glm::vec2(screen) / scale; size != anchoredSize_) ApplyAnchors(size);
   const float worldPerUnit = scale * 2.0f * cam->orthographicSize / screen.y;
   const glm::vec3 pos = cam->Node().Position() + cam->Node().Forward() * planeDistance;
@@ -68,6 +73,7 @@ void Canvas::Place() {
   // Its own writes are part of the placement; anything else that moves the node places it again.
   inputs.ownStamp = n.TransformStamp();
   placed_ = inputs;
+  placedScale_ = scale;
 }
 
 void Canvas::Enabled() {

@@ -65,6 +65,7 @@ class Canvas final : public Component {
   glm::vec2 anchoredSize_{0.0f, 0.0f};  // the size the anchors were last applied for
   std::vector<UiAnchor*> anchors_;      // scratch for applying them
   Placement placed_;                    // what the last placement was made from
+  float placedScale_ = 1.0f;            // the ScaleFactor it used
 };
 
 }  // namespace plk
