@@ -25,8 +25,9 @@ void* BackendModule::Find(const std::filesystem::path& folder, const char* file,
     error = SDL_GetError();
     return nullptr;
   }
+  // The loader's reason names the file already.
   void* found = SDL_LoadFunction(module, function);
-  if (!found) error = path + ": " + SDL_GetError();
+  if (!found) error = SDL_GetError();
   return found;
 }
 
