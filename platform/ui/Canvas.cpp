@@ -41,10 +41,12 @@ void Canvas::ApplyAnchors(glm::vec2 size) {
   for (UiAnchor* a : anchors_) a->Apply(size);
 }
 
-void Canvas::Place() {
-  const Camera* cam = GetCamera();
+void Canvas::Place() { Place(Camera::Main(GetScene()), ScreenSize()); }
+
+void Canvas::Place(Camera* mainCamera, glm::ivec2 screen) {
+  const Camera* cam = camera.Get();
+  if (!cam) cam = mainCamera;
   if (!cam) return;
-  const glm::ivec2 screen = ScreenSize();
   Placement inputs{.camera = cam,
                    .cameraStamp = cam->Node().TransformStamp(),
                    .ownStamp = Node().TransformStamp(),

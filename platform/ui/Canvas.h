@@ -38,6 +38,9 @@ class Canvas final : public Component {
   // when its size in canvas units has changed. Returns at once while nothing it reads has changed
   // since it last placed: the camera, either node's transform, the screen and its own settings.
   void Place();
+  // The same with the main camera and the screen's size already looked up, as the UI system
+  // does once for all its canvases.
+  void Place(Camera* mainCamera, glm::ivec2 screen);
 
   // While active it is drawn and pressed through the UI system; enabling places it at once.
   void Enabled() override;
