@@ -78,12 +78,13 @@ const ParentPose& ChainPoses::Chain(const SceneNode& node) {
   Kept& kept = kept_[mixed >> (64 - kKeptBits)];
   if (kept.node == &node && kept.stamp == stamp) return kept.chain;
   // Worked out from the parent's kept chain: a moving wall's parts, and theirs, extend one chain.
-  ParentPose p;
-  if (const SceneNode* parent = node.Parent()) p = Chain(*parent);
-  Extend(p, node);
+  // The parent's may sit in this very place, and is then extended where it is.
+  static const ParentPose kRoot;
+  const SceneNode* parent = node.Parent();
+  kept.chain = parent ? Chain(*parent) : kRoot;
+  Extend(kept.chain, node);
   kept.node = &node;
   kept.stamp = stamp;
-  kept.chain = p;
   return kept.chain;
 }
 
