@@ -161,6 +161,11 @@ void PhysicsWorld::Add(Collider& collider) {
   impl_->objects.Build(*obj);
 }
 
+void PhysicsWorld::Prepare(Collider& collider) {
+  Add(collider);
+  Park(*collider.object_);
+}
+
 void PhysicsWorld::Remove(Collider& collider) {
   PhysicsObject* obj = collider.object_;
   // Its node went away, or it was switched off with no Body to go on shaping: it waits in Bullet
@@ -251,6 +256,11 @@ void PhysicsWorld::Add(Body& body) {
   body.object_ = obj;
   impl_->objects.AddBody(*obj);
   impl_->objects.Build(*obj);
+}
+
+void PhysicsWorld::Prepare(Body& body) {
+  Add(body);
+  Park(*body.object_);
 }
 
 void PhysicsWorld::Remove(Body& body) {

@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "PhysicsTestScene.h"
+#include "platform/engine/TemplatePool.h"
 #include "platform/physics/BulletPool.h"
 #include "platform/physics/MeshCollider.h"
+#include "tests/platform/audio/HeapCounter.h"
 
 namespace plk {
 namespace {
@@ -284,6 +287,41 @@ TEST(ReEnable, PartsParkedForLongComeBackAtOnceAndCycleWithoutTheHeap) {
       EXPECT_EQ(BulletPool::HeapBlocks(), heap);
     }
   }
+}
+
+// A pooled copy is made at load under an inactive root, so its collider and body are built then
+// and wait parked: its first hand-out reaches no heap, and from there it moves exactly as a copy
+// made active would.
+TEST(ReEnable, ACopyMadeInactiveComesOutWithoutTheHeapAndMovesAsOneMadeActive) {
+  const Template ball{"ball", [](SceneNode& root) {
+                        root.AddComponent<SphereCollider>(0.5f);
+                        root.AddComponent<Body>();
+                      }};
+  const glm::vec3 dropAt(0.3f, 2.0f, 0.0f);
+  struct Drop {
+    uint64_t heap = 0;  // operator new and Bullet's pool, while the ball comes out
+    glm::vec3 restsAt{0.0f};
+  };
+  const auto drop = [&](bool pooled) {
+    PhysicsTestScene t;
+    t.Box("floor", {0, -2, 0}, {10, 1, 10});
+    std::optional<TemplatePool> pool;
+    if (pooled) pool.emplace(t.scene, ball, 1);
+    t.Run(1);
+    Drop d;
+    const uint64_t before = test::HeapAllocations() + BulletPool::HeapBlocks();
+    SceneNode* copy = pooled ? pool->Acquire(dropAt) : nullptr;
+    d.heap = test::HeapAllocations() + BulletPool::HeapBlocks() - before;
+    if (!copy) copy = t.scene.Spawn(ball, dropAt);
+    t.Run(120);
+    d.restsAt = copy->Position();
+    return d;
+  };
+  const Drop pooled = drop(true);
+  const Drop fresh = drop(false);
+  EXPECT_EQ(pooled.heap, 0u);
+  EXPECT_NEAR(fresh.restsAt.y, -1.0f, 0.05f) << "the ball rests on the floor";
+  EXPECT_EQ(pooled.restsAt, fresh.restsAt);
 }
 
 TEST(BulletPool, AFreedBlockIsHandedOutAgainForTheNextOfItsSize) {
