@@ -105,8 +105,9 @@ glm::vec3 PhysicsWorld::Gravity() const { return Glm(impl_->world.getGravity());
 
 void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
   impl_->world.setGravity(Bt(gravity));
-  for (PhysicsObject* o : impl_->objects.Bodies())
-    if (o->Dynamic()) o->rigid->setGravity(Bt(gravity));
+  impl_->objects.ForEachLiveBody([&](PhysicsObject& o) {
+    if (o.Dynamic()) o.rigid->setGravity(Bt(gravity));
+  });
 }
 
 void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {

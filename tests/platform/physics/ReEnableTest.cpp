@@ -1,6 +1,7 @@
 #include <LinearMath/btAlignedAllocator.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -180,6 +181,78 @@ TEST(ReEnable, PartsComingAndGoingBetweenStepsLeaveTheWorldAsTheyStand) {
       EXPECT_NEAR(ball->Position().y, 0.0f, 0.05f);
     else
       EXPECT_LT(ball->Position().y, -2.0f);
+  }
+}
+
+// Whatever came and went before them in the world, the parts still in it follow their nodes
+// when code moves them, and the bodies still in it move their nodes; those away do neither.
+TEST(ReEnable, PartsInTheWorldFollowTheirNodesWhateverCameAndWentBeforeThem) {
+  // Parts 0-7 stand 3 apart along x: even ones boxes without a Body, odd ones balls.
+  using Parts = std::vector<SceneNode*>;
+  const auto destroy = [](PhysicsTestScene& t, Parts& p, size_t i) {
+    t.scene.DestroyNow(p[i]);
+    p[i] = nullptr;
+  };
+  const struct {
+    const char* what;
+    std::function<void(PhysicsTestScene&, Parts&)> history;
+  } cases[] = {
+      {"left as made", [](PhysicsTestScene&, Parts&) {}},
+      {"the first destroyed", [&](PhysicsTestScene& t, Parts& p) { destroy(t, p, 0); }},
+      {"some away and back, then one before them destroyed",
+       [&](PhysicsTestScene& t, Parts& p) {
+         for (int i : {1, 2, 5}) p[i]->SetActive(false);
+         t.Run(1);
+         for (int i : {1, 5}) p[i]->SetActive(true);
+         destroy(t, p, 0);
+       }},
+      {"one destroyed while away, others still away",
+       [&](PhysicsTestScene& t, Parts& p) {
+         for (int i : {2, 3, 6}) p[i]->SetActive(false);
+         t.Run(1);
+         destroy(t, p, 2);
+       }},
+      {"a ball's Body switched off and on",
+       [](PhysicsTestScene& t, Parts& p) {
+         p[3]->GetComponent<Body>()->SetEnabled(false);
+         t.Run(1);
+         p[3]->GetComponent<Body>()->SetEnabled(true);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PhysicsTestScene t;
+    t.world.SetGravity(glm::vec3(0.0f));
+    Parts parts;
+    for (int i = 0; i < 8; ++i) {
+      const glm::vec3 at(3.0f * static_cast<float>(i), 0, 0);
+      const std::string name = "part " + std::to_string(i);
+      parts.push_back(i % 2 == 0 ? t.Box(name, at, glm::vec3(1)) : t.Ball(name, at));
+    }
+    t.Run(1);
+    c.history(t, parts);
+    t.Run(1);
+    for (size_t i = 0; i < parts.size(); i += 2)
+      if (parts[i] && parts[i]->ActiveInScene())
+        parts[i]->SetPosition({3.0f * static_cast<float>(i), 4, 0});
+    for (size_t i = 1; i < parts.size(); i += 2)
+      if (parts[i]->ActiveInScene()) parts[i]->GetComponent<Body>()->SetVelocity({0, 0, 5});
+    t.Run(10);
+    for (size_t i = 0; i < parts.size(); ++i) {
+      SCOPED_TRACE(i);
+      if (!parts[i]) continue;
+      const bool in = parts[i]->ActiveInScene();
+      const glm::vec3 from(3.0f * static_cast<float>(i), 10, 0);
+      if (i % 2 == 0) {
+        const auto hit = t.world.Raycast(from, {0, -1, 0}, 20);
+        ASSERT_EQ(hit.has_value(), in);
+        if (in) {
+          EXPECT_NEAR(hit->distance, 5.5f, 1e-3f);
+        }
+      } else {
+        EXPECT_NEAR(parts[i]->Position().z, in ? 10 * 5 * Scene::kFixedStep : 0.0f, 0.05f);
+      }
+    }
   }
 }
 
