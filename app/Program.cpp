@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <csignal>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <optional>
@@ -11,8 +12,11 @@
 #include <utility>
 #include <vector>
 
+#include "app/BackendModule.h"
 #include "app/GameRun.h"
 #include "app/GameSystems.h"
+#include "app/MixerModule.h"
+#include "app/ModuleNotifier.h"
 #include "app/Options.h"
 #include "app/OutputFile.h"
 #include "app/ProgressStore.h"
@@ -21,14 +25,12 @@
 #include "app/Script.h"
 #include "game/scene/MetaBuilder.h"
 #include "game/scene/ShopBuilder.h"
-#include "platform/audio/MixerAudio.h"
 #include "platform/render/GlesBackend.h"
 #include "platform/render/NullBackend.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/sdl/FramePacer.h"
 #include "platform/sdl/SdlEventPump.h"
 #include "platform/sdl/SdlWindow.h"
-#include "platform/services/DesktopNotifier.h"
 #include "platform/services/SystemHandler.h"
 #include "platform/services/VibrationDesktop.h"
 #include "platform/store/PrefsStore.h"
@@ -146,15 +148,16 @@ int RunWindow(const Options& options, Script script, std::ostream& err) {
     err << "plinkora: " << error << '\n';
     return Program::kRunFailed;
   }
-  backends.makeAudio = [&err](const FrameClock& clock) {
-    return MixerAudio::OpenInBackground(clock, err);
+  const std::filesystem::path modules = BackendModule::Folder();
+  backends.makeAudio = [&err, &modules](const FrameClock& clock) {
+    return MixerModule::OpenInBackground(modules, clock, err);
   };
   backends.sounds = std::move(sounds);
   VibrationDesktop motor;
   backends.vibrationDevice = &motor;
   SystemHandler handler;
   backends.systemHandler = &handler;
-  DesktopNotifier notifier("Plinkora");
+  ModuleNotifier notifier(modules, "Plinkora", err);
   backends.notifier = &notifier;
   backends.useClipboard = true;
   int status = Program::kOk;

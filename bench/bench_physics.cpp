@@ -2,7 +2,9 @@
 // piece with continuous detection that keeps landing on a moving wall, contact events on. Our
 // step (node sync, Bullet step, contact events) is timed against a bare Bullet step of the same
 // world built directly with Bullet, interleaved in one run. Goals: ratio <= 1.3, and no heap
-// allocation per step in steady state (every heap allocation counted).
+// allocation per step in steady state (every heap allocation counted). BM_CourseStepBesideAPool
+// adds a breakable's pool as the game keeps one: 2,000 fragments with bodies, made and parked at
+// load, which must cost the step nothing (the bare world never has them).
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -27,7 +29,8 @@ constexpr int kWalls = 12;
 constexpr int kParts = 40;
 constexpr float kWallSpacing = 4.0f;
 constexpr int kPieceWall = 5;
-constexpr int kCycle = 60;  // steps between drops of the piece
+constexpr int kCycle = 60;              // steps between drops of the piece
+constexpr int kPooledFragments = 2000;  // about the game's fracture pools together
 const glm::vec3 kWallSize(2.5f, 6.0f, 2.0f);
 const glm::vec3 kPartSize(0.8f);
 
@@ -65,7 +68,9 @@ class ContactCounter : public plk::Component {
 // The course through the engine and our physics.
 class OurCourse {
  public:
-  OurCourse() : world_(scene_.AddSystem(std::make_unique<plk::PhysicsWorld>(scene_))) {
+  // With `pooled` fragments parked beside the course.
+  explicit OurCourse(int pooled)
+      : world_(scene_.AddSystem(std::make_unique<plk::PhysicsWorld>(scene_))) {
     for (int i = 0; i < kWalls; ++i) {
       plk::SceneNode* wall = scene_.CreateNode("Wall " + std::to_string(i));
       wall->SetPosition({kWallSpacing * static_cast<float>(i), WallY(i, 0), 0.0f});
@@ -87,6 +92,14 @@ class OurCourse {
     body_->SetConstraints(plk::Body::FreezePositionZ | plk::Body::FreezeRotationX |
                           plk::Body::FreezeRotationY | plk::Body::FreezeRotationZ);
     counter_ = piece_->AddComponent<ContactCounter>();
+    plk::SceneNode* pool = scene_.CreateNode("Pool");
+    const std::vector<glm::vec3> hull = Hexagon();
+    for (int i = 0; i < pooled; ++i) {
+      plk::SceneNode* fragment = scene_.CreateNode("Fragment", pool);
+      fragment->AddComponent<plk::ConvexCollider>(hull);
+      fragment->AddComponent<plk::Body>();
+      fragment->SetActive(false);
+    }
   }
 
   void Step() {
@@ -184,9 +197,9 @@ class BareCourse {
   int step_ = 0;
 };
 
-void BM_CourseStep(benchmark::State& state) {
+void RunCourse(benchmark::State& state, int pooled) {
   using Clock = std::chrono::steady_clock;
-  OurCourse ours;
+  OurCourse ours(pooled);
   BareCourse bare;
   // Several drop cycles first, so that every pool, pair and event list has grown to its size.
   for (int i = 0; i < 10 * kCycle; ++i) {
@@ -220,7 +233,10 @@ void BM_CourseStep(benchmark::State& state) {
   state.counters["piece_events_per_step"] =
       static_cast<double>(ours.PieceEvents() - eventsBefore) / static_cast<double>(steps);
 }
+void BM_CourseStep(benchmark::State& state) { RunCourse(state, 0); }
+void BM_CourseStepBesideAPool(benchmark::State& state) { RunCourse(state, kPooledFragments); }
 BENCHMARK(BM_CourseStep)->Iterations(30000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CourseStepBesideAPool)->Iterations(30000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

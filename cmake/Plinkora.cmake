@@ -16,12 +16,30 @@ if(PLK_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# On the desktop the back ends a run may never use (sound through SDL2_mixer, notifications through
+# libnotify) are loadable modules the program opens when first needed, so a headless run maps none
+# of the libraries under them. A page cannot load modules: there they are linked in.
+if(EMSCRIPTEN)
+  set(PLK_BACKEND_MODULES OFF)
+else()
+  set(PLK_BACKEND_MODULES ON)
+endif()
+# Each module's back end, and what it needs from its folder, compiled again for the module.
+set(PLK_MIXER_SOURCES platform/audio/MixerAudio.cpp platform/audio/MixerAudioModule.cpp
+  platform/audio/AudioClip.cpp platform/audio/RecordingAudio.cpp)
+set(PLK_NOTIFIER_SOURCES platform/services/DesktopNotifier.cpp
+  platform/services/DesktopNotifierModule.cpp)
+
 # plk_library(NAME DIR [DEPS ...]): a static library of every .cpp in DIR (recursively).
 function(plk_library name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
   # The entry points are the programs' own (app/main.cpp, app/web/ for the browser).
   list(FILTER srcs EXCLUDE REGEX "/app/(\\./)?(main\\.cpp|web/)")
-  if(EMSCRIPTEN)
+  # A loadable module's entry point is built into the module alone (app/CMakeLists.txt).
+  list(FILTER srcs EXCLUDE REGEX "/platform/[a-z]+/[A-Za-z]+Module\\.cpp$")
+  if(PLK_BACKEND_MODULES)
+    list(FILTER srcs EXCLUDE REGEX "/platform/(audio/MixerAudio|services/DesktopNotifier)\\.cpp$")
+  elseif(EMSCRIPTEN)
     # A page has no notification daemon to talk to.
     list(FILTER srcs EXCLUDE REGEX "/platform/services/DesktopNotifier\\.cpp$")
   endif()

@@ -32,6 +32,9 @@ plk_web_target(PkgConfig::BULLET "${PLK_WEB_PREFIX}/include/bullet"
 add_library(PkgConfig::GLES INTERFACE IMPORTED GLOBAL)
 target_link_options(PkgConfig::GLES INTERFACE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
 
+# SDL2_mixer is among the SDL libraries above.
+add_library(PkgConfig::MIXER INTERFACE IMPORTED GLOBAL)
+
 # No notification daemon in a page: notifications are kept and recorded, never shown.
 add_library(PkgConfig::NOTIFY INTERFACE IMPORTED GLOBAL)
 

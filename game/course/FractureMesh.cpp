@@ -13,8 +13,10 @@ namespace plk {
 namespace {
 
 constexpr float kFadeTime = 1.0f;
-// More fragments than any broken version of the course has.
-constexpr size_t kBlastCapacity = 32;
+// A burst breaks parts side by side, and a blast reaches the fragments of its neighbours' breaks
+// too: room for every fragment the course's pools hold together (eight copies each of a block's
+// 12, a cap's 4 and the box and spike rows' 4: 192).
+constexpr size_t kBlastCapacity = 192;
 
 }  // namespace
 

@@ -92,9 +92,16 @@ void FreeGiftManager::EveryFrame() {
       timer->Node().SetActive(true);
       BindClick(Click::None);
     }
-    char text[32];
-    FormatCountdown(RemainingSeconds(), text);
-    timer->SetText(text);
+    // The text changes once a second; formatting it every frame would only find it the same.
+    const float remaining = RemainingSeconds();
+    const long long shown = std::llround(static_cast<double>(remaining));
+    if (shown != countdownShown || timer->Id() != countdownLabel) {
+      char text[32];
+      FormatCountdown(remaining, text);
+      timer->SetText(text);
+      countdownShown = shown;
+      countdownLabel = timer->Id();
+    }
   }
   const AD_Controller* ad = AD_Controller::Instance(GetScene());
   if (ad && ad->GiftVideoAdAvailable()) {

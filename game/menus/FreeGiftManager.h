@@ -69,6 +69,8 @@ class FreeGiftManager final : public Component {
   void BindClick(Click click);
 
   Click click = Click::None;  // what the gift control's run-time binding is
+  long long countdownShown = 0;  // the whole seconds the countdown label last showed
+  ObjectId countdownLabel;       // the label that showed them
   const std::string lastGiftReceivedKey = "LastGiftReceived";
 };
 

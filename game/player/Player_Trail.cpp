@@ -4,12 +4,21 @@
 
 namespace plk {
 
+void Player_Trail::Created() {
+  trailParticles = Node().GetComponent<ParticleSystem>();
+  if (const ParticleSystem* ps = trailParticles.Get()) FitBuffer(*ps);
+}
+
+void Player_Trail::FitBuffer(const ParticleSystem& ps) {
+  const size_t capacity = static_cast<size_t>(ps.maxParticles);
+  if (particleBuffer.size() < capacity) particleBuffer = std::vector<Particle>(capacity);
+}
+
 void Player_Trail::AfterFrame() {
   if (!trailParticles) trailParticles = Node().GetComponent<ParticleSystem>();
   ParticleSystem* ps = trailParticles.Get();
   if (!ps) return;
-  const size_t capacity = static_cast<size_t>(ps->maxParticles);
-  if (particleBuffer.size() < capacity) particleBuffer = std::vector<Particle>(capacity);
+  FitBuffer(*ps);
   const int n = ps->GetParticles(particleBuffer);
   if (n >= 1) {
     const SceneNode* piece = Node().Parent();

@@ -16,8 +16,14 @@ class Player_Trail final : public Component {
   std::vector<Particle> particleBuffer;   // reused; grows only with the system's maximum count
   glm::vec3 targetRot{0.0f};              // Euler degrees given to the newest particle
 
+  // At load: the buffer is sized for the system's maximum count, so the first frame in play
+  // finds it ready.
+  void Created() override;
   // After every frame's updates: turns the newest particle.
   void AfterFrame() override;
+
+ private:
+  void FitBuffer(const ParticleSystem& ps);
 };
 
 }  // namespace plk

@@ -1,6 +1,7 @@
 #include "game/run/GameManager.h"
 
 #include <cassert>
+#include <utility>
 
 #include "game/run/DecimalText.h"
 #include "game/run/LevelChangeFade.h"
@@ -56,6 +57,7 @@ void GameManager::Created() {
   burstModeEnabled = store.GetInt(burstModeKey) == 1;
   GetScene().Events().Subscribe(*this, &GameManager::OnPieceSpawned);
   GetScene().Events().Subscribe(*this, &GameManager::OnEarn2xRewarded);
+  burstRoutine = BurstRoutine();
 }
 
 void GameManager::OnPieceSpawned(const PieceSpawned& event) { piece = event.piece; }
@@ -395,7 +397,7 @@ void GameManager::RaiseBurstModeLowerCollider() {
     Tweens().MoveY(*lower, burstModeLowerColliderTopPos, {.duration = kBurstRaiseTime});
 }
 
-void GameManager::DisableBurstMode() { StartRoutine(BurstRoutine()); }
+void GameManager::DisableBurstMode() { StartRoutine(std::move(burstRoutine)); }
 
 SteppedRoutine GameManager::BurstRoutine() {
   co_await WaitSeconds{kBurstFullDriveTime};

@@ -137,7 +137,7 @@ class GameManager final : public Component {
   // Moves the burst colliders to the piece's x, keeping their own y and z.
   void UpdateBurstModeCollidersPositon(float Xpos);
   void RaiseBurstModeLowerCollider();
-  // Starts the routine that eases the burst out and ends it.
+  // Starts the routine that eases the burst out and ends it; a load has one run, so one burst.
   void DisableBurstMode();
 
   // --- The rate prompt ---------------------------------------------------------------------------
@@ -180,6 +180,7 @@ class GameManager final : public Component {
   bool howToPlayShown = false;              // the how-to-play panel was opened in this load
   bool howToPlayTimeScaleRestored = false;  // the time scale went back to 1 after it closed
   Handle<SceneNode> piece;                  // the live piece's node: its one-shots play there
+  SteppedRoutine burstRoutine;  // made at Created (its frame is the heap's), started by the burst
   int diamondsCollectedInOneRun = 0;
   int diamondsAtTheStartOfGame = 0;
   int hits = 0;

@@ -191,6 +191,8 @@ PieceRefs BuildPieces(Scene& scene, const SoundBank& sounds) {
   pp->AddComponent<PlayerParent>();
   // The source the piece plays its taps from, made here so that the run's first piece adds nothing.
   AddOneShotSource(*pp);
+  // Each life's piece is carried as its child: its place in the list is made here too.
+  pp->ReserveChildren(pp->Children().size() + 1);
   refs.playerParent = pp;
 
   SceneNode* skinsNode = scene.CreateNode("Player Skins");

@@ -11,7 +11,13 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend, SoundBank sounds
     : sounds_(std::move(sounds)),
       backend_(std::move(backend)),
       voices_(static_cast<size_t>(backend_->ChannelCount())) {
-  for (const auto& clip : sounds_.Clips()) backend_->Prepare(*clip, 1.0f);
+  PlayCounts counts;
+  for (const auto& clip : sounds_.Clips()) {
+    backend_->Prepare(*clip, 1.0f);
+    counts.emplace(clip->Name(), 0);
+  }
+  unplayed_.reserve(counts.size());
+  while (!counts.empty()) unplayed_.push_back(counts.extract(counts.begin()));
 }
 
 void AudioSystem::SetVolume(float volume) {
@@ -49,7 +55,17 @@ int AudioSystem::PickChannel(int priority) const {
 void AudioSystem::Start(const AudioSource& source, const AudioClip& clip, float scale, bool main) {
   assert(source.IsActiveAndEnabled());
   auto it = played_.find(clip.Name());
-  if (it == played_.end()) it = played_.emplace(clip.Name(), 0).first;
+  if (it == played_.end()) {
+    const auto count = std::find_if(unplayed_.begin(), unplayed_.end(),
+                                    [&clip](const auto& c) { return c.key() == clip.Name(); });
+    if (count == unplayed_.end()) {
+      // A clip from outside the bank.
+      it = played_.emplace(clip.Name(), 0).first;
+    } else {
+      it = played_.insert(std::move(*count)).position;
+      unplayed_.erase(count);
+    }
+  }
   ++it->second;
 
   const int ch = PickChannel(source.Priority());

@@ -72,6 +72,9 @@ class AudioSystem final : public SceneSystem {
   std::unique_ptr<AudioBackend> backend_;  // closes before the clips go
   std::vector<Voice> voices_;              // one per channel
   PlayCounts played_;
+  // A count for each of the bank's clips not played yet, made with the system: a clip's first
+  // play (the first wall struck in play) moves its count into played_ instead of building one.
+  std::vector<PlayCounts::node_type> unplayed_;
   float volume_ = 1.0f;
   uint64_t serial_ = 0;
 };

@@ -13,7 +13,6 @@
 #include <optional>
 #include <string>
 
-#include "platform/audio/DeferredAudio.h"
 #include "platform/audio/RecordingAudio.h"
 
 namespace plk {
@@ -110,11 +109,9 @@ std::unique_ptr<AudioBackend> MixerAudio::Open(const FrameClock& clock, std::ost
   return std::unique_ptr<AudioBackend>(new MixerAudio(rate, channels));
 }
 
-std::unique_ptr<AudioBackend> MixerAudio::OpenInBackground(const FrameClock& clock,
-                                                           std::ostream& log) {
-  return std::make_unique<DeferredAudio>(
-      clock, kChannels, [&clock](std::ostream& openLog) { return Open(clock, openLog, false); },
-      log);
+std::unique_ptr<AudioBackend> MixerAudio::OpenOrSilentOffMain(const FrameClock& clock,
+                                                              std::ostream& log) {
+  return Open(clock, log, false);
 }
 
 MixerAudio::MixerAudio(int deviceRate, int deviceChannels)

@@ -13,7 +13,8 @@ class FrameClock;
 
 // The desktop back end on SDL2_mixer: each channel is a mixer channel with its own volume.
 // Clips are converted to the device's rate and channel count (and resampled for pitches other
-// than 1) once, when first prepared, and kept until the back end closes. One at a time.
+// than 1) once, when first prepared, and kept until the back end closes. One at a time. On the
+// desktop it is a module of its own the program loads when it opens a window (MixerAudioModule.h).
 class MixerAudio final : public AudioBackend {
  public:
   static constexpr int kChannels = 32;
@@ -24,9 +25,10 @@ class MixerAudio final : public AudioBackend {
   static std::unique_ptr<AudioBackend> OpenOrSilent(const FrameClock& clock, std::ostream& log);
   // The same, logging to stderr.
   static std::unique_ptr<AudioBackend> OpenOrSilent(const FrameClock& clock);
-  // The same on a thread of its own (a DeferredAudio): the caller goes on at once, silent until
-  // the device has opened.
-  static std::unique_ptr<AudioBackend> OpenInBackground(const FrameClock& clock, std::ostream& log);
+  // The same from a thread other than the main one: stderr is left alone and ALSA, the one
+  // library that prints while SDL probes, is told to keep quiet instead.
+  static std::unique_ptr<AudioBackend> OpenOrSilentOffMain(const FrameClock& clock,
+                                                           std::ostream& log);
 
   ~MixerAudio() override;
 

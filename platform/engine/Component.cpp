@@ -6,7 +6,6 @@ namespace plk {
 
 Component::~Component() = default;
 
-Scene& Component::GetScene() const { return node_->GetScene(); }
 FrameClock& Component::Clock() const { return GetScene().Clock(); }
 Random& Component::Rand() const { return GetScene().Rand(); }
 TweenRunner& Component::Tweens() const { return GetScene().Tweens(); }

@@ -36,7 +36,7 @@ class Component : public Object {
   ~Component() override;
 
   SceneNode& Node() const { return *node_; }
-  Scene& GetScene() const;
+  Scene& GetScene() const { return *scene_; }
   FrameClock& Clock() const;
   Random& Rand() const;
   TweenRunner& Tweens() const;
@@ -100,6 +100,7 @@ class Component : public Object {
   friend class Scene;
   friend class SceneNode;
   SceneNode* node_ = nullptr;
+  Scene* scene_ = nullptr;  // its node's, which never changes; asked for all the time
   bool enabled_ = true;
   bool active_ = false;  // last state announced through Enabled / Disabled
   bool created_ = false;

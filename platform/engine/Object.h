@@ -11,6 +11,14 @@ struct ObjectId {
   bool operator==(const ObjectId&) const = default;
 };
 
+class Object;
+
+// One entry of the object table: the object in it and the generation of ids that reach it.
+struct ObjectSlot {
+  Object* object = nullptr;  // null while the slot is free
+  uint32_t generation = 1;   // moves on when its object is destroyed
+};
+
 // Base of everything a handle can point at (scene nodes and components). Registers itself in a
 // process-wide slot table on construction; the slot's generation moves on at destruction, so every
 // handle to it reads absent from then on. Main thread only, like the rest of the engine.
@@ -23,13 +31,21 @@ class Object {
 
   ObjectId Id() const { return id_; }
 
-  // The live object behind an id, or null once it was destroyed.
-  static Object* Lookup(ObjectId id);
+  // The live object behind an id, or null once it was destroyed. Handles read it all the time,
+  // so it is inline and reads plain pointers that need no guard of a function's static.
+  static Object* Lookup(ObjectId id) {
+    if (id.index >= slotCount_) return nullptr;
+    const ObjectSlot& s = slots_[id.index];
+    return s.generation == id.generation ? s.object : nullptr;
+  }
   // Number of live objects; tests and the leak checks of the bot read it.
   static uint32_t LiveCount();
 
  private:
   ObjectId id_;
+
+  static inline const ObjectSlot* slots_ = nullptr;  // the table's storage; slot 0 stays empty
+  static inline uint32_t slotCount_ = 0;              // its length
 };
 
 }  // namespace plk

@@ -20,7 +20,7 @@ Scene::~Scene() {
   for (RoutineEntry& r : routines_) DestroyRoutine(r);
   routines_.clear();
   tweens_.Clear();
-  systemIndex_.clear();
+  systemSlots_.clear();
   systems_.clear();
 }
 

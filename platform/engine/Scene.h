@@ -5,7 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <typeinfo>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -19,6 +19,7 @@
 #include "platform/engine/SteppedRoutine.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/Tween.h"
+#include "platform/engine/TypeSlot.h"
 
 namespace plk {
 
@@ -62,19 +63,18 @@ class Scene {
   template <class T>
   T& AddSystem(std::unique_ptr<T> system) {
     T& ref = *system;
-    systemIndex_.push_back({&typeid(T), system.get()});
+    const size_t slot = TypeSlot::Of<std::remove_cv_t<T>>();
+    if (slot >= systemSlots_.size()) systemSlots_.resize(slot + 1, nullptr);
+    // The first system of a type is the one found.
+    if (!systemSlots_[slot]) systemSlots_[slot] = system.get();
     systems_.push_back(std::move(system));
     return ref;
   }
-  // Components ask for systems every frame: a short list searched by type_info address first
-  // (one comparison each) beats a map keyed on type names, which compares strings.
+  // Components ask for systems every frame: an index by the type's slot, no search.
   template <class T>
   T* GetSystem() const {
-    for (const SystemEntry& e : systemIndex_)
-      if (e.type == &typeid(T)) return static_cast<T*>(e.system);
-    for (const SystemEntry& e : systemIndex_)
-      if (*e.type == typeid(T)) return static_cast<T*>(e.system);
-    return nullptr;
+    const size_t slot = TypeSlot::Of<std::remove_cv_t<T>>();
+    return slot < systemSlots_.size() ? static_cast<T*>(systemSlots_[slot]) : nullptr;
   }
 
   // --- Nodes ----------------------------------------------------------------------------------
@@ -177,11 +177,7 @@ class Scene {
   SceneEvents events_;
   SceneInstances instances_;
   std::vector<std::unique_ptr<SceneSystem>> systems_;
-  struct SystemEntry {
-    const std::type_info* type;
-    SceneSystem* system;
-  };
-  std::vector<SystemEntry> systemIndex_;
+  std::vector<SceneSystem*> systemSlots_;  // by the system type's slot; null where none
 
   std::vector<SceneNode*> roots_;
   size_t nodeCount_ = 0;

@@ -33,11 +33,9 @@ void SceneNode::MarkWorldStale() {
   for (SceneNode* child : children_) child->MarkWorldStale();
 }
 
-uint64_t SceneNode::TransformStamp() const {
-  if (worldStale_) {
-    worldStamp_ = parent_ ? std::max(stamp_, parent_->TransformStamp()) : stamp_;
-    worldStale_ = false;
-  }
+uint64_t SceneNode::RefreshTransformStamp() const {
+  worldStamp_ = parent_ ? std::max(stamp_, parent_->TransformStamp()) : stamp_;
+  worldStale_ = false;
   return worldStamp_;
 }
 
@@ -112,7 +110,7 @@ glm::vec3 SceneNode::QuatToEuler(const glm::quat& q) {
 glm::vec3 SceneNode::LocalEulerAngles() const { return QuatToEuler(localRotation_); }
 void SceneNode::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(EulerToQuat(d)); }
 
-glm::mat4 SceneNode::LocalToWorld() const {
+const glm::mat4& SceneNode::LocalToWorld() const {
   const uint64_t stamp = TransformStamp();
   if (stamp != worldMatrixStamp_) {
     glm::mat4 m = glm::mat4_cast(localRotation_);
@@ -128,7 +126,12 @@ glm::mat4 SceneNode::LocalToWorld() const {
 
 glm::vec3 SceneNode::Position() const {
   if (!parent_) return localPosition_;
-  return glm::vec3(parent_->LocalToWorld() * glm::vec4(localPosition_, 1.0f));
+  const uint64_t stamp = TransformStamp();
+  if (stamp != worldPositionStamp_) {
+    worldPosition_ = glm::vec3(parent_->LocalToWorld() * glm::vec4(localPosition_, 1.0f));
+    worldPositionStamp_ = stamp;
+  }
+  return worldPosition_;
 }
 
 void SceneNode::SetPosition(const glm::vec3& world) {
@@ -172,6 +175,7 @@ glm::vec3 SceneNode::LossyScale() const {
 Component* SceneNode::AttachComponent(std::unique_ptr<Component> component, uint8_t hooks) {
   Component* c = component.get();
   c->node_ = this;
+  c->scene_ = scene_;
   c->hooks_ = hooks;
   if (hooks & Component::kListensLeftView) ++leftViewListeners_;
   components_.push_back(std::move(component));

@@ -75,7 +75,7 @@ class SceneNode final : public Object {
   void SetEulerAngles(const glm::vec3& degrees);
   // World scale, ignoring rotation (exact for axis-aligned parents).
   glm::vec3 LossyScale() const;
-  glm::mat4 LocalToWorld() const;
+  const glm::mat4& LocalToWorld() const;
   // The inverse of LocalToWorld: children placed in world space are placed through it.
   const glm::mat4& WorldToLocal() const;
   // Direction helpers in world space.
@@ -83,7 +83,9 @@ class SceneNode final : public Object {
   glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
   glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
   // Bumped whenever this node or an ancestor is moved by code; physics uses it to spot moved colliders.
-  uint64_t TransformStamp() const;
+  // Read for every moved node every frame, so the common case (nothing on the path touched since
+  // the last read) is inline.
+  uint64_t TransformStamp() const { return worldStale_ ? RefreshTransformStamp() : worldStamp_; }
 
   // --- Components -------------------------------------------------------------------------------
   template <class T, class... Args>
@@ -108,6 +110,7 @@ class SceneNode final : public Object {
   friend class Component;
   void Touch();
   void MarkWorldStale();
+  uint64_t RefreshTransformStamp() const;
   void RefreshActiveInScene(bool parentActive);
   Component* AttachComponent(std::unique_ptr<Component> component, uint8_t hooks);
 
@@ -133,8 +136,10 @@ class SceneNode final : public Object {
   // or move once a frame while renderers, physics and the game read them many times.
   mutable glm::mat4 worldMatrix_{1.0f};
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable glm::vec3 worldPosition_{0.0f};
   mutable uint64_t worldMatrixStamp_ = 0;
   mutable uint64_t worldRotationStamp_ = 0;
+  mutable uint64_t worldPositionStamp_ = 0;
   mutable glm::mat4 worldInverse_{1.0f};  // of worldMatrix_, under its own stamp
   mutable uint64_t worldInverseStamp_ = 0;
   std::vector<std::unique_ptr<Component>> components_;

@@ -105,9 +105,8 @@ TweenHandle TweenRunner::Float(Object& owner, std::function<float()> get,
   return Add(std::move(t));
 }
 
-void TweenRunner::Begin(Tween& t) {
+void TweenRunner::Begin(Tween& t, Object* o) {
   t.begun = true;
-  Object* o = t.target.Get();
   if (!o) return;
   switch (t.kind) {
     case Kind::Move: t.from = glm::vec4(static_cast<SceneNode*>(o)->Position(), 0.0f); break;
@@ -127,8 +126,7 @@ void TweenRunner::Begin(Tween& t) {
   }
 }
 
-void TweenRunner::Apply(Tween& t, float e) {
-  Object* o = t.target.Get();
+void TweenRunner::Apply(Tween& t, Object* o, float e) {
   if (!o) return;
   // The last step lands exactly on the target: the game compares tweened colours for equality.
   const glm::vec4 v = e >= 1.0f ? t.to : t.from + (t.to - t.from) * e;
@@ -227,11 +225,15 @@ void TweenRunner::Advance(float dt) {
       t.ready = true;
       continue;
     }
-    if (t.kind != Kind::Interval && t.kind != Kind::Callback && !t.target) {
-      t.dead = true;  // its object is gone
-      if (t.sequence)
-        if (SequenceState* s = FindSequence(t.sequence)) s->dead = true;
-      continue;
+    Object* o = nullptr;
+    if (t.kind != Kind::Interval && t.kind != Kind::Callback) {
+      o = t.target.Get();
+      if (!o) {
+        t.dead = true;  // its object is gone
+        if (t.sequence)
+          if (SequenceState* s = FindSequence(t.sequence)) s->dead = true;
+        continue;
+      }
     }
     float step = dt;
     if (t.desc.delay > 0.0f) {
@@ -240,23 +242,24 @@ void TweenRunner::Advance(float dt) {
       step = -t.desc.delay;
       t.desc.delay = 0.0f;
     }
-    if (!t.begun) Begin(t);
+    if (!t.begun) Begin(t, o);
     t.elapsed += step;
     const float d = t.desc.duration;
     if (t.elapsed + 1e-6f < d) {
       float u = t.elapsed / d;
       if (t.desc.loopType == LoopType::Yoyo && (t.loopsDone % 2 == 1)) u = 1.0f - u;
-      Apply(t, ApplyEase(t.desc.ease, u));
+      Apply(t, o, ApplyEase(t.desc.ease, u));
       continue;
     }
     // One loop done.
     ++t.loopsDone;
     const bool more = t.desc.loops < 0 || t.loopsDone < t.desc.loops;
     const bool backward = t.desc.loopType == LoopType::Yoyo && (t.loopsDone % 2 == 0);
-    Apply(t, backward ? 0.0f : 1.0f);
+    Apply(t, o, backward ? 0.0f : 1.0f);
     if (more && d > 0.0f) {
       t.elapsed = std::fmod(t.elapsed - d, d);
-      if (t.desc.loopType == LoopType::Restart) Apply(t, 0.0f);
+      // Looked up again: a float tween's setter may have destroyed its owner.
+      if (t.desc.loopType == LoopType::Restart) Apply(t, t.target.Get(), 0.0f);
       continue;
     }
     Tween& done = tweens_[i];
@@ -274,7 +277,7 @@ int TweenRunner::Kill(TweenHandle handle, bool complete) {
     s->dead = true;
     for (Tween& t : tweens_)
       if (!t.dead && t.sequence == s->id) {
-        if (complete) Apply(t, 1.0f);
+        if (complete) Apply(t, t.target.Get(), 1.0f);
         t.dead = true;
         ++killed;
       }
@@ -285,8 +288,9 @@ int TweenRunner::Kill(TweenHandle handle, bool complete) {
   for (Tween& t : tweens_) {
     if (t.dead || t.id != handle.id) continue;
     if (complete) {
-      if (!t.begun) Begin(t);
-      Apply(t, 1.0f);
+      Object* o = t.target.Get();
+      if (!t.begun) Begin(t, o);
+      Apply(t, o, 1.0f);
       t.dead = true;
       if (t.desc.onComplete) completions_.push_back(std::move(t.desc.onComplete));
     }
@@ -304,8 +308,9 @@ int TweenRunner::KillTarget(const Object& target, bool complete) {
     if (t.sequence)
       if (SequenceState* s = FindSequence(t.sequence)) s->dead = true;
     if (complete) {
-      if (!t.begun) Begin(t);
-      Apply(t, 1.0f);
+      Object* o = t.target.Get();
+      if (!t.begun) Begin(t, o);
+      Apply(t, o, 1.0f);
       if (t.desc.onComplete) completions_.push_back(std::move(t.desc.onComplete));
     }
     t.dead = true;

@@ -130,8 +130,9 @@ class TweenRunner {
 
   Tween MakeTween(Kind kind, Object* target, TweenDesc desc);
   TweenHandle Add(Tween t);
-  void Begin(Tween& t);
-  void Apply(Tween& t, float eased);
+  // `o` is the tween's target, looked up once by the caller (null for intervals and callbacks).
+  void Begin(Tween& t, Object* o);
+  void Apply(Tween& t, Object* o, float eased);
   void Finish(Tween& t);
   void StartNextStep(SequenceState& s);
   SequenceState* FindSequence(uint64_t id);

@@ -13,6 +13,11 @@ Body::~Body() {
   if (world_) world_->Forget(*object_);
 }
 
+void Body::Created() {
+  if (Node().ActiveInScene() || !IsEnabled()) return;
+  if (PhysicsWorld* world = GetScene().GetSystem<PhysicsWorld>()) world->Prepare(*this);
+}
+
 void Body::Enabled() {
   sleeping_ = false;
   if (PhysicsWorld* world = GetScene().GetSystem<PhysicsWorld>()) world->Add(*this);

@@ -89,6 +89,8 @@ class Body final : public Component {
   glm::quat Rotation() const;
   void SetRotation(const glm::quat& rotation);
 
+  // As a Collider: made on an inactive node, it is built and parked at once.
+  void Created() final;
   void Enabled() final;
   void Disabled() final;
 

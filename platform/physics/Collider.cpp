@@ -10,6 +10,11 @@ Collider::~Collider() {
   if (world_) world_->Forget(*object_);
 }
 
+void Collider::Created() {
+  if (Node().ActiveInScene() || !IsEnabled()) return;
+  if (PhysicsWorld* world = GetScene().GetSystem<PhysicsWorld>()) world->Prepare(*this);
+}
+
 void Collider::Enabled() {
   if (PhysicsWorld* world = GetScene().GetSystem<PhysicsWorld>()) world->Add(*this);
 }

@@ -42,6 +42,9 @@ class Collider : public Component {
   // The active Body this collider shapes, or null.
   Body* AttachedBody() const { return body_; }
 
+  // Made on an inactive node (a pooled copy waiting at load), it is built and parked at once, so
+  // that the node's activation later builds nothing.
+  void Created() final;
   void Enabled() final;
   void Disabled() final;
 

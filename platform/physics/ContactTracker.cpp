@@ -31,15 +31,25 @@ bool Carried(const Collider* rider, const Collider* support) {
          rider->Node().IsDescendantOf(&support->Node());
 }
 
+// Room for as many touching pairs as the world's pool of Bullet manifolds holds (past it Bullet
+// itself reaches the heap): a burst's fragments, down on the walls and on one another, come to
+// about 150 in half an hour's play. A pair brings at most a manifold's four points, seen from both
+// sides; a step's events are one for each pair touching and one for each pair that ended.
+constexpr size_t kPairs = 256;
+constexpr size_t kPointsPerPair = 2 * 4;
+constexpr size_t kEventsPerPair = 2;
+// Pairs kept going although Bullet lost their points: a sleeper or two at a time.
+constexpr size_t kCarried = 16;
+
 }  // namespace
 
 ContactTracker::ContactTracker() {
-  // Enough for the course; a busier scene grows these once and keeps them.
-  touches_.reserve(64);
-  pairs_.reserve(64);
-  points_.reserve(512);
-  events_.reserve(128);
-  carried_.reserve(16);
+  // A busier scene grows these once and keeps them.
+  touches_.reserve(kPairs);
+  pairs_.reserve(kPairs);
+  points_.reserve(kPairs * kPointsPerPair);
+  events_.reserve(kPairs * kEventsPerPair);
+  carried_.reserve(kCarried);
 }
 
 void ContactTracker::BeginStep() {

@@ -2,6 +2,7 @@
 
 #include <LinearMath/btMatrix3x3.h>
 
+#include <cstdint>
 #include <glm/common.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -25,9 +26,8 @@ void Compose(Pose& p, const ParentPose& parent, const SceneNode& node) {
   if (!IsUnit(node.LocalScale())) p.scale *= Bt(node.LocalScale());
 }
 
-ParentPose ChainPose(const SceneNode& node) {
-  ParentPose p;
-  if (const SceneNode* parent = node.Parent()) p = ChainPose(*parent);
+// `p`, the chain above `node`, becomes the chain down to it.
+void Extend(ParentPose& p, const SceneNode& node) {
   Compose(p, p, node);
   const bool rotated = !IsIdentity(node.LocalRotation());
   const bool scaled = !IsUnit(node.LocalScale());
@@ -38,6 +38,12 @@ ParentPose ChainPose(const SceneNode& node) {
     p.linear = p.plain ? local : p.linear * local;
     p.plain = false;
   }
+}
+
+ParentPose ChainPose(const SceneNode& node) {
+  ParentPose p;
+  if (const SceneNode* parent = node.Parent()) p = ChainPose(*parent);
+  Extend(p, node);
   return p;
 }
 
@@ -58,15 +64,28 @@ Pose PoseOf(const SceneNode& node) {
 Pose ChainPoses::Of(const SceneNode& node) {
   const SceneNode* parent = node.Parent();
   if (!parent) return PoseOf(node);
-  const uint64_t stamp = parent->TransformStamp();
-  if (parent != parent_ || stamp != parentStamp_) {
-    chain_ = ChainPose(*parent);
-    parent_ = parent;
-    parentStamp_ = stamp;
-  }
-  Pose p = chain_;
-  Compose(p, chain_, node);
+  const ParentPose& chain = Chain(*parent);
+  Pose p = chain;
+  Compose(p, chain, node);
   return p;
+}
+
+const ParentPose& ChainPoses::Chain(const SceneNode& node) {
+  const uint64_t stamp = node.TransformStamp();
+  // The address mixed (Fibonacci hashing) so that nodes made one after another spread out.
+  const uint64_t mixed =
+      static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&node)) * 0x9E3779B97F4A7C15ull;
+  Kept& kept = kept_[mixed >> (64 - kKeptBits)];
+  if (kept.node == &node && kept.stamp == stamp) return kept.chain;
+  // Worked out from the parent's kept chain: a moving wall's parts, and theirs, extend one chain.
+  // The parent's may sit in this very place, and is then extended where it is.
+  static const ParentPose kRoot;
+  const SceneNode* parent = node.Parent();
+  kept.chain = parent ? Chain(*parent) : kRoot;
+  Extend(kept.chain, node);
+  kept.node = &node;
+  kept.stamp = stamp;
+  return kept.chain;
 }
 
 glm::vec3 AbsScale(const Pose& pose) { return glm::abs(Glm(pose.scale)); }

@@ -6,6 +6,8 @@
 #include <LinearMath/btQuaternion.h>
 #include <LinearMath/btVector3.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <glm/vec3.hpp>
 
@@ -29,17 +31,30 @@ struct ParentPose : Pose {
 // The same arithmetic as SceneNode's Position(), Rotation() and LossyScale().
 Pose PoseOf(const SceneNode& node);
 
-// Poses of many nodes read one after another: the parts of a row sit side by side under one
-// moving parent, so its chain is worked out once for the run of its children, while it stays put.
+// Poses of many nodes read one after another, step after step: the chain down to each parent is
+// kept while nothing on it moves and is extended from its own parent's, so the parts of a moving
+// wall share one worked out once, and parts moving under parents standing still (bobbing, tweened)
+// reuse theirs from step to step.
 class ChainPoses {
  public:
   // Equal to PoseOf(node).
   Pose Of(const SceneNode& node);
 
  private:
-  const SceneNode* parent_ = nullptr;  // whose chain is kept; null for none
-  uint64_t parentStamp_ = 0;           // the parent's transform stamp when it was worked out
-  ParentPose chain_;
+  // Room for the chains of every moving part's parents in a course; two sharing a place only cost
+  // working one out again.
+  static constexpr int kKeptBits = 6;
+  static constexpr size_t kKept = size_t{1} << kKeptBits;
+  struct Kept {
+    const SceneNode* node = nullptr;  // whose chain this is, its own placement included
+    uint64_t stamp = 0;               // the node's transform stamp when it was worked out
+    ParentPose chain;
+  };
+
+  // The chain from the root down to `node`.
+  const ParentPose& Chain(const SceneNode& node);
+
+  std::array<Kept, kKept> kept_;  // placed by the node's address
 };
 // The size of the pose's scale along each axis: shapes are built for it, mirroring aside.
 glm::vec3 AbsScale(const Pose& pose);

@@ -28,6 +28,17 @@ btTransform PhysicsPose(const PhysicsObject& obj, const Pose& pose) {
   return t;
 }
 
+// Puts `slot` into the sorted `slots`, once.
+void InsertSlot(std::vector<uint32_t>& slots, uint32_t slot) {
+  const auto at = std::lower_bound(slots.begin(), slots.end(), slot);
+  if (at == slots.end() || *at != slot) slots.insert(at, slot);
+}
+
+void EraseSlot(std::vector<uint32_t>& slots, uint32_t slot) {
+  const auto at = std::lower_bound(slots.begin(), slots.end(), slot);
+  if (at != slots.end() && *at == slot) slots.erase(at);
+}
+
 int Group(const PhysicsObject& obj) { return obj.body ? kBodyGroup : kFixedGroup; }
 
 // The groups the object meets: none without a shape.
@@ -51,15 +62,23 @@ PhysicsObject& ObjectTable::Create(SceneNode& node) {
   obj.node = &node;
   obj.slot = objects_.size() - 1;
   tracked_.push_back({&node, 0, &obj});
+  // Made at load with the rest: the live lists then have room for every object there is.
+  live_.reserve(objects_.capacity());
+  liveBodies_.reserve(objects_.capacity());
+  live_.push_back(static_cast<uint32_t>(obj.slot));
   return obj;
 }
 
 void ObjectTable::Delete(PhysicsObject& obj) {
   Leave(obj);
+  Deaden(obj);
   const size_t slot = obj.slot;
   objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(slot));
   tracked_.erase(tracked_.begin() + static_cast<std::ptrdiff_t>(slot));
   for (size_t i = slot; i < objects_.size(); ++i) objects_[i]->slot = i;
+  for (std::vector<uint32_t>* slots : {&live_, &liveBodies_})
+    for (uint32_t& s : *slots)
+      if (s > slot) --s;
 }
 
 void ObjectTable::Build(PhysicsObject& obj) {
@@ -111,10 +130,24 @@ void ObjectTable::Build(PhysicsObject& obj) {
     Join(obj);
 }
 
-void ObjectTable::AddBody(PhysicsObject& obj) { bodies_.push_back(&obj); }
+void ObjectTable::AddBody(PhysicsObject& obj) {
+  if (!obj.parked) InsertSlot(liveBodies_, static_cast<uint32_t>(obj.slot));
+}
 
 void ObjectTable::RemoveBody(PhysicsObject& obj) {
-  bodies_.erase(std::find(bodies_.begin(), bodies_.end(), &obj));
+  EraseSlot(liveBodies_, static_cast<uint32_t>(obj.slot));
+}
+
+void ObjectTable::Enliven(PhysicsObject& obj) {
+  const auto slot = static_cast<uint32_t>(obj.slot);
+  InsertSlot(live_, slot);
+  if (obj.body) InsertSlot(liveBodies_, slot);
+}
+
+void ObjectTable::Deaden(PhysicsObject& obj) {
+  const auto slot = static_cast<uint32_t>(obj.slot);
+  EraseSlot(live_, slot);
+  EraseSlot(liveBodies_, slot);
 }
 
 void ObjectTable::Resync(PhysicsObject& obj) { tracked_[obj.slot].stamp = 0; }
@@ -123,6 +156,7 @@ void ObjectTable::Park(PhysicsObject& obj) {
   if (obj.parked) return;
   obj.parked = true;
   Leave(obj);
+  Deaden(obj);
   HoldStill(obj);
 }
 
@@ -177,6 +211,7 @@ void ObjectTable::HoldStill(PhysicsObject& obj) {
 
 void ObjectTable::Unpark(PhysicsObject& obj) {
   obj.parked = false;
+  Enliven(obj);
   btRigidBody& rb = *obj.rigid;
   tracked_[obj.slot].stamp = obj.node->TransformStamp();
   const Pose pose = poses_.Of(*obj.node);
@@ -200,8 +235,8 @@ void ObjectTable::Rescale(PhysicsObject& obj, const glm::vec3& scale) {
 }
 
 void ObjectTable::SyncFromNodes() {
-  for (Tracked& t : tracked_) {
-    if (t.object->parked) continue;
+  for (const uint32_t slot : live_) {
+    Tracked& t = tracked_[slot];
     const uint64_t stamp = t.node->TransformStamp();
     if (stamp == t.stamp) continue;
     t.stamp = stamp;
@@ -225,8 +260,8 @@ void ObjectTable::SyncFromNodes() {
 }
 
 void ObjectTable::SyncToNodes() {
-  for (PhysicsObject* o : bodies_) {
-    PhysicsObject& obj = *o;
+  for (const uint32_t slot : liveBodies_) {
+    PhysicsObject& obj = *tracked_[slot].object;
     if (!obj.Dynamic()) continue;
     const btTransform& t = obj.rigid->getWorldTransform();
     const glm::quat r = Glm(t.getRotation());
@@ -234,17 +269,18 @@ void ObjectTable::SyncToNodes() {
     obj.previousRotation = obj.node->Rotation();
     obj.node->SetRotation(r);
     obj.node->SetPosition(Glm(t.getOrigin()) - r * (obj.offset * obj.scale));
-    tracked_[obj.slot].stamp = obj.node->TransformStamp();
+    tracked_[slot].stamp = obj.node->TransformStamp();
   }
 }
 
 void ObjectTable::CollectDrawnPoses(float fraction, DrawnPoses& out) const {
-  // At most one shift a body; bodies are made at load, so this grows only after a load.
-  out.Reserve(bodies_.size());
-  for (const PhysicsObject* o : bodies_) {
-    const PhysicsObject& obj = *o;
+  // At most one shift an object, parked ones counted: they come back all through a run, but
+  // objects are made at load, so this grows only after a load.
+  out.Reserve(objects_.size());
+  for (const uint32_t slot : liveBodies_) {
+    const PhysicsObject& obj = *tracked_[slot].object;
     // Not yet stepped, or moved by code since: the stepped pose is the one to draw.
-    if (!obj.Dynamic() || tracked_[obj.slot].stamp != obj.node->TransformStamp()) continue;
+    if (!obj.Dynamic() || tracked_[slot].stamp != obj.node->TransformStamp()) continue;
     const glm::vec3 at = obj.node->Position();
     const glm::quat turn = obj.node->Rotation();
     const glm::vec3 drawnAt = glm::mix(obj.previousPosition, at, fraction);

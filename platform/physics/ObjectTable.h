@@ -36,7 +36,11 @@ class ObjectTable {
   // The object's Body joined or left: only objects with a Body are written back to their nodes.
   void AddBody(PhysicsObject& obj);
   void RemoveBody(PhysicsObject& obj);
-  const std::vector<PhysicsObject*>& Bodies() const { return bodies_; }
+  // Those of them in the world or waiting to join it, in registration order.
+  template <typename Visit>
+  void ForEachLiveBody(Visit&& visit) const {
+    for (const uint32_t slot : liveBodies_) visit(*tracked_[slot].object);
+  }
   // The object takes its node's pose again at the next step, moved or not.
   void Resync(PhysicsObject& obj);
   // Its node went inactive or its collider was switched off: the object leaves the Bullet world,
@@ -74,12 +78,19 @@ class ObjectTable {
   void Join(PhysicsObject& obj);
   // Out of the Bullet world, or of the objects waiting to join it.
   void Leave(PhysicsObject& obj);
+  // Into or out of the live lists, which keep registration order.
+  void Enliven(PhysicsObject& obj);
+  void Deaden(PhysicsObject& obj);
 
   btDiscreteDynamicsWorld& world_;
   btEmptyShape emptyShape_;                              // the shape of objects that touch nothing
   std::vector<std::unique_ptr<PhysicsObject>> objects_;  // registration order
   std::vector<Tracked> tracked_;                         // the same order
-  std::vector<PhysicsObject*> bodies_;                   // those of them with a Body
+  // Slots of the objects not parked, and of those of them with a Body: the per-step passes walk
+  // these, not the pool copies waiting parked by the thousand. Both keep the capacity of
+  // objects_, so parking and unparking never reach the heap.
+  std::vector<uint32_t> live_;
+  std::vector<uint32_t> liveBodies_;
   std::vector<PhysicsObject*> joining_;  // those marked joining, in the order they came
   ChainPoses poses_;                     // the nodes' poses, read in registration order
 };

@@ -105,8 +105,9 @@ glm::vec3 PhysicsWorld::Gravity() const { return Glm(impl_->world.getGravity());
 
 void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
   impl_->world.setGravity(Bt(gravity));
-  for (PhysicsObject* o : impl_->objects.Bodies())
-    if (o->Dynamic()) o->rigid->setGravity(Bt(gravity));
+  impl_->objects.ForEachLiveBody([&](PhysicsObject& o) {
+    if (o.Dynamic()) o.rigid->setGravity(Bt(gravity));
+  });
 }
 
 void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
@@ -158,6 +159,11 @@ void PhysicsWorld::Add(Collider& collider) {
   collider.object_ = obj;
   collider.body_ = obj->body;
   impl_->objects.Build(*obj);
+}
+
+void PhysicsWorld::Prepare(Collider& collider) {
+  Add(collider);
+  Park(*collider.object_);
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -250,6 +256,11 @@ void PhysicsWorld::Add(Body& body) {
   body.object_ = obj;
   impl_->objects.AddBody(*obj);
   impl_->objects.Build(*obj);
+}
+
+void PhysicsWorld::Prepare(Body& body) {
+  Add(body);
+  Park(*body.object_);
 }
 
 void PhysicsWorld::Remove(Body& body) {

@@ -89,6 +89,10 @@ class PhysicsWorld final : public SceneSystem {
   // component is being destroyed or whose switched-off collider a new Body passes over.
   void Add(Collider& collider);
   void Remove(Collider& collider);
+  // Registers a collider or body of an inactive node straight into the parked state: its
+  // Bullet object exists before its node first becomes active.
+  void Prepare(Collider& collider);
+  void Prepare(Body& body);
   void Park(PhysicsObject& obj);
   void Resume(PhysicsObject& obj);
   void Forget(PhysicsObject& obj);

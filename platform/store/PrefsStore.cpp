@@ -307,8 +307,36 @@ const std::string& PrefsStore::GetString(std::string_view key) const {
   return value ? *value : kEmpty;
 }
 
+std::vector<PrefsStore::Entries::node_type> PrefsStore::MakeSpares() {
+  // Map nodes come only out of a map: these are made in one under names of their own, then
+  // taken out, each keeping its name's room.
+  Entries made;
+  for (size_t i = 0; i < kSpareEntries; ++i) {
+    std::string name;
+    name.reserve(kSpareKeyLength);
+    name = std::to_string(i);
+    made.emplace(std::move(name), Value());
+  }
+  std::vector<Entries::node_type> spares;
+  spares.reserve(kSpareEntries);
+  while (!made.empty()) spares.push_back(made.extract(made.begin()));
+  return spares;
+}
+
+void PrefsStore::KeepSpare(Entries::node_type entry) {
+  if (spares_.size() < spares_.capacity()) spares_.push_back(std::move(entry));
+}
+
 void PrefsStore::AddEntry(std::string_view key, Value value) {
-  entries_.emplace(std::string(key), std::move(value));
+  if (spares_.empty()) {
+    entries_.emplace(std::string(key), std::move(value));
+  } else {
+    Entries::node_type entry = std::move(spares_.back());
+    spares_.pop_back();
+    entry.key().assign(key);
+    entry.mapped() = std::move(value);
+    entries_.insert(std::move(entry));
+  }
   layout_ = NextLayout();
 }
 
@@ -336,14 +364,14 @@ bool PrefsStore::SetString(std::string_view key, std::string_view value) {
 bool PrefsStore::DeleteKey(std::string_view key) {
   const auto it = entries_.find(key);
   if (it != entries_.end()) {
-    entries_.erase(it);
+    KeepSpare(entries_.extract(it));
     layout_ = NextLayout();
   }
   return Save(key);
 }
 
 bool PrefsStore::DeleteAll() {
-  entries_.clear();
+  while (!entries_.empty()) KeepSpare(entries_.extract(entries_.begin()));
   layout_ = NextLayout();
   if (!db_) return true;
   if (!HasUnsaved() && Run(deleteAll_)) return true;

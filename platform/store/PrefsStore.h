@@ -55,6 +55,12 @@ class PrefsStore final : public SceneSystem {
   static constexpr std::chrono::milliseconds kRetryInterval{500};
   // How long closing waits for the lock, to save what is still unsaved.
   static constexpr int kCloseWaitMs = 2000;
+  // Entries made with the store for keys written later, so that a key's first write (a score, a
+  // bought burst, in play) reaches no heap: the game writes a few dozen keys, the sixteen shapes'
+  // ownership keys among them, none of a name longer than kSpareKeyLength. Past them a new key
+  // takes its entry from the heap as usual.
+  static constexpr size_t kSpareEntries = 64;
+  static constexpr size_t kSpareKeyLength = 32;
 
   // Opens (creating the folder and the file when missing) <dataDir>/prefs.sqlite3.
   explicit PrefsStore(const std::filesystem::path& dataDir);
@@ -138,6 +144,9 @@ class PrefsStore final : public SceneSystem {
   static uint64_t NextLayout();
   int ReadInt(const Value& value, const Range* range) const;
   void AddEntry(std::string_view key, Value value);
+  static std::vector<Entries::node_type> MakeSpares();
+  // Gives a removed entry back to the spares while they have room.
+  void KeepSpare(Entries::node_type entry);
 
   std::filesystem::path path_;
   sqlite3* db_ = nullptr;
@@ -145,6 +154,7 @@ class PrefsStore final : public SceneSystem {
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
   Entries entries_;
+  std::vector<Entries::node_type> spares_ = MakeSpares();  // entries for keys not written yet
   std::vector<Range> ranges_;
   uint64_t layout_ = NextLayout();              // renewed whenever a key or a range comes or goes
   std::set<std::string, std::less<>> unsaved_;  // keys whose file value lags memory's

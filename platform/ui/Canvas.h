@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -33,20 +34,41 @@ class Canvas final : public Component {
   float ScaleFactor() const;
   // The screen's size in canvas units.
   glm::vec2 Size() const;
-  // Follows the camera now (done by the UI system every frame), and re-applies the anchors below
-  // it when its size in canvas units has changed.
+  // Follows the camera now (the UI system asks every frame), and re-applies the anchors below it
+  // when its size in canvas units has changed. Returns at once while nothing it reads has changed
+  // since it last placed: the camera, either node's transform, the screen and its own settings.
   void Place();
+  // The same with the main camera and the screen's size already looked up, as the UI system
+  // does once for all its canvases.
+  void Place(Camera* mainCamera, glm::ivec2 screen);
 
   // While active it is drawn and pressed through the UI system; enabling places it at once.
   void Enabled() override;
   void Disabled() override;
 
  private:
+  // Everything a placement is made from; equal inputs make an equal placement.
+  struct Placement {
+    const Camera* camera = nullptr;
+    uint64_t cameraStamp = 0;  // the camera node's transform stamp
+    uint64_t ownStamp = 0;     // this node's, as the placement left it
+    glm::ivec2 screen{0, 0};
+    float orthographicSize = 0.0f;
+    glm::vec2 referenceResolution{0.0f, 0.0f};
+    float matchWidthOrHeight = 0.0f;
+    float planeDistance = 0.0f;
+    bool fitInside = false;
+    bool operator==(const Placement&) const = default;
+  };
+
   glm::ivec2 ScreenSize() const;
+  float ScaleFactor(glm::ivec2 screen) const;
   void ApplyAnchors(glm::vec2 size);
 
   glm::vec2 anchoredSize_{0.0f, 0.0f};  // the size the anchors were last applied for
   std::vector<UiAnchor*> anchors_;      // scratch for applying them
+  Placement placed_;                    // what the last placement was made from
+  float placedScale_ = 1.0f;            // the ScaleFactor it used
 };
 
 }  // namespace plk

@@ -67,7 +67,9 @@ void UiSystem::SortCanvases() const {
 
 void UiSystem::PlaceOverlays() {
   SortCanvases();
-  for (Canvas* c : ordered_) c->Place();
+  Camera* main = Camera::Main(scene_);
+  const glm::ivec2 screen = ScreenSize();
+  for (Canvas* c : ordered_) c->Place(main, screen);
 }
 
 UiElement* UiSystem::HitNode(SceneNode& node, glm::vec2 screen, const Camera& camera,

@@ -3,8 +3,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
+#include "app/BackendModule.h"
+#include "platform/audio/MixerAudioModule.h"
 #include "platform/render/RgbImage.h"
+#include "platform/services/DesktopNotifierModule.h"
 #include "tests/app/RunProgram.h"
 #include "tests/app/TempDir.h"
 
@@ -26,6 +30,13 @@ TEST(Install, PlacesTheProgramItsDesktopEntryTheIconSetAndTheLicence) {
   const fs::path program = prefix / "bin" / "plinkora";
   ASSERT_TRUE(fs::exists(program));
   EXPECT_NE(fs::status(program).permissions() & fs::perms::owner_exec, fs::perms::none);
+  // The optional back ends, where the installed program looks for them.
+  const fs::path modules = prefix / "bin" / BackendModule::kFolderFromProgram;
+  for (const auto& [file, function] : {std::pair{BackendModule::kMixer, kOpenMixerAudio},
+                                       std::pair{BackendModule::kNotifier, kNewDesktopNotifier}}) {
+    std::string error;
+    EXPECT_NE(BackendModule::Find(modules, file, function, error), nullptr) << error;
+  }
   const std::string entry = ReadText(prefix / "share" / "applications" / "plinkora.desktop");
   for (const char* line : {"[Desktop Entry]\n", "\nType=Application\n", "\nName=Plinkora\n",
                            "\nExec=plinkora\n", "\nIcon=plinkora\n", "\nCategories=Game;"})

@@ -170,6 +170,26 @@ TEST(FreeGift, AStoredTimeThatIsNoNumberRestartsTheWaitFromNow) {
   }
 }
 
+TEST(FreeGift, TheCountdownFollowsTheClockOnTheFrameItMoves) {
+  GiftScene s;
+  ASSERT_EQ(s.Label("GiftTimerText"), "6 : 00 : 00");
+  const struct {
+    double move;  // seconds the clock moves on before the frame
+    const char* text;
+  } steps[] = {
+      {61.0, "5 : 58 : 59"},
+      {0.1, "5 : 58 : 59"},
+      {3599.0, "4 : 59 : 00"},
+      {-7200.0, "6 : 00 : 00"},  // set back before the last gift: no time has passed
+      {7200.0 + 59.0, "4 : 58 : 01"},
+  };
+  for (const auto& step : steps) {
+    s.systems.clock->Move(step.move);
+    s.Frames(1);
+    EXPECT_EQ(s.Label("GiftTimerText"), step.text) << step.move;
+  }
+}
+
 TEST(FreeGift, TheCountdownRoundsTheRemainingTimeOnceAndSplitsIt) {
   const struct {
     float seconds;

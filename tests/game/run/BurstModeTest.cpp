@@ -8,8 +8,10 @@
 #include "game/course/WallChild.h"
 #include "game/course/WallSpawner.h"
 #include "game/player/Player.h"
+#include "platform/physics/BulletPool.h"
 #include "platform/physics/Collider.h"
 #include "tests/game/GameSceneFixture.h"
+#include "tests/platform/audio/HeapCounter.h"
 
 namespace plk::test {
 namespace {
@@ -127,6 +129,26 @@ TEST(BurstMode, ABurstRunSmashesThroughTheCourseForEightSecondsAndEnds) {
   // Every fragment is back in its pool a second after the last break.
   g.Seconds(1.1f);
   EXPECT_EQ(g.BrokenOut(), 0u);
+}
+
+// Once a first burst run has grown every list and pool to its size, a later one, from the press
+// that starts it to the burst's end, takes nothing from the heap: the run's piece with its body
+// and trail, the burst's routine, the breaks, the store's writes and the sounds.
+TEST(BurstMode, ALaterBurstRunAllocatesNothingFromItsStartToItsEnd) {
+  const auto heap = [] { return HeapAllocations() + BulletPool::HeapBlocks(); };
+  BurstRun g;
+  g.StartBurstRun();
+  g.Seconds(9.5f);
+  ASSERT_FALSE(g.Gm().BurstModeEnabled());
+  // Bought again, as the offer does.
+  g.store->SetInt("BurstModePlayed", 0);
+  g.StartBurstRun();
+  const uint64_t before = heap();
+  g.Seconds(9.5f);
+  EXPECT_EQ(heap() - before, 0u);
+  // It was a burst run indeed, played to its end.
+  EXPECT_GE(g.Gm().HitsIn1Run(), 15);
+  EXPECT_FALSE(g.Gm().BurstModeEnabled());
 }
 
 TEST(Breakables, RowPartsLetThePieceThroughForTheBurstOnlyAndWallsStaySolid) {

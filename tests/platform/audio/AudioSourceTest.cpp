@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/audio/AudioSource.h"
@@ -220,6 +221,28 @@ TEST_F(AudioSourceTest, OneShotsAndSteadyPlayAllocateNothingOnceWarm) {
   }
   EXPECT_EQ(test::HeapAllocations(), before);
   EXPECT_EQ(audio->PlayCount("blip"), 26);
+}
+
+// The first wall struck in play is a clip's first play: its count was made with the system.
+TEST_F(AudioSourceTest, AClipsFirstPlayIsCountedWithoutTheHeap) {
+  AudioSource* source = NewSource();
+  source->SetClip(tick);
+  const AudioClip outsider = Tone("outsider", 0.5f);
+  const uint64_t before = test::HeapAllocations();
+  source->PlayOneShot(bonk);
+  source->PlayOneShot(blip);
+  source->Play();
+  source->PlayOneShot(bonk);
+  EXPECT_EQ(test::HeapAllocations(), before);
+  EXPECT_EQ(audio->PlayCount("bonk"), 2);
+  EXPECT_EQ(audio->PlayCount("blip"), 1);
+  EXPECT_EQ(audio->PlayCount("tick"), 1);
+  // A clip from outside the bank is counted all the same.
+  source->PlayOneShot(&outsider);
+  EXPECT_EQ(audio->PlayCount("outsider"), 1);
+  std::vector<std::string> listed;
+  for (const auto& [name, count] : audio->SoundsPlayed()) listed.push_back(name);
+  EXPECT_EQ(listed, (std::vector<std::string>{"blip", "bonk", "outsider", "tick"}));
 }
 
 // With every channel busy, a new sound takes the least important one, or is dropped.

@@ -313,6 +313,7 @@ TEST(Transform, KeptWorldPlacementFollowsEveryMoveOnThePathToTheRoot) {
          c.root->SetPosition({-2, 5, 0});
        }},
       {"mid handed to another parent", [](Chain& c) { c.mid->SetParent(c.other, false); }},
+      {"leaf moved itself", [](Chain& c) { c.leaf->SetLocalPosition({-3, 0, 1}); }},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -326,6 +327,7 @@ TEST(Transform, KeptWorldPlacementFollowsEveryMoveOnThePathToTheRoot) {
     const uint64_t before = c.leaf->TransformStamp();
     (void)c.leaf->LocalToWorld();
     (void)c.leaf->Rotation();
+    (void)c.leaf->Position();
     (void)c.mid->WorldToLocal();
     k.change(c);
     EXPECT_GT(c.leaf->TransformStamp(), before);
@@ -333,6 +335,7 @@ TEST(Transform, KeptWorldPlacementFollowsEveryMoveOnThePathToTheRoot) {
     const glm::mat4 kept = c.leaf->LocalToWorld();
     for (int i = 0; i < 4; ++i)
       for (int j = 0; j < 4; ++j) EXPECT_NEAR(kept[i][j], expected[i][j], 1e-4f);
+    EXPECT_NEAR(glm::distance(c.leaf->Position(), glm::vec3(expected[3])), 0.0f, 1e-4f);
     glm::quat expectedTurn = c.leaf->LocalRotation();
     for (const SceneNode* n = c.leaf->Parent(); n; n = n->Parent())
       expectedTurn = n->LocalRotation() * expectedTurn;

@@ -31,6 +31,12 @@ TEST(ChainPoses, KeptChainsGiveTheFreshPoseAfterEveryMove) {
   other->SetPosition({0, -3, 7});
   SceneNode* loose = scene.CreateNode("loose", other);
   loose->SetLocalPosition({0.5f, 0, 0});
+  SceneNode* knob = scene.CreateNode("knob", left);
+  knob->SetLocalPosition({0, 0.25f, 0});
+  SceneNode* holder = scene.CreateNode("holder");
+  holder->SetPosition({-2, 0, 0});
+  SceneNode* held = scene.CreateNode("held", holder);
+  held->SetLocalPosition({0, 1, 0});
 
   struct Step {
     const char* what;
@@ -43,12 +49,23 @@ TEST(ChainPoses, KeptChainsGiveTheFreshPoseAfterEveryMove) {
       {"a part moved on its own", [&] { left->SetLocalPosition({-1, 0.75f, 0}); }},
       {"a part handed to the other parent", [&] { right->SetParent(other, false); }},
       {"the other parent rescaled", [&] { other->SetLocalScale({2, 2, 2}); }},
+      {"the row turned under a part's child", [&] { row->SetEulerAngles({0, 20, 30}); }},
+      // A new node may take the freed one's place in memory.
+      {"a parent destroyed and another made",
+       [&] {
+         held->SetParent(nullptr, false);
+         scene.DestroyNow(holder);
+         holder = scene.CreateNode("new holder");
+         holder->SetPosition({0, 0, -6});
+         holder->SetLocalScale({1, 3, 1});
+         held->SetParent(holder, false);
+       }},
   };
   ChainPoses poses;
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
     step.change();
-    for (SceneNode* node : {left, right, loose, row, left})
+    for (SceneNode* node : {left, right, loose, row, left, knob, held})
       ExpectSame(poses.Of(*node), PoseOf(*node));
   }
 }

@@ -1,12 +1,16 @@
 #include <LinearMath/btAlignedAllocator.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "PhysicsTestScene.h"
+#include "platform/engine/TemplatePool.h"
 #include "platform/physics/BulletPool.h"
 #include "platform/physics/MeshCollider.h"
+#include "tests/platform/audio/HeapCounter.h"
 
 namespace plk {
 namespace {
@@ -180,6 +184,78 @@ TEST(ReEnable, PartsComingAndGoingBetweenStepsLeaveTheWorldAsTheyStand) {
   }
 }
 
+// Whatever came and went before them in the world, the parts still in it follow their nodes
+// when code moves them, and the bodies still in it move their nodes; those away do neither.
+TEST(ReEnable, PartsInTheWorldFollowTheirNodesWhateverCameAndWentBeforeThem) {
+  // Parts 0-7 stand 3 apart along x: even ones boxes without a Body, odd ones balls.
+  using Parts = std::vector<SceneNode*>;
+  const auto destroy = [](PhysicsTestScene& t, Parts& p, size_t i) {
+    t.scene.DestroyNow(p[i]);
+    p[i] = nullptr;
+  };
+  const struct {
+    const char* what;
+    std::function<void(PhysicsTestScene&, Parts&)> history;
+  } cases[] = {
+      {"left as made", [](PhysicsTestScene&, Parts&) {}},
+      {"the first destroyed", [&](PhysicsTestScene& t, Parts& p) { destroy(t, p, 0); }},
+      {"some away and back, then one before them destroyed",
+       [&](PhysicsTestScene& t, Parts& p) {
+         for (int i : {1, 2, 5}) p[i]->SetActive(false);
+         t.Run(1);
+         for (int i : {1, 5}) p[i]->SetActive(true);
+         destroy(t, p, 0);
+       }},
+      {"one destroyed while away, others still away",
+       [&](PhysicsTestScene& t, Parts& p) {
+         for (int i : {2, 3, 6}) p[i]->SetActive(false);
+         t.Run(1);
+         destroy(t, p, 2);
+       }},
+      {"a ball's Body switched off and on",
+       [](PhysicsTestScene& t, Parts& p) {
+         p[3]->GetComponent<Body>()->SetEnabled(false);
+         t.Run(1);
+         p[3]->GetComponent<Body>()->SetEnabled(true);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PhysicsTestScene t;
+    t.world.SetGravity(glm::vec3(0.0f));
+    Parts parts;
+    for (int i = 0; i < 8; ++i) {
+      const glm::vec3 at(3.0f * static_cast<float>(i), 0, 0);
+      const std::string name = "part " + std::to_string(i);
+      parts.push_back(i % 2 == 0 ? t.Box(name, at, glm::vec3(1)) : t.Ball(name, at));
+    }
+    t.Run(1);
+    c.history(t, parts);
+    t.Run(1);
+    for (size_t i = 0; i < parts.size(); i += 2)
+      if (parts[i] && parts[i]->ActiveInScene())
+        parts[i]->SetPosition({3.0f * static_cast<float>(i), 4, 0});
+    for (size_t i = 1; i < parts.size(); i += 2)
+      if (parts[i]->ActiveInScene()) parts[i]->GetComponent<Body>()->SetVelocity({0, 0, 5});
+    t.Run(10);
+    for (size_t i = 0; i < parts.size(); ++i) {
+      SCOPED_TRACE(i);
+      if (!parts[i]) continue;
+      const bool in = parts[i]->ActiveInScene();
+      const glm::vec3 from(3.0f * static_cast<float>(i), 10, 0);
+      if (i % 2 == 0) {
+        const auto hit = t.world.Raycast(from, {0, -1, 0}, 20);
+        ASSERT_EQ(hit.has_value(), in);
+        if (in) {
+          EXPECT_NEAR(hit->distance, 5.5f, 1e-3f);
+        }
+      } else {
+        EXPECT_NEAR(parts[i]->Position().z, in ? 10 * 5 * Scene::kFixedStep : 0.0f, 0.05f);
+      }
+    }
+  }
+}
+
 // Pooled parts wait out of play far longer than Bullet takes to put a still thing to sleep;
 // brought back, they touch at once, and parking them again and again takes nothing from the heap.
 TEST(ReEnable, PartsParkedForLongComeBackAtOnceAndCycleWithoutTheHeap) {
@@ -211,6 +287,41 @@ TEST(ReEnable, PartsParkedForLongComeBackAtOnceAndCycleWithoutTheHeap) {
       EXPECT_EQ(BulletPool::HeapBlocks(), heap);
     }
   }
+}
+
+// A pooled copy is made at load under an inactive root, so its collider and body are built then
+// and wait parked: its first hand-out reaches no heap, and from there it moves exactly as a copy
+// made active would.
+TEST(ReEnable, ACopyMadeInactiveComesOutWithoutTheHeapAndMovesAsOneMadeActive) {
+  const Template ball{"ball", [](SceneNode& root) {
+                        root.AddComponent<SphereCollider>(0.5f);
+                        root.AddComponent<Body>();
+                      }};
+  const glm::vec3 dropAt(0.3f, 2.0f, 0.0f);
+  struct Drop {
+    uint64_t heap = 0;  // operator new and Bullet's pool, while the ball comes out
+    glm::vec3 restsAt{0.0f};
+  };
+  const auto drop = [&](bool pooled) {
+    PhysicsTestScene t;
+    t.Box("floor", {0, -2, 0}, {10, 1, 10});
+    std::optional<TemplatePool> pool;
+    if (pooled) pool.emplace(t.scene, ball, 1);
+    t.Run(1);
+    Drop d;
+    const uint64_t before = test::HeapAllocations() + BulletPool::HeapBlocks();
+    SceneNode* copy = pooled ? pool->Acquire(dropAt) : nullptr;
+    d.heap = test::HeapAllocations() + BulletPool::HeapBlocks() - before;
+    if (!copy) copy = t.scene.Spawn(ball, dropAt);
+    t.Run(120);
+    d.restsAt = copy->Position();
+    return d;
+  };
+  const Drop pooled = drop(true);
+  const Drop fresh = drop(false);
+  EXPECT_EQ(pooled.heap, 0u);
+  EXPECT_NEAR(fresh.restsAt.y, -1.0f, 0.05f) << "the ball rests on the floor";
+  EXPECT_EQ(pooled.restsAt, fresh.restsAt);
 }
 
 TEST(BulletPool, AFreedBlockIsHandedOutAgainForTheNextOfItsSize) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/store/PrefsStore.h"
+#include "tests/platform/audio/HeapCounter.h"
 
 namespace plk {
 namespace {
@@ -137,6 +138,43 @@ INSTANTIATE_TEST_SUITE_P(Backings, PrefsStoreOperations,
                          });
 
 // --- The file -----------------------------------------------------------------------------------
+
+// Keys are first written in play (a score, a bought burst): each takes an entry made with the
+// store, and the entries of deleted keys serve again.
+TEST_P(PrefsStoreOperations, NewKeysTakeEntriesMadeWithTheStoreAndDeletedOnesServeAgain) {
+  auto store = Make();
+  std::vector<std::string> names;
+  for (size_t i = 0; i < PrefsStore::kSpareEntries; ++i) {
+    names.push_back("K" + std::to_string(i));
+    names.back().resize(i % 2 ? PrefsStore::kSpareKeyLength : names.back().size() + 16, 'x');
+  }
+  const auto writeAll = [&](int base) {
+    const uint64_t before = test::HeapAllocations();
+    for (size_t i = 0; i < names.size(); ++i)
+      EXPECT_TRUE(store->SetInt(names[i], base + static_cast<int>(i)));
+    return test::HeapAllocations() - before;
+  };
+  const auto expectAll = [&](int base) {
+    ASSERT_EQ(store->AllEntries().size(), names.size());
+    std::vector<std::string> sorted = names;
+    std::sort(sorted.begin(), sorted.end());
+    auto entry = store->AllEntries().begin();
+    for (const std::string& name : sorted) EXPECT_EQ((entry++)->first, name);
+    for (size_t i = 0; i < names.size(); ++i)
+      EXPECT_EQ(store->GetInt(names[i]), base + static_cast<int>(i)) << names[i];
+  };
+
+  EXPECT_EQ(writeAll(10), 0u);
+  expectAll(10);
+  for (size_t i = 0; i < names.size(); i += 2) EXPECT_TRUE(store->DeleteKey(names[i]));
+  EXPECT_TRUE(store->DeleteAll());
+  EXPECT_EQ(writeAll(500), 0u);
+  expectAll(500);
+  // Past the entries made, a key is simply added.
+  EXPECT_TRUE(store->SetInt("OneMore", 1));
+  EXPECT_EQ(store->GetInt("OneMore"), 1);
+  EXPECT_EQ(store->GetInt(names.front()), 500);
+}
 
 TEST_P(PrefsStoreOperations, ARangedKeyReadsAsTheNearestValueInsideItsRange) {
   auto store = Make();
