@@ -32,8 +32,10 @@ Adapter* InstallAs(Scene& scene, std::unique_ptr<Adapter> adapter) {
   return installed;
 }
 
-void InstallServices(Scene& scene, const GameBackends& backends, GameSystems& systems) {
-  ServicesDb& db = scene.AddSystem(std::make_unique<ServicesDb>(backends.dataDir));
+void InstallServices(Scene& scene, GameBackends& backends, GameSystems& systems) {
+  ServicesDb& db =
+      scene.AddSystem(backends.servicesDb ? std::move(backends.servicesDb)
+                                          : std::make_unique<ServicesDb>(backends.dataDir));
   systems.clock = InstallAs<LocalClock>(
       scene, std::make_unique<DesktopClock>(
                  scene.Clock(), backends.clockStart.value_or(DesktopClock::SystemLocalTicks())));

@@ -14,6 +14,7 @@
 #include "platform/render/RenderBackend.h"
 #include "platform/services/AdLoader.h"
 #include "platform/services/ServiceSettings.h"
+#include "platform/services/ServicesDb.h"
 
 namespace plk {
 
@@ -88,6 +89,8 @@ struct GameBackends {
   ServiceSettings settings;                // leaderboard id and store links (the defaults here)
   // The clips, when made ahead on another thread; synthesised on the spot otherwise.
   std::future<SoundBank> sounds;
+  // The services' database, when opened ahead on another thread; opened from dataDir otherwise.
+  std::unique_ptr<ServicesDb> servicesDb;
 };
 
 // Installs physics, rendering with the UI and the input router, audio, vibration, the two ad

@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -31,6 +32,7 @@
 #include "platform/sdl/FramePacer.h"
 #include "platform/sdl/SdlEventPump.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/services/ServicesDb.h"
 #include "platform/services/SystemHandler.h"
 #include "platform/services/VibrationDesktop.h"
 #include "platform/store/PrefsStore.h"
@@ -124,7 +126,23 @@ int RunHeadless(const Options& options, Script script, std::ostream& err) {
   return run.Finish(err);
 }
 
+// The databases a launch opens from the data folder.
+struct OpenedStores {
+  std::unique_ptr<PrefsStore> progress;  // the player's progress, the runner's to hand the scene
+  std::unique_ptr<ServicesDb> services;  // the platform services' own data
+};
+
+OpenedStores OpenStores(const std::filesystem::path& dataDir) {
+  return {OpenProgressStore(dataDir), std::make_unique<ServicesDb>(dataDir)};
+}
+
 int RunWindow(const Options& options, Script script, std::ostream& err) {
+  // Opening the databases (creating them at a first launch) waits on the disk, so it is done
+  // beside the window's opening. Nothing else touches them until they are joined below. Without a
+  // display the window fails at once and the task, deferred, never runs: the store is left alone.
+  std::future<OpenedStores> stores =
+      std::async(SdlWindow::DisplayAvailable() ? std::launch::async : std::launch::deferred,
+                 OpenStores, std::cref(options.dataDir));
   // Start-up work that needs no window is done beside the window's opening, and kept in the cache
   // folder so later launches only read it.
   const std::filesystem::path& cache = options.cacheDir;
@@ -142,7 +160,9 @@ int RunWindow(const Options& options, Script script, std::ostream& err) {
     err << "plinkora: " << error << '\n';
     return Program::kRunFailed;
   }
+  OpenedStores opened = stores.get();
   GameBackends backends = GameRun::ServiceBackends(options);
+  backends.servicesDb = std::move(opened.services);
   backends.render = GlesBackend::Create(GlesBackend::Target::Window, error, nullptr, cache);
   if (!backends.render) {
     err << "plinkora: " << error << '\n';
@@ -165,7 +185,7 @@ int RunWindow(const Options& options, Script script, std::ostream& err) {
     GameRun run(options, std::move(script), err, std::move(backends), window->DrawableSize());
     SdlEventPump pump(*window, run.Systems().render->GetScreen(), run.Systems().input->Queue());
     const StopSignals signals;
-    run.GetRuntime().Start(OpenProgressStore(options.dataDir));
+    run.GetRuntime().Start(std::move(opened.progress));
 
     // Frames take the time they measure, unless --dt fixes it (repeatable scripted shots).
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());

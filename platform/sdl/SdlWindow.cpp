@@ -4,11 +4,9 @@
 
 namespace plk {
 
-namespace {
-
 // Without a display server SDL falls back to drawing offscreen, and the game would run unseen until
 // killed. A driver asked for by name (SDL_VIDEODRIVER=kmsdrm on a console) is the user's choice.
-bool DisplayAvailable() {
+bool SdlWindow::DisplayAvailable() {
 #ifdef __EMSCRIPTEN__
   return true;  // in a browser the page's canvas is the display
 #else
@@ -17,8 +15,6 @@ bool DisplayAvailable() {
   return false;
 #endif
 }
-
-}  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowDesc& desc, std::string& error) {
   if (!DisplayAvailable()) {

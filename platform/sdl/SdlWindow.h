@@ -25,6 +25,8 @@ class SdlWindow {
   // Null with a one-line reason when there is no display, or SDL's video or an OpenGL ES 3.0
   // context cannot be had.
   static std::unique_ptr<SdlWindow> Create(const WindowDesc& desc, std::string& error);
+  // Whether a display is named at all (Create fails at once without one).
+  static bool DisplayAvailable();
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -194,6 +195,32 @@ TEST(Program, WithoutADisplayAWindowRunSaysSoAndLeavesTheStoreAlone) {
             "plinkora: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); "
             "--headless runs without one\n");
   EXPECT_FALSE(fs::exists(dir / "data"));
+}
+
+TEST(Program, AWindowRunKeepsItsProgressAndServicesInTheDataFolder) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no display (the test script runs under xvfb-run)";
+  TempDir dir;
+  const fs::path data = dir / "data";
+  const fs::path dump = dir / "out.json";
+  const auto launch = [&] {
+    const Outcome run =
+        RunPlinkora({"--frames", "30", "--data-dir", data, "--dump-state", dump}, dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return ReadText(dump);
+  };
+  launch();
+  // A counter spoilt between launches reads in its range at the next.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((data / "prefs.sqlite3").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "INSERT OR REPLACE INTO prefs VALUES ('Diamond', -10);", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  const std::string json = launch();
+  EXPECT_NE(json.find("\"TotalTimesGamePlayed\": 2"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"MenuDiamondsText\": \"0\""), std::string::npos) << json;
+  EXPECT_NE(Schema(data / "services.sqlite3").find("CREATE TABLE scores"), std::string::npos);
 }
 
 TEST(Program, HelpAndVersionPrintToStdout) {
