@@ -25,9 +25,13 @@ float ApplyEase(Ease ease, float t) {
 TweenRunner::TweenRunner() {
   // A level change recolours every wall and row at once.
   tweens_.reserve(1024);
-  sequences_.reserve(32);
-  spareSteps_.reserve(32);
+  sequences_.reserve(kSpareSequences);
   completions_.reserve(64);
+  // Every sequence's step list is made here at one size, so whichever spare list a sequence takes
+  // holds its steps: the game's animator tracks have at most four keys.
+  spareSteps_.reserve(kSpareSequences);
+  spareSteps_.resize(kSpareSequences);
+  for (std::vector<Tween>& steps : spareSteps_) steps.reserve(kStepsPerSequence);
 }
 
 TweenRunner::Tween TweenRunner::MakeTween(Kind kind, Object* target, TweenDesc desc) {
@@ -357,6 +361,8 @@ TweenRunner::SequenceBuilder TweenRunner::Sequence() {
   if (!spareSteps_.empty()) {
     s.steps = std::move(spareSteps_.back());
     spareSteps_.pop_back();
+  } else {
+    s.steps.reserve(kStepsPerSequence);
   }
   sequences_.push_back(std::move(s));
   SequenceBuilder b(*this);

@@ -140,6 +140,8 @@ class TweenRunner {
 
   std::vector<Tween> tweens_;
   std::vector<SequenceState> sequences_;
+  static constexpr size_t kSpareSequences = 32;   // sequences running at once, at most
+  static constexpr size_t kStepsPerSequence = 8;  // steps of one sequence, at most
   std::vector<std::vector<Tween>> spareSteps_;  // emptied step lists of finished sequences
   std::vector<std::function<void()>> completions_;
   uint64_t nextId_ = 1;

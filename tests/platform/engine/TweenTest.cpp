@@ -4,6 +4,7 @@
 
 #include "platform/engine/ColorTarget.h"
 #include "platform/engine/Scene.h"
+#include "tests/platform/audio/HeapCounter.h"
 
 namespace plk {
 namespace {
@@ -82,6 +83,26 @@ TEST_F(TweenTest, SequencesRunStepsInOrderFromTheirCurrentValues) {
   Frames(10);
   EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
   EXPECT_NEAR(node->Position().x, 0.0f, 1e-5f);
+}
+
+TEST_F(TweenTest, SequencesOfEveryLengthReuseKeptStepListsWithoutTheHeap) {
+  const auto play = [&](int steps) {
+    auto seq = scene.Tweens().Sequence();
+    for (int i = 0; i < steps; ++i) seq.MoveY(*node, float(i), {.duration = 0.1f});
+    seq.Play();
+  };
+  // A short sequence first, so its kept list is the one a longer sequence takes next.
+  play(1);
+  Frames(3);
+  const uint64_t before = test::HeapAllocations();
+  for (int round = 0; round < 3; ++round) {
+    play(4);
+    play(1);
+    play(4);
+    Frames(6);
+  }
+  EXPECT_EQ(test::HeapAllocations() - before, 0u);
+  EXPECT_EQ(scene.Tweens().ActiveCount(), 0);
 }
 
 TEST_F(TweenTest, TimeScaleZeroHaltsTweensAndDestroyedTargetsDropThem) {
