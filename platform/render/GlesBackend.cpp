@@ -79,7 +79,7 @@ void main() {
 }
 )";
 
-// Smooths the stair steps along edges in a copy of the frame: where the brightness across a
+// Smooths the stair steps along edges of the world as drawn: where the brightness across a
 // pixel's corners changes, it blends a few texels along the edge's direction, the way several
 // samples a pixel would have covered it; elsewhere the pixel is kept. Costs one texture of the
 // frame's size instead of a multisampled colour and depth buffer.
@@ -166,7 +166,7 @@ bool GlesBackend::Init(Target target, const std::filesystem::path& programFolder
   glUniform1i(glGetUniformLocation(smoothProgram_, "uFrame"), 0);
   glUniform1f(glGetUniformLocation(smoothProgram_, "uContrast"), kEdgeContrast);
   smoothTexel_ = glGetUniformLocation(smoothProgram_, "uTexel");
-  glGenTextures(1, &frameCopy_);
+  glGenTextures(1, &worldFrame_);
   program_.viewProjection = glGetUniformLocation(program_.id, "uViewProjection");
   program_.light = glGetUniformLocation(program_.id, "uLightDirection");
   program_.ambient = glGetUniformLocation(program_.id, "uAmbient");
@@ -230,46 +230,63 @@ GlesBackend::~GlesBackend() {
   if (quadVao_) glDeleteVertexArrays(1, &quadVao_);
   if (quadBuffer_) glDeleteBuffers(1, &quadBuffer_);
   if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+  if (worldFbo_) glDeleteFramebuffers(1, &worldFbo_);
+  if (worldDepth_) glDeleteRenderbuffers(1, &worldDepth_);
   if (fbo_) glDeleteFramebuffers(1, &fbo_);
   if (colorRb_) glDeleteRenderbuffers(1, &colorRb_);
   if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
-  if (frameCopy_) glDeleteTextures(1, &frameCopy_);
+  if (worldFrame_) glDeleteTextures(1, &worldFrame_);
   if (smoothProgram_) glDeleteProgram(smoothProgram_);
   if (program_.id) glDeleteProgram(program_.id);
 }
 
-void GlesBackend::EnsureTarget(glm::ivec2 size) {
-  if (target_ == Target::Window) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  } else {
-    if (!fbo_) {
+void GlesBackend::EnsureTargets(glm::ivec2 size) {
+  if (!worldFbo_) {
+    glGenFramebuffers(1, &worldFbo_);
+    if (target_ == Target::Window) {
+      glGenRenderbuffers(1, &worldDepth_);
+    } else {
       glGenFramebuffers(1, &fbo_);
       glGenRenderbuffers(1, &colorRb_);
       glGenRenderbuffers(1, &depthRb_);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   }
   if (size == targetSize_) return;
   targetSize_ = size;
-  glBindTexture(GL_TEXTURE_2D, frameCopy_);
+  glBindTexture(GL_TEXTURE_2D, worldFrame_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  if (target_ == Target::Window) return;
-  glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
-  glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
+  // Offscreen, the world and the frame share one depth buffer, so what is drawn after the
+  // smoothing meets the world's depths as it would in a single target.
+  uint32_t depth = depthRb_;
+  if (target_ == Target::Window) {
+    depth = worldDepth_;
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, depth);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
+  if (target_ == Target::Offscreen)
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+  glBindFramebuffer(GL_FRAMEBUFFER, worldFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, worldFrame_, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+}
+
+void GlesBackend::BindFrameTarget() {
+  glBindFramebuffer(GL_FRAMEBUFFER, target_ == Target::Window ? 0 : fbo_);
 }
 
 void GlesBackend::SmoothEdges(glm::ivec2 size) {
+  BindFrameTarget();
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, frameCopy_);
-  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, size.x, size.y);
+  glBindTexture(GL_TEXTURE_2D, worldFrame_);
   glUseProgram(smoothProgram_);
   glUniform2f(smoothTexel_, 1.0f / static_cast<float>(size.x), 1.0f / static_cast<float>(size.y));
   glDisable(GL_BLEND);
@@ -427,7 +444,8 @@ void GlesBackend::DrawQuads(const QuadBatch& b, const ViewPass& pass) {
 
 void GlesBackend::Render(const DrawList& list, glm::ivec2 size) {
   if (context_) context_->MakeCurrent();
-  EnsureTarget(size);
+  EnsureTargets(size);
+  glBindFramebuffer(GL_FRAMEBUFFER, worldFbo_);
   glViewport(0, 0, size.x, size.y);
   glFrontFace(GL_CW);  // the view mirrors z, so outward faces wind clockwise on screen
   glCullFace(GL_BACK);
@@ -498,7 +516,7 @@ bool GlesBackend::Capture(RgbImage& out, std::string& error) {
     return false;
   }
   if (context_) context_->MakeCurrent();
-  EnsureTarget(lastSize_);
+  BindFrameTarget();
   const int w = lastSize_.x, h = lastSize_.y;
   readback_.resize(static_cast<size_t>(w) * h * 4);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, readback_.data());

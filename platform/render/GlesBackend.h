@@ -61,8 +61,11 @@ class GlesBackend final : public RenderBackend {
 
   GlesBackend() = default;
   bool Init(Target target, const std::filesystem::path& programFolder, std::string& error);
-  void EnsureTarget(glm::ivec2 size);
-  // Copies what has been drawn and draws it back with its edges smoothed.
+  // Sizes the world's texture and depth, and the offscreen frame, to `size`.
+  void EnsureTargets(glm::ivec2 size);
+  // Binds the frame shown or captured (the window's back buffer or the offscreen framebuffer).
+  void BindFrameTarget();
+  // Draws the world's texture onto the frame with its edges smoothed.
   void SmoothEdges(glm::ivec2 size);
   const GpuMesh& MeshFor(const Mesh& mesh);
   uint32_t TextureFor(const Texture* texture);
@@ -78,9 +81,13 @@ class GlesBackend final : public RenderBackend {
   size_t instanceCapacity_ = 0, quadCapacity_ = 0;
   uint32_t white_ = 0;
   uint32_t fbo_ = 0, colorRb_ = 0, depthRb_ = 0;  // offscreen: the frame drawn
-  uint32_t smoothProgram_ = 0;                    // draws the frame's copy with smoothed edges
+  uint32_t smoothProgram_ = 0;                    // draws the world's texture with smoothed edges
   int32_t smoothTexel_ = -1;                      // its uniform: one pixel in texture units
-  uint32_t frameCopy_ = 0;                        // the frame as drawn, for the smoothing to read
+  // The world is drawn into a texture the smoothing reads, not copied out of the frame: a
+  // software driver's first copy builds a blit pipeline that costs more than the whole pass.
+  uint32_t worldFbo_ = 0;
+  uint32_t worldFrame_ = 0;  // the world as drawn, for the smoothing to read
+  uint32_t worldDepth_ = 0;  // window: the world's depth (offscreen shares depthRb_)
   glm::ivec2 targetSize_{0, 0};
   glm::ivec2 lastSize_{0, 0};
   bool drewFrame_ = false;

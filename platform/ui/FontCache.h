@@ -20,6 +20,7 @@ class FontCache {
 
   TTF_Font* Get(FontStyle style, int pixelSize);
   void SetDirectory(std::string directory);
+  const std::string& Directory() const { return directory_; }
   const std::string& LastError() const { return lastError_; }
 
  private:

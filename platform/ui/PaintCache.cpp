@@ -14,12 +14,12 @@ namespace {
 std::mutex gFolderLock;  // painters read the folder on whatever thread paints
 std::filesystem::path gFolder;
 
-std::filesystem::path Folder() {
+}  // namespace
+
+std::filesystem::path PaintCache::Folder() {
   const std::lock_guard lock(gFolderLock);
   return gFolder;
 }
-
-}  // namespace
 
 void PaintCache::SetFolder(const std::filesystem::path& folder) {
   const std::lock_guard lock(gFolderLock);

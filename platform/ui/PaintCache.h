@@ -16,6 +16,8 @@ class PaintCache {
   static void SetFolder(const std::filesystem::path& folder);
   // Whether a folder is set: what is painted is then kept there.
   static bool Keeping();
+  // The folder set, empty when none is.
+  static std::filesystem::path Folder();
   // `painter`, its pixels kept as `<folder>/<name>.cache`. `name` is unique to the picture.
   static Texture::Painter Kept(std::string name, Texture::Painter painter);
 };

@@ -9,6 +9,7 @@
 #include <SDL_ttf.h>
 
 #include "platform/render/Texture.h"
+#include "platform/ui/LabelCache.h"
 
 namespace plk {
 namespace {
@@ -47,6 +48,13 @@ SDL_Surface* RenderText(const TextLook& look) {
   return converted;
 }
 
+// The look as the label cache names it, the fonts' folder included: other fonts draw otherwise.
+std::string Named(const TextLook& look) {
+  return FontCache::Shared().Directory() + " " + std::to_string(static_cast<int>(look.style)) +
+         " " + std::to_string(look.pixelSize) + " " + std::to_string(look.wrapPixels) + " " +
+         std::to_string(static_cast<int>(look.align)) + " " + look.text;
+}
+
 // The surface into straight-alpha RGBA rows `width` pixels long, as far as both reach.
 void CopyPixels(const SDL_Surface* s, uint8_t* pixels, int width, int height) {
   const int w = std::min(s->w, width), h = std::min(s->h, height);
@@ -79,13 +87,21 @@ bool TextLabel::Rasterise(float pixelsPerUnit) {
     return true;
 
   TextLook look{text_, style, px, wrapPx, hAlign};
-  SDL_Surface* s = RenderText(look);
-  if (!s) return false;
-  const int width = s->w, height = s->h;
-  std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
-  CopyPixels(s, pixels.data(), width, height);
-  // The surface goes at once; the texture's copy goes once a back end has uploaded it.
-  SDL_FreeSurface(s);
+  LabelCache& kept = LabelCache::Shared();
+  const std::string name = kept.Open() ? Named(look) : std::string();
+  int width = 0, height = 0;
+  std::vector<uint8_t> pixels;
+  if (name.empty() || !kept.Find(name, width, height, pixels)) {
+    SDL_Surface* s = RenderText(look);
+    if (!s) return false;
+    width = s->w;
+    height = s->h;
+    pixels.resize(static_cast<size_t>(width) * height * 4);
+    CopyPixels(s, pixels.data(), width, height);
+    // The surface goes at once; the texture's copy goes once a back end has uploaded it.
+    SDL_FreeSurface(s);
+    if (!name.empty()) kept.Add(name, width, height, pixels);
+  }
   Texture::Painter again = [look = std::move(look)](uint8_t* out, int w, int h) {
     if (SDL_Surface* redone = RenderText(look)) {
       CopyPixels(redone, out, w, h);

@@ -202,6 +202,41 @@ TEST(GlesSmoke, SlantedEdgesAreSmoothedAndFlatAreasKept) {
   EXPECT_GE(blended, 2 * rows);
 }
 
+// The frame changes size between frames (a window resized or rotated): each frame is drawn whole
+// at its own size, the world smoothed under the UI, nothing left of the size before.
+TEST(GlesSmoke, FramesOfChangingSizeAreDrawnWhole) {
+  std::string error;
+  auto backend = GlesBackend::CreateOffscreen(error);
+  if (!backend) GTEST_SKIP() << "no offscreen OpenGL ES here: " << error;
+  Scene scene;
+  Presentation p = InstallPresentation(scene, std::move(backend), {200, 200});
+  Camera* cam = AddFacingCamera(scene);
+  SceneNode* block = scene.CreateNode("Block");
+  block->SetPosition({0.0f, 2.2f, 0.0f});
+  block->SetLocalScale({1.5f, 1.5f, 1.0f});
+  block->AddComponent<MeshRenderer>(MeshFactory::UnitBox(), Material{.color = kRed, .lit = false});
+  SceneNode* canvas = scene.CreateNode("Canvas");
+  canvas->AddComponent<Canvas>();
+  SceneNode* bar = scene.CreateNode("Bar", canvas);  // across the middle of the screen
+  auto* barImage = bar->AddComponent<Image>();
+  barImage->size = {1080.0f, 120.0f};
+  barImage->color = kGreen;
+
+  for (const glm::ivec2 size : {glm::ivec2{200, 200}, glm::ivec2{150, 320}, glm::ivec2{300, 180}}) {
+    SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+    p.render.GetScreen().SetSize(size);
+    scene.RunFrame(1.0f / 60.0f);
+    RgbImage shot;
+    ASSERT_TRUE(p.render.Capture(shot, error)) << error;
+    ASSERT_EQ(shot.width, size.x);
+    ASSERT_EQ(shot.height, size.y);
+    ExpectColour(shot, cam->WorldToScreen(block->Position()), glm::vec3(kRed), "block");
+    ExpectColour(shot, {2, 2}, kBackground, "lower corner");
+    ExpectColour(shot, {size.x - 3, size.y - 3}, kBackground, "upper corner");
+    ExpectColour(shot, glm::vec2(size) * 0.5f, glm::vec3(kGreen), "bar");
+  }
+}
+
 // An icon and a line of text drawn by a back end of its own; false when there is no GLES here.
 bool DrawIconAndText(RgbImage& shot, std::string& error) {
   auto backend = GlesBackend::CreateOffscreen(error);
