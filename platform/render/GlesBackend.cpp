@@ -1,11 +1,11 @@
 #include "platform/render/GlesBackend.h"
 
+#include <GLES3/gl3.h>
+
 #include <cassert>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
-
-#include <GLES3/gl3.h>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render/Mesh.h"
@@ -41,6 +41,7 @@ uniform float uAmbient;
 uniform float uLit;
 uniform vec4 uUvRect;
 uniform float uOverlay;
+uniform float uFolded;
 out vec4 vColor;
 out vec2 vUv;
 void main() {
@@ -53,6 +54,8 @@ void main() {
   float diffuse = max(dot(n, -uLightDirection), 0.0);
   float shade = mix(1.0, uAmbient + (1.0 - uAmbient) * diffuse, uLit);
   vec4 c = clamp(iColor, 0.0, 1.0);
+  // Folded: only the front layer of a see-through solid is drawn, as opaque as both layers were.
+  c.a = mix(c.a, c.a * (2.0 - c.a), uFolded);
   vColor = vec4(c.rgb * shade, c.a);
   vUv = uUvRect.xy + aUv * uUvRect.zw;
 }
@@ -173,6 +176,7 @@ bool GlesBackend::Init(Target target, const std::filesystem::path& programFolder
   program_.lit = glGetUniformLocation(program_.id, "uLit");
   program_.overlay = glGetUniformLocation(program_.id, "uOverlay");
   program_.uvRect = glGetUniformLocation(program_.id, "uUvRect");
+  program_.folded = glGetUniformLocation(program_.id, "uFolded");
   glUseProgram(program_.id);
   glUniform1i(glGetUniformLocation(program_.id, "uTexture"), 0);
   // What a quad's vertex lacks: placed as given, facing the light, and its own colour is per
@@ -395,10 +399,16 @@ void GlesBackend::DrawMeshes(const MeshBatch& b, const ViewPass& pass) {
   glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
   SetBlend(b.blend);
   const bool opaque = b.blend == BlendMode::Opaque;
+  // An unlit see-through solid covers each of its pixels with a back and a front face of one
+  // colour: drawing the front alone, as opaque as the two layers together, looks the same and
+  // halves the blended pixels a software rasteriser works through. Lit back faces are darker
+  // than the front, so lit solids keep both.
+  const bool folded = b.blend == BlendMode::Alpha && !b.lit && b.mesh->Closed();
+  glUniform1f(program_.folded, folded ? 1.0f : 0.0f);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(opaque ? GL_TRUE : GL_FALSE);
-  // Blended meshes are mostly particle quads that may turn their back to the camera.
-  if (opaque)
+  // Other blended meshes are mostly particle quads that may turn their back to the camera.
+  if (opaque || folded)
     glEnable(GL_CULL_FACE);
   else
     glDisable(GL_CULL_FACE);
@@ -427,6 +437,7 @@ void GlesBackend::DrawQuads(const QuadBatch& b, const ViewPass& pass) {
   glUniform1f(program_.lit, 0.0f);
   glUniform4fv(program_.uvRect, 1, glm::value_ptr(kWholeUv));
   glUniform1f(program_.overlay, b.overlay ? 1.0f : 0.0f);
+  glUniform1f(program_.folded, 0.0f);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
   SetBlend(b.blend);

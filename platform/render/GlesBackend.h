@@ -56,7 +56,8 @@ class GlesBackend final : public RenderBackend {
   };
   struct Program {
     uint32_t id = 0;
-    int32_t viewProjection = -1, light = -1, ambient = -1, lit = -1, overlay = -1, uvRect = -1;
+    int32_t viewProjection = -1, light = -1, ambient = -1, lit = -1, overlay = -1, uvRect = -1,
+            folded = -1;
   };
 
   GlesBackend() = default;

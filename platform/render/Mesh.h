@@ -1,10 +1,9 @@
 #pragma once
 #include <cstdint>
-#include <memory>
-#include <vector>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <memory>
+#include <vector>
 
 #include "platform/render/Bounds.h"
 
@@ -27,6 +26,9 @@ class Mesh : public std::enable_shared_from_this<Mesh> {
   const std::vector<uint16_t>& Indices() const { return indices_; }
   // Local-space box around every vertex.
   const Bounds& LocalBounds() const { return bounds_; }
+  // Every edge is shared by two triangles running opposite ways (by position): a solid, whose
+  // every pixel is covered by as many faces turned toward the camera as away from it.
+  bool Closed() const { return closed_; }
   // Unique for the process's lifetime, never reused.
   uint64_t Serial() const { return serial_; }
 
@@ -34,6 +36,7 @@ class Mesh : public std::enable_shared_from_this<Mesh> {
   std::vector<MeshVertex> vertices_;
   std::vector<uint16_t> indices_;
   Bounds bounds_;
+  bool closed_ = false;  // see Closed
   uint64_t serial_;
 };
 

@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdio>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "RenderTestSupport.h"
 #include "platform/render/GlesBackend.h"
@@ -200,6 +200,42 @@ TEST(GlesSmoke, SlantedEdgesAreSmoothedAndFlatAreasKept) {
     }
   // Each row crosses two slanted sides; a stair-stepped frame would have no pixel in between.
   EXPECT_GE(blended, 2 * rows);
+}
+
+// See-through and unlit, a solid shows its front and back faces both over what lies behind it and
+// a sheet its one face, whichever of them the renderer actually rasterises.
+TEST(GlesSmoke, SeeThroughSolidsShowBothLayersAndSheetsOne) {
+  std::string error;
+  auto backend = GlesBackend::CreateOffscreen(error);
+  if (!backend) GTEST_SKIP() << "no offscreen OpenGL ES here: " << error;
+  Scene scene;
+  Presentation p = InstallPresentation(scene, std::move(backend), {200, 200});
+  Camera* cam = AddFacingCamera(scene);
+  const glm::vec4 tint{0.9f, 0.8f, 0.1f, 0.4f};
+  const auto through = [&](int layers) {
+    const float behind = std::pow(1.0f - tint.a, static_cast<float>(layers));
+    return glm::vec3(kBackground) * behind + glm::vec3(tint) * (1.0f - behind);
+  };
+  const struct {
+    const char* what;
+    std::shared_ptr<const Mesh> mesh;
+    glm::vec3 at;
+    int layers;
+  } cases[] = {
+      {"solid", MeshFactory::UnitBox(), {-1.5f, 0.0f, 0.0f}, 2},
+      {"sheet", MeshFactory::Quad(), {1.5f, 0.0f, 0.0f}, 1},
+  };
+  for (const auto& c : cases) {
+    SceneNode* node = scene.CreateNode(c.what);
+    node->SetPosition(c.at);
+    node->SetLocalScale({2.0f, 2.0f, 1.0f});
+    node->AddComponent<MeshRenderer>(c.mesh, Material{.color = tint, .lit = false});
+  }
+  scene.RunFrame(1.0f / 60.0f);
+  RgbImage shot;
+  ASSERT_TRUE(p.render.Capture(shot, error)) << error;
+  for (const auto& c : cases)
+    ExpectColour(shot, cam->WorldToScreen(c.at), through(c.layers), c.what);
 }
 
 // The frame changes size between frames (a window resized or rotated): each frame is drawn whole

@@ -1,8 +1,8 @@
-#include <map>
-#include <utility>
+#include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
-#include <gtest/gtest.h>
+#include <map>
+#include <utility>
 
 #include "platform/render/MeshFactory.h"
 #include "platform/render/PieceShapes.h"
@@ -22,6 +22,7 @@ bool SegmentsCross(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d) {
 // Closed, outward-facing and consistently lit: every edge is shared by two triangles running
 // opposite ways, the signed volume is positive, and vertex normals agree with their faces.
 void ExpectSolid(const Mesh& mesh, float expectedVolume) {
+  EXPECT_TRUE(mesh.Closed());
   const auto& v = mesh.Vertices();
   const auto& idx = mesh.Indices();
   auto key = [](glm::vec3 p) {
@@ -122,6 +123,29 @@ TEST(MeshFactory, BoxesAndTheQuad) {
             0.0f);
   EXPECT_EQ(MeshFactory::SharedQuad(), MeshFactory::SharedQuad());
   EXPECT_NE(quad->Serial(), MeshFactory::SharedQuad()->Serial());
+}
+
+// A mesh is closed only while every edge meets a twin running the other way: a sheet, a solid with
+// a hole, one with a face turned inside out, and no triangles at all are not.
+TEST(Mesh, ClosedOnlyWhenEveryEdgeMeetsItsTwin) {
+  const auto box = MeshFactory::UnitBox();
+  const std::vector<MeshVertex>& v = box->Vertices();
+  const std::vector<uint16_t>& whole = box->Indices();
+  std::vector<uint16_t> holed(whole.begin() + 3, whole.end());
+  std::vector<uint16_t> flipped = whole;
+  std::swap(flipped[1], flipped[2]);
+  const struct {
+    const char* what;
+    Mesh mesh;
+    bool closed;
+  } cases[] = {
+      {"box", Mesh(v, whole), true},
+      {"quad", Mesh(MeshFactory::Quad()->Vertices(), MeshFactory::Quad()->Indices()), false},
+      {"holed box", Mesh(v, holed), false},
+      {"flipped face", Mesh(v, flipped), false},
+      {"empty", Mesh(v, {}), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.mesh.Closed(), c.closed) << c.what;
 }
 
 }  // namespace
