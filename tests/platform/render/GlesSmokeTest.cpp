@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "RenderTestSupport.h"
@@ -167,17 +168,30 @@ Camera* AddFacingCamera(Scene& scene) {
   return cam;
 }
 
+// A small offscreen frame with a camera facing the scene's origin.
+constexpr glm::ivec2 kSmall{200, 200};
+struct SmallFrame {
+  explicit SmallFrame(std::unique_ptr<GlesBackend> backend)
+      : p(InstallPresentation(scene, std::move(backend), kSmall)), cam(AddFacingCamera(scene)) {}
+  Scene scene;
+  Presentation p;
+  Camera* cam;
+};
+
+// Null, with the reason in `error`, when there is no offscreen GLES here.
+std::unique_ptr<SmallFrame> OpenSmallFrame(std::string& error) {
+  auto backend = GlesBackend::CreateOffscreen(error);
+  return backend ? std::make_unique<SmallFrame>(std::move(backend)) : nullptr;
+}
+
 // A block turned about the view axis: its slanted sides cross pixel rows part way, and the frame
 // shows those pixels blended between block and background instead of as stair steps, while the
 // block's face and the background keep their exact colours.
 TEST(GlesSmoke, SlantedEdgesAreSmoothedAndFlatAreasKept) {
   std::string error;
-  auto backend = GlesBackend::CreateOffscreen(error);
-  if (!backend) GTEST_SKIP() << "no offscreen OpenGL ES here: " << error;
-  constexpr glm::ivec2 kSmall{200, 200};
-  Scene scene;
-  Presentation p = InstallPresentation(scene, std::move(backend), kSmall);
-  Camera* cam = AddFacingCamera(scene);
+  std::unique_ptr<SmallFrame> frame = OpenSmallFrame(error);
+  if (!frame) GTEST_SKIP() << "no offscreen OpenGL ES here: " << error;
+  auto& [scene, p, cam] = *frame;
   SceneNode* block = scene.CreateNode("Block");
   block->SetEulerAngles({0.0f, 0.0f, 25.0f});
   block->SetLocalScale({4.0f, 4.0f, 1.0f});
@@ -206,11 +220,9 @@ TEST(GlesSmoke, SlantedEdgesAreSmoothedAndFlatAreasKept) {
 // a sheet its one face, whichever of them the renderer actually rasterises.
 TEST(GlesSmoke, SeeThroughSolidsShowBothLayersAndSheetsOne) {
   std::string error;
-  auto backend = GlesBackend::CreateOffscreen(error);
-  if (!backend) GTEST_SKIP() << "no offscreen OpenGL ES here: " << error;
-  Scene scene;
-  Presentation p = InstallPresentation(scene, std::move(backend), {200, 200});
-  Camera* cam = AddFacingCamera(scene);
+  std::unique_ptr<SmallFrame> frame = OpenSmallFrame(error);
+  if (!frame) GTEST_SKIP() << "no offscreen OpenGL ES here: " << error;
+  auto& [scene, p, cam] = *frame;
   const glm::vec4 tint{0.9f, 0.8f, 0.1f, 0.4f};
   const auto through = [&](int layers) {
     const float behind = std::pow(1.0f - tint.a, static_cast<float>(layers));
@@ -242,11 +254,9 @@ TEST(GlesSmoke, SeeThroughSolidsShowBothLayersAndSheetsOne) {
 // at its own size, the world smoothed under the UI, nothing left of the size before.
 TEST(GlesSmoke, FramesOfChangingSizeAreDrawnWhole) {
   std::string error;
-  auto backend = GlesBackend::CreateOffscreen(error);
-  if (!backend) GTEST_SKIP() << "no offscreen OpenGL ES here: " << error;
-  Scene scene;
-  Presentation p = InstallPresentation(scene, std::move(backend), {200, 200});
-  Camera* cam = AddFacingCamera(scene);
+  std::unique_ptr<SmallFrame> frame = OpenSmallFrame(error);
+  if (!frame) GTEST_SKIP() << "no offscreen OpenGL ES here: " << error;
+  auto& [scene, p, cam] = *frame;
   SceneNode* block = scene.CreateNode("Block");
   block->SetPosition({0.0f, 2.2f, 0.0f});
   block->SetLocalScale({1.5f, 1.5f, 1.0f});
@@ -275,12 +285,9 @@ TEST(GlesSmoke, FramesOfChangingSizeAreDrawnWhole) {
 
 // An icon and a line of text drawn by a back end of its own; false when there is no GLES here.
 bool DrawIconAndText(RgbImage& shot, std::string& error) {
-  auto backend = GlesBackend::CreateOffscreen(error);
-  if (!backend) return false;
-  constexpr glm::ivec2 kSmall{200, 200};
-  Scene scene;
-  Presentation p = InstallPresentation(scene, std::move(backend), kSmall);
-  AddFacingCamera(scene);
+  std::unique_ptr<SmallFrame> frame = OpenSmallFrame(error);
+  if (!frame) return false;
+  auto& [scene, p, cam] = *frame;
   auto* star = scene.CreateNode("Star")->AddComponent<SpriteRenderer>();
   star->sprite = Icons::Get(Icon::Star);
   star->size = {4.0f, 4.0f};
