@@ -30,12 +30,13 @@ class GameSceneFixture : public FrameSteps<GameSceneFixture> {
 
   static AdSimulation NoVideos() { return {.primary = AdFill::Never, .fallback = AdFill::Never}; }
 
-  // `backends` as the program's (the services' folders, --offline, a drawing back end); the
-  // defaults keep everything in memory.
+  // `backends` as the program's (the services' folders, --offline, a drawing back end) and
+  // `prefs` the progress store; the defaults keep everything in memory.
   explicit GameSceneFixture(uint64_t seed = 1, const AdSimulation& ads = NoVideos(),
-                            GameBackends backends = {})
+                            GameBackends backends = {},
+                            std::unique_ptr<PrefsStore> prefs = std::make_unique<PrefsStore>())
       : scene(seed), systems(InstallGameSystems(scene, std::move(backends), {1080, 2340}, ads)) {
-    store = &scene.AddSystem(std::make_unique<PrefsStore>());
+    store = &scene.AddSystem(std::move(prefs));
     scene.RegisterScene(0, [this](Scene& s) { refs = BuildGameScene(s, systems.audio->Sounds()); });
   }
 
