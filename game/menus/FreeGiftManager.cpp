@@ -139,6 +139,8 @@ void FreeGiftManager::ReceiveGift() {
   lastGiftReceived = Now();
   StoreTicks(Store(), lastGiftReceivedKey, lastGiftReceived);
   giftReceived = true;
+  // Paid: the control pays nothing more until the frames after set what it does next.
+  BindClick(Click::None);
   if (GameManager* gm = GameManager::Instance(GetScene())) {
     gm->EnableGiftReceivedPanel();
     gm->IncreaseDiamonds(kGiftDiamonds);
