@@ -89,6 +89,13 @@ Button& AddButton(Scene& scene, SceneNode& parent, std::string name, Icon icon, 
 SceneNode& AddModal(Scene& scene, SceneNode& canvas, const char* name, const char* title,
                     const char* body);
 
+// The level and the balance in chips held to the top corners of `parent`, each chip the same
+// distance from its edge: "<prefix>LevelCaption" and "<prefix>LevelText" on the left,
+// "<prefix>BalanceIcon" and "<prefix>DiamondsText" on the right. `side` is the point of the
+// screen where `parent` has its origin.
+void AddTopReadouts(Scene& scene, SceneNode& parent, const std::string& prefix,
+                    glm::vec2 side = ui_anchor::kCentre);
+
 // The wide control at the foot of a modal card, with its text.
 Button& AddCloseButton(Scene& scene, SceneNode& card, std::string name, const char* text,
                        std::function<void()> onClick);

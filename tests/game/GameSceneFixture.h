@@ -33,8 +33,8 @@ class GameSceneFixture : public FrameSteps<GameSceneFixture> {
   // `backends` as the program's (the services' folders, --offline, a drawing back end); the
   // defaults keep everything in memory.
   explicit GameSceneFixture(uint64_t seed = 1, const AdSimulation& ads = NoVideos(),
-                            GameBackends backends = {})
-      : scene(seed), systems(InstallGameSystems(scene, std::move(backends), {1080, 2340}, ads)) {
+                            GameBackends backends = {}, glm::ivec2 screen = {1080, 2340})
+      : scene(seed), systems(InstallGameSystems(scene, std::move(backends), screen, ads)) {
     store = &scene.AddSystem(std::make_unique<PrefsStore>());
     scene.RegisterScene(0, [this](Scene& s) { refs = BuildGameScene(s, systems.audio->Sounds()); });
   }
