@@ -26,7 +26,7 @@ struct ScreenRectOf {
   std::string name;
   glm::vec4 rect;
 };
-// The rectangles the dump's controls has now, in its order.
+// The rectangles of the dump's controls as they are now, in its order.
 void ControlRects(Scene& scene, std::vector<ScreenRectOf>& out);
 
 }  // namespace plk

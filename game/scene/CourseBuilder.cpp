@@ -67,14 +67,14 @@ constexpr float kSpikeBase = 0.06f;
 // wall): one spiked top in four is a hazard to hop over, not a wall of spikes.
 constexpr bool SpikeAllowed(int index) { return index % 4 == 3; }
 
-// The walls for the main camera's view: eight, or as many as put the foremost one a spacing past
-// the view's right edge.
-int WallCount(const SceneNode& mainCamera) {
+// The walls the main camera's view needs: as many as put the foremost one a spacing past the
+// view's right edge (fewer than eight on a phone).
+int WallsForView(const SceneNode& mainCamera) {
   const Camera* camera = mainCamera.GetComponent<Camera>();
   if (!camera) return kWallCount;
   const float rightEdge = mainCamera.Position().x + camera->orthographicSize * camera->Aspect();
   const float needed = (rightEdge + kWallSpacing - kFirstWallX) / kWallSpacing + 1.0f;
-  return std::max(kWallCount, static_cast<int>(std::ceil(needed)));
+  return static_cast<int>(std::ceil(needed));
 }
 
 // Light blue-grey blocks against the dark background; the caps carry the theme's warm colour;
@@ -185,7 +185,8 @@ CourseRefs BuildCourse(Scene& scene, SceneNode& mainCamera) {
 
   SceneNode* course = scene.CreateNode("Walls");
   const Template spike = SpikeTemplate();
-  const int walls = WallCount(mainCamera);
+  refs.wallsForView = WallsForView(mainCamera);
+  const int walls = std::max(kWallCount, refs.wallsForView);
   for (int i = 0; i < walls; ++i) refs.walls.push_back(BuildWall(scene, *course, i, spike));
 
   SceneNode* destroyer = scene.CreateNode("Destroyer", &mainCamera);

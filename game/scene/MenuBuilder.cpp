@@ -13,6 +13,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RowLayout.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiAnchor.h"
 
@@ -49,11 +50,12 @@ constexpr float kPlayDisc = 300.0f;
 // above 1), which would not blink.
 constexpr float kPlayTextAlpha = 0.25f;
 // The bottom row: 240 units above the bottom edge, clear of a phone's gesture bar and within thumb
-// reach; five round controls 150 across, 215 apart.
+// reach; round controls 150 across, the outer two 110 in from the side edges and the others evenly
+// between them (215 apart on a phone with all five shown), whatever the width.
 constexpr float kRowFromBottom = 240.0f;
 constexpr float kRowButton = 150.0f;
 constexpr float kRowIcon = 90.0f;
-constexpr float kRowStep = 215.0f;
+constexpr float kRowMargin = 110.0f;
 // The fan rises from the settings button: two switches stacked 175 apart above it.
 constexpr float kFanStep = 175.0f;
 constexpr float kFanButton = 130.0f;
@@ -144,15 +146,20 @@ MenuRefs BuildMenu(Scene& scene, const RunUiRefs& run) {
   menu->playText = &AddLabel(scene, play.Node(), "PlayText", {0.0f, -170.0f}, {600.0f, 100.0f},
                              "TAP TO PLAY", 64.0f, kText, FontStyle::Bold);
 
-  // The bottom row, left to right: settings, credits, leaderboard, rate, shop; slot 0 to 4.
-  auto rowPlace = [](int slot, float up) {
-    return glm::vec2((static_cast<float>(slot) - 2.0f) * kRowStep, kRowFromBottom + up);
+  // The bottom row, left to right: settings, credits, leaderboard, rate, shop. The row's layout
+  // spreads the shown ones; settings stays first, so its fan rises at the same place.
+  RowLayout* row = panel.AddComponent<RowLayout>();
+  row->margin = kRowMargin;
+  const auto inRow = [row](SceneNode& node) {
+    Anchor(node, {0.0f, 0.0f}, {kRowMargin, kRowFromBottom}, ui_anchor::kLeft);
+    row->members.push_back(&node);
   };
+  const glm::vec2 fanFromCorner{kRowMargin, kRowFromBottom};
   // The plate is the settings image the menu turns; the gear on it turns along.
   Button& settings = AddRoundButton(scene, panel, "SettingsButton", {}, Icon::Gear, [m] {
     if (m) m->Settings();
   });
-  Anchor(settings.Node(), kBottom, rowPlace(0, 0.0f), kLeft);
+  inRow(settings.Node());
   Image* settingsImage = settings.Node().GetComponent<Image>();
   refs.settings = settingsImage;
   menu->settings = settingsImage;
@@ -162,11 +169,11 @@ MenuRefs BuildMenu(Scene& scene, const RunUiRefs& run) {
   Button& sound = AddFanSwitch(scene, panel, "SoundButton", Icon::SpeakerOn, [m] {
     if (m) m->SoundButton();
   });
-  Anchor(sound.Node(), kBottom, rowPlace(0, kFanStep), kLeft);
+  Anchor(sound.Node(), {0.0f, 0.0f}, fanFromCorner + glm::vec2(0.0f, kFanStep), kLeft);
   Button& vibrate = AddFanSwitch(scene, panel, "VibrateButton", Icon::VibrationOn, [m] {
     if (m) m->VibrateButton();
   });
-  Anchor(vibrate.Node(), kBottom, rowPlace(0, 2 * kFanStep), kLeft);
+  Anchor(vibrate.Node(), {0.0f, 0.0f}, fanFromCorner + glm::vec2(0.0f, 2 * kFanStep), kLeft);
   menu->soundButton = sound.Node().Child(0)->GetComponent<Image>();
   menu->vibrateButton = vibrate.Node().Child(0)->GetComponent<Image>();
   menu->settingChilds = {&sound.Node(), &vibrate.Node()};
@@ -205,7 +212,7 @@ MenuRefs BuildMenu(Scene& scene, const RunUiRefs& run) {
   refs.creditsPanel = &credits;
   menu->creditsPanel = &credits;
   Handle<SceneNode> creditsHandle = &credits;
-  AddCloseButton(scene, *credits.Child(0), "CreditsCloseButton", "CLOSE",
+  AddCloseButton(scene, ModalCard(credits), "CreditsCloseButton", "CLOSE",
                  [creditsHandle] { ShowPanel(creditsHandle, false); });
 
   SceneNode& rate = AddModal(scene, root, "RatePanel", "ENJOYING IT?",
@@ -218,7 +225,7 @@ MenuRefs BuildMenu(Scene& scene, const RunUiRefs& run) {
                                  "Thanks for watching! The diamonds are in your balance.");
   refs.diamondsReceivedPanel = &received;
   menu->diamondsReceivedPanel = &received;
-  AddCloseButton(scene, *received.Child(0), "DiamondsReceivedCloseButton", "OK", [m] {
+  AddCloseButton(scene, ModalCard(received), "DiamondsReceivedCloseButton", "OK", [m] {
     if (m) m->DisableDiamondsReceivedPanel();
   });
 
@@ -226,25 +233,22 @@ MenuRefs BuildMenu(Scene& scene, const RunUiRefs& run) {
   // The atlas has no "about" picture; a bold "i" is the sign players know for it.
   Button& creditsButton = AddRoundButton(scene, panel, "CreditsButton", {},
                                          [creditsHandle] { ShowPanel(creditsHandle, true); });
-  Anchor(creditsButton.Node(), kBottom, rowPlace(1, 0.0f), kLeft);
+  inRow(creditsButton.Node());
   AddLabel(scene, creditsButton.Node(), "CreditsButtonLabel", {0.0f, 0.0f},
            {kRowButton, kRowButton}, "i", 90.0f, kText, FontStyle::Bold);
   // Shown once signed in to the game service; the service gives it its press.
   SceneNode& board = AddGroup(scene, panel, "LeaderboardButton", {});
-  Anchor(board, kBottom, rowPlace(2, 0.0f), kLeft);
+  inRow(board);
   AddIcon(scene, board, "LeaderboardPlate", Icon::Disc, {0.0f, 0.0f}, kRowButton, kPlate);
   AddIcon(scene, board, "LeaderboardIcon", Icon::Leaderboard, {0.0f, 0.0f}, kRowIcon, kText);
   menu->leaderBoardMenuButton = &board;
-  Anchor(AddRoundButton(scene, panel, "RateButton", {}, Icon::Star,
-                        [rateHandle] { ShowPanel(rateHandle, true); })
-             .Node(),
-         kBottom, rowPlace(3, 0.0f), kLeft);
-  Anchor(AddRoundButton(scene, panel, "ShopButton", {}, Icon::Diamond,
-                        [m] {
-                          if (m) m->ShopButton();
-                        })
-             .Node(),
-         kBottom, rowPlace(4, 0.0f), kLeft);
+  inRow(AddRoundButton(scene, panel, "RateButton", {}, Icon::Star,
+                       [rateHandle] { ShowPanel(rateHandle, true); })
+            .Node());
+  inRow(AddRoundButton(scene, panel, "ShopButton", {}, Icon::Diamond, [m] {
+          if (m) m->ShopButton();
+        }).Node());
+  row->Apply();
   return refs;
 }
 

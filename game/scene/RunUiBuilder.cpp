@@ -221,16 +221,14 @@ RunUiRefs BuildRunUi(Scene& scene, const SoundBank& sounds, SceneNode& mainCamer
                               });
   AddLabel(scene, restart.Node(), "RestartLabel", {0.0f, 0.0f}, kRestartSize, "RESTART", 72.0f,
            kDarkText, FontStyle::Bold);
-  // The leaderboard's place on the panel: its icon once signed in, otherwise a note saying why not.
+  // The leaderboard's place on the panel: its icon once signed in, otherwise nothing (a note there
+  // would read as a fault, and it would be false once a sign-in is read at the next load).
   SceneNode& withBoard = AddGroup(scene, overNode, "GameOverLeaderboard", {0.0f, -290.0f});
   AddIcon(scene, withBoard, "GameOverLeaderboardIcon", Icon::Leaderboard, {0.0f, 0.0f}, 130.0f,
           kText);
   refs.leaderBoardEnabledGameOverPanel = &withBoard;
-  SceneNode& withoutBoard = AddGroup(scene, overNode, "GameOverNoLeaderboard", {0.0f, -290.0f});
-  // Left of the middle, clear of the share control at the panel's right.
-  AddLabel(scene, withoutBoard, "GameOverNoLeaderboardText", {-90.0f, 0.0f}, {460.0f, 70.0f},
-           "Leaderboard offline", 40.0f, kSoftText);
-  refs.leaderBoardDisabledGameOverPanel = &withoutBoard;
+  refs.leaderBoardDisabledGameOverPanel =
+      &AddGroup(scene, overNode, "GameOverNoLeaderboard", {0.0f, -290.0f});
 
   // --- How to play: the first run's opening pause ---
   SceneNode& howToNode = AddCover(scene, canvas, "HowToPlayPanel", kDim).Node();

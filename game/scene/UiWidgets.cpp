@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ScaleLock.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiAnchor.h"
 
@@ -110,10 +111,21 @@ Button& AddButton(Scene& scene, SceneNode& parent, std::string name, Icon icon, 
   return *button;
 }
 
+SceneNode& AddModalPanel(Scene& scene, SceneNode& parent, const std::string& name,
+                         glm::vec2 parentAnchor) {
+  SceneNode& panel = AddNode(scene, parent, name, {0.0f, 0.0f});
+  Anchor(panel, ui_anchor::kCentre, {0.0f, 0.0f}, parentAnchor);
+  // The panel's origin is the screen's centre, so the scrim's fill, at that origin, covers it all.
+  AddCover(scene, panel, name + "Scrim", ui_color::kDim).Node().AddComponent<ScaleLock>();
+  return panel;
+}
+
+SceneNode& ModalCard(const SceneNode& panel) { return *panel.FindChild(panel.Name() + "Card"); }
+
 SceneNode& AddModal(Scene& scene, SceneNode& canvas, const char* name, const char* title,
                     const char* body) {
   using namespace ui_color;
-  SceneNode& panel = AddCover(scene, canvas, name, kDim).Node();
+  SceneNode& panel = AddModalPanel(scene, canvas, name);
   SceneNode& card =
       AddPanel(scene, panel, std::string(name) + "Card", {0.0f, 0.0f}, kCardSize, kPanel).Node();
   AddLabel(scene, card, std::string(name) + "Title", {0.0f, 320.0f}, {800.0f, 130.0f}, title, 80.0f,

@@ -21,6 +21,7 @@ void SimulatedVideo::Play(std::string_view kind, std::string_view network, std::
   Silence();
   shown_.push_back({std::string(kind), std::string(network), std::nullopt});
   overlay_.Show(kind, caption);
+  overlay_.SetProgress(0.0f, kLength);
 }
 
 void SimulatedVideo::Silence() {
@@ -45,7 +46,7 @@ void SimulatedVideo::Advance() {
   if (!Playing()) return;
   Silence();
   const double watched = clock_.UnscaledTime() - startedAt_;
-  overlay_.SetProgress(static_cast<float>(watched / kLength));
+  overlay_.SetProgress(static_cast<float>(watched / kLength), kLength - watched);
   if (watched + 1e-6 >= kLength) End(AdResult::Finished);
 }
 

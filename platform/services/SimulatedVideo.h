@@ -42,8 +42,8 @@ class SimulatedVideo final : public SceneSystem {
   SimulatedVideo(Scene& scene, AudioSystem* audio);
 
   bool Playing() const { return viewer_ != nullptr; }
-  // Starts a video; one must not be playing already. `caption` is the network's line under the
-  // kind.
+  // Starts a video; one must not be playing already. `kind` is the placement the game asked for,
+  // `caption` the network's line over the reward (what sort of video it is).
   void Play(std::string_view kind, std::string_view network, std::string_view caption,
             Viewer& viewer);
   // Ends the playing video with `result` (nothing when none plays).
