@@ -134,6 +134,8 @@ bool FreeGiftManager::IsGiftReady() {
 }
 
 void FreeGiftManager::ReceiveGift() {
+  // The new wait and the payment reach the store together.
+  const PrefsStore::Transaction gift = Store().Begin();
   lastGiftReceived = Now();
   StoreTicks(Store(), lastGiftReceivedKey, lastGiftReceived);
   giftReceived = true;

@@ -33,7 +33,7 @@ bool Shown(const std::vector<ScreenRectOf>& rects, const char* name) {
 TEST(Readouts, NoTwoReadoutsOverlapThroughHitsLevelUpsAndPerfectHits) {
   for (const glm::ivec2 screen : {glm::ivec2{540, 1170}, glm::ivec2{1920, 1080}}) {
     SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
-    GameSceneFixture s(1, GameSceneFixture::NoVideos(), {}, screen);
+    GameSceneFixture s(1, GameSceneFixture::NoVideos(), {}, std::make_unique<PrefsStore>(), screen);
     s.MakeReturningPlayer();
     s.store->SetInt("Level", 12);
     s.Load();
