@@ -42,7 +42,7 @@ void FallbackAdDesktop::VideoEnded(AdResult result) {
   loader_.Request(Now());
 }
 
-void FallbackAdDesktop::DeliverCompletions() {
+void FallbackAdDesktop::DeliverEvents() {
   if (loader_.Settle(Now()) == AdLoader::Outcome::Failed) loader_.Request(Now() + kRetrySeconds);
   CallAll(pending_, delivering_);
 }

@@ -42,7 +42,7 @@ void SimulatedVideo::End(AdResult result) {
   viewer->VideoEnded(result);
 }
 
-void SimulatedVideo::Advance() {
+void SimulatedVideo::DeliverEvents() {
   if (!Playing()) return;
   Silence();
   const double watched = clock_.UnscaledTime() - startedAt_;

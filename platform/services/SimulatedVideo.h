@@ -48,9 +48,9 @@ class SimulatedVideo final : public SceneSystem {
             Viewer& viewer);
   // Ends the playing video with `result` (nothing when none plays).
   void End(AdResult result);
-  // Step 1, before the networks deliver: moves the progress bar, keeps the game silent and
-  // finishes a video that has run its length.
-  void Advance();
+  // Step 1, before the networks that show it deliver (it is added first): moves the progress bar,
+  // keeps the game silent and finishes a video that has run its length.
+  void DeliverEvents() override;
 
   const std::vector<Record>& Shown() const { return shown_; }
   const AdVideoOverlay& Overlay() const { return overlay_; }

@@ -22,7 +22,7 @@ namespace plk::test {
 // renderer on a 1080 x 2340 screen, the UI and input router, recording audio, a vibration
 // recorder), a fresh in-memory store, and the scene from BuildGameScene. Frames are 1/60 s, the
 // random source seeded; presses and taps go through the input router as a script's would, and
-// the ad networks answer before each frame as the program's loop has them. Unless told
+// the platform answers in each frame's step 1 as in the program. Unless told
 // otherwise neither network has a video (--ads none), so a death ends the run at once.
 class GameSceneFixture : public FrameSteps<GameSceneFixture> {
  public:
@@ -48,9 +48,6 @@ class GameSceneFixture : public FrameSteps<GameSceneFixture> {
     store->SetInt("TotalTimesGamePlayed", 1);
     store->SetInt("CanPlay", 1);
   }
-
-  // Step 1 of every frame: the video moves on, the networks answer.
-  void BeforeFrame() { DeliverServiceAnswers(systems); }
 
   // Builds the scene at once (the first load; later ones come from the game itself).
   void Load() { scene.LoadScene(0); }

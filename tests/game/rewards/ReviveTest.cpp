@@ -166,6 +166,29 @@ TEST(Revive, NoVideoFromEitherNetworkMeansNoOfferAndTheCloseControlDeclines) {
   EXPECT_TRUE(s.Video().Shown().empty());
 }
 
+// A revive video that ends after the run is over (the offer declined while the video played)
+// brings nothing back: no piece, no countdown, the run stays over and time runs on again.
+TEST(Revive, AVideoFinishedAfterGameOverBringsNoPieceBack) {
+  RewardScene s;
+  ASSERT_TRUE(s.StartWithVideo());
+  s.Die();
+  ASSERT_TRUE(s.RunUntil([&] { return s.Shows("ReviveCloseButton"); }, 2.0f));
+  ASSERT_TRUE(s.PressNow("ReviveVideoButton"));
+  ASSERT_TRUE(s.Video().Playing());
+  ASSERT_TRUE(s.PressNow("ReviveCloseButton"));
+  ASSERT_EQ(s.State(), State::Over);
+
+  s.EndVideo(AdResult::Finished);
+  EXPECT_EQ(s.Video().Shown().back().result, AdResult::Finished);
+  EXPECT_EQ(s.State(), State::Over);
+  EXPECT_EQ(s.Piece(), nullptr);
+  EXPECT_FALSE(s.Rv().playerRevived);
+  EXPECT_FALSE(s.Shows("CountDownText"));
+  s.Seconds(2.0f);
+  EXPECT_EQ(s.Piece(), nullptr);
+  EXPECT_GT(s.TimeScale(), 0.99f);
+}
+
 // From level 13 the fourth wall may carry a spike: the revived piece finds it gone and its perfect
 // zone back, and the fifth wall may carry one instead.
 TEST(Revive, TheRevivedPieceFindsNoSpikeOnItsWall) {

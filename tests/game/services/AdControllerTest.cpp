@@ -56,12 +56,8 @@ struct AdScene {
     Frame();
   }
 
-  // A frame, the networks' answers first as the program's loop hands them out.
-  void Frame() {
-    primary.DeliverEvents();
-    fallback.DeliverCompletions();
-    scene.RunFrame(1.0f / 60.0f);
-  }
+  // A frame; the networks answer in its step 1.
+  void Frame() { scene.RunFrame(1.0f / 60.0f); }
   // `ev` from the primary network, delivered at the next frame.
   void Event(const char* ev) {
     primary.Send(ev);
