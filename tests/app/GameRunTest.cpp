@@ -336,9 +336,10 @@ TEST(GameRun, InAWindowTheScreenshotsShowTheRunAndThenTheGameOverPanel) {
   // The course fills the lower part: the walls' blocks, and the piece clinging on one of them.
   EXPECT_GT(Count(image, 0, 650, 540, 1170, Pale), 20000);
   EXPECT_GT(Count(image, 0, 650, 540, 1170, Yellow), 1500);
-  EXPECT_EQ(Count(image, 0, 420, 540, 650, Pale), 0) << "no wall reaches the middle";
-  // The run's hits in big white type at canvas (0, 860).
-  EXPECT_GT(Count(image, 95, 100, 445, 210, White), 400);
+  // Under "PERFECT", which may show at canvas y 220.
+  EXPECT_EQ(Count(image, 0, 530, 540, 650, Pale), 0) << "no wall reaches the middle";
+  // The run's hits in big white type at canvas (0, 560).
+  EXPECT_GT(Count(image, 95, 250, 445, 360, White), 400);
   // The piece throws its shadow on the top it clings to: beside its foot, on the side away from
   // the light, the top is darker than the same top toward the light.
   int left = 540, right = 0, foot = 0;
@@ -367,7 +368,7 @@ TEST(GameRun, InAWindowTheScreenshotsShowTheRunAndThenTheGameOverPanel) {
   EXPECT_LT(panel.r, panel.b);
   EXPECT_TRUE(Yellow(At(image, 170, 680))) << "the restart control";
   EXPECT_GT(Count(image, 100, 480, 440, 540, White), 1500) << "the title";
-  EXPECT_GT(Count(image, 95, 100, 445, 210, White), 400) << "the run's hits stay in view";
+  EXPECT_GT(Count(image, 95, 250, 445, 360, White), 400) << "the run's hits stay in view";
 }
 
 TEST(GameRun, EachLaunchInAWindowDrawsItsOwnSeedAndAGivenSeedOrHeadlessRunRepeats) {
