@@ -61,9 +61,8 @@ class EventfulPlay {
     game.scene.LoadScene(0);
   }
 
-  // Step 1 (service answers, then the bot's or the soak's hands), then the frame.
+  // The soak's hands, then the frame.
   void Frame() {
-    DeliverServiceAnswers(game.systems);
     Act();
     game.scene.RunFrame(bench::PlayedGame::kDt);
     Observe();

@@ -1,5 +1,6 @@
 #include "game/scene/RowBuilder.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <glm/geometric.hpp>
@@ -37,13 +38,16 @@ namespace {
 
 // --- Where the rows stand ------------------------------------------------------------------------
 
-// Eight box and spike rows, like the eight walls: the pool sends a row ahead as soon as the view
-// has left it, so eight cover the view (4.6 units) and a camera catch-up (2.9 more) with room.
-constexpr int kBoxRows = 8;
-constexpr int kSpikeRows = 8;
-// A trampoline lingers six units behind the view before it is sent ahead, so ten are needed to
-// keep the course ahead of the view filled.
-constexpr int kTrampolines = 10;
+// Eight box and spike rows on a phone, like its eight walls: the pool sends a row ahead as soon
+// as the view has left it, so eight cover the view (4.6 units) and a camera catch-up (2.9 more)
+// with room. A wider view gets as many as the walls it needs: a row is sent ahead a little before
+// the wall behind it, so the rows then reach as far as the walls, a spacing past the view's far
+// edge, and a row sent ahead lands out of sight.
+constexpr int kPhoneRows = 8;
+// A trampoline lingers six units behind the view before it is sent ahead, three spacings after the
+// wall behind it: ten on a phone, three more than the walls a wider view needs.
+constexpr int kPhoneTrampolines = 10;
+constexpr int kTrampolinesPastWalls = 3;
 // A box or spike row is sent ahead once the view's left edge is one unit short of the row's far
 // edge. Its origin stands one unit right of its parts (at the next wall's centre), so that moment
 // is exactly when the parts have left the view, and no row vanishes in sight.
@@ -166,13 +170,15 @@ struct Gaps {
   float firstX;
   float spacing;
   float width;
+  int viewWalls;  // the walls the view needs; each kind has as many rows or a few more
   float X(int i) const { return firstX + spacing * static_cast<float>(i); }
 };
 
 Gaps GapsOf(const CourseRefs& course) {
   const float spacing = course.spawner->spacing;
   const Wall& rear = *course.walls.front();
-  return {rear.Node().Position().x + spacing * 0.5f, spacing, spacing - 2.0f * rear.wallHalfSize.x};
+  return {rear.Node().Position().x + spacing * 0.5f, spacing, spacing - 2.0f * rear.wallHalfSize.x,
+          course.wallsForView};
 }
 
 void Put(uint8_t* pixel, const glm::vec4& c) {
@@ -242,7 +248,7 @@ void AddBoxes(Scene& scene, SceneNode& parent, const Gaps& gaps) {
   const float across = gaps.width - 2.0f * kBoxClearance;
   const float side = across / std::sqrt(2.0f);
   const glm::vec3 cube(side);
-  for (int r = 0; r < kBoxRows; ++r) {
+  for (int r = 0; r < std::max(kPhoneRows, gaps.viewWalls); ++r) {
     SceneNode* row = scene.CreateNode("Box Row " + std::to_string(r), &parent);
     row->SetPosition({gaps.X(r) - kPartsBehindOrigin, kBoxTopY, kRowZ});
     row->AddComponent<Box>()->halfSize = glm::vec3(across, across, side) * 0.5f;
@@ -264,7 +270,7 @@ void AddSpikes(Scene& scene, SceneNode& parent, const Gaps& gaps) {
   const std::vector<uint32_t> indices(mesh->Indices().begin(), mesh->Indices().end());
   const glm::vec3 half(kSpikeOuter, kSpikeOuter, kSpikeDepth * 0.5f);
 
-  for (int r = 0; r < kSpikeRows; ++r) {
+  for (int r = 0; r < std::max(kPhoneRows, gaps.viewWalls); ++r) {
     SceneNode* row = scene.CreateNode("Spike Row " + std::to_string(r), &parent);
     row->SetPosition({gaps.X(r) - kPartsBehindOrigin, kSpikeTopY, kRowZ});
     row->AddComponent<Spike>()->halfSize = half;
@@ -280,7 +286,7 @@ void AddSpikes(Scene& scene, SceneNode& parent, const Gaps& gaps) {
 
 void AddTrampolines(Scene& scene, SceneNode& parent, const Gaps& gaps) {
   const glm::vec3 matSize(gaps.width - 2.0f * kMatClearance, kMatThickness, kMatDepth);
-  for (int t = 0; t < kTrampolines; ++t) {
+  for (int t = 0; t < std::max(kPhoneTrampolines, gaps.viewWalls + kTrampolinesPastWalls); ++t) {
     SceneNode* row = scene.CreateNode("Trampoline " + std::to_string(t), &parent);
     row->SetPosition({gaps.X(t), kMatY, kRowZ});
     row->AddComponent<Trampoline>()->halfSize = matSize * 0.5f;
