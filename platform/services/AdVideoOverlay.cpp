@@ -86,7 +86,7 @@ AdVideoOverlay::AdVideoOverlay(Scene& scene, std::function<void()> onClose) {
   canvas->fitInside = true;
 
   // The whole screen in any shape; it takes every press meant for the game underneath.
-  Image& cover = AddImage(scene, *root, "AdCover", {0.0f, 0.0f}, {}, kCover);
+  Image& cover = AddImage(scene, *root, "AdVideoScrim", {0.0f, 0.0f}, {}, kCover);
   cover.raycastTarget = true;
   cover.Node().AddComponent<UiAnchor>()->fill = true;
   caption_ = &AddText(scene, *root, kCaptionLabel, 280.0f, 56.0f, kSoftText, FontStyle::Regular);

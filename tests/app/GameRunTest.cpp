@@ -212,16 +212,20 @@ TEST(GameRun, SixHoursAfterTheFirstStartTheGiftPaysFortyAndASetBackClockPaysNoth
                                   "1.5 clock -86400\n",
                                   "2.5", {"--clock", clock});
   EXPECT_EQ(Int(gift, "Diamond"), 40) << gift;
-  // Paid in the frame of the press, a second after the clock went six hours and a second on.
+  // Paid a second after the clock went six hours and a second on; the clock then set back a day
+  // puts the last gift after it, so the wait starts again from the set-back clock, in that frame.
   const std::string field = "\"LastGiftReceived\": \"";
   const size_t at = gift.find(field);
   ASSERT_NE(at, std::string::npos) << gift;
-  const uint64_t paid = std::stoull(gift.substr(at + field.size()));
-  EXPECT_GE(paid, kDay0 + 21602 * kTicksPerSecond) << gift;
-  EXPECT_LT(paid, kDay0 + 21602 * kTicksPerSecond + kTicksPerSecond / 10) << gift;
+  const uint64_t restarted = std::stoull(gift.substr(at + field.size()));
+  const uint64_t setBack =
+      kDay0 + 21602 * kTicksPerSecond + kTicksPerSecond / 2 - 86400 * kTicksPerSecond;
+  EXPECT_GE(restarted, setBack) << gift;
+  EXPECT_LT(restarted, setBack + kTicksPerSecond / 10) << gift;
   EXPECT_TRUE(Has(gift, "\"GiftReceivedPanelTitle\": \"+40 DIAMONDS\"")) << gift;
   EXPECT_FALSE(Has(gift, "\"GiftReadyText\"")) << gift;
-  EXPECT_TRUE(Has(gift, "\"GiftTimerText\": \"6 : 00 : 00\"")) << gift;
+  // A second after the set-back, the new wait runs down.
+  EXPECT_TRUE(Has(gift, "\"GiftTimerText\": \"5 : 59 : 59\"")) << gift;
 
   // A start a day later finds the gift waiting and calls the player back a day after that.
   const std::string later = Launch(
@@ -325,9 +329,10 @@ TEST(GameRun, InAWindowTheScreenshotsShowTheRunAndThenTheGameOverPanel) {
   // The course fills the lower part: the walls' blocks, and the piece clinging on one of them.
   EXPECT_GT(Count(image, 0, 650, 540, 1170, Pale), 20000);
   EXPECT_GT(Count(image, 0, 650, 540, 1170, Yellow), 1500);
-  EXPECT_EQ(Count(image, 0, 420, 540, 650, Pale), 0) << "no wall reaches the middle";
-  // The run's hits in big white type at canvas (0, 860).
-  EXPECT_GT(Count(image, 95, 100, 445, 210, White), 400);
+  // Under "PERFECT", which may show at canvas y 220.
+  EXPECT_EQ(Count(image, 0, 530, 540, 650, Pale), 0) << "no wall reaches the middle";
+  // The run's hits in big white type at canvas (0, 560).
+  EXPECT_GT(Count(image, 95, 250, 445, 360, White), 400);
 
   ASSERT_TRUE(LoadPng(over.string(), image, error)) << error;
   // The game-over panel at canvas (0, -150), 860 x 900, with "GAME OVER" 450 above its centre's
@@ -337,7 +342,7 @@ TEST(GameRun, InAWindowTheScreenshotsShowTheRunAndThenTheGameOverPanel) {
   EXPECT_LT(panel.r, panel.b);
   EXPECT_TRUE(Yellow(At(image, 170, 680))) << "the restart control";
   EXPECT_GT(Count(image, 100, 480, 440, 540, White), 1500) << "the title";
-  EXPECT_GT(Count(image, 95, 100, 445, 210, White), 400) << "the run's hits stay in view";
+  EXPECT_GT(Count(image, 95, 250, 445, 360, White), 400) << "the run's hits stay in view";
 }
 
 TEST(GameRun, EachLaunchInAWindowDrawsItsOwnSeedAndAGivenSeedOrHeadlessRunRepeats) {
