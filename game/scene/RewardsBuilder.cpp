@@ -179,6 +179,9 @@ void AddPlusSign(Scene& scene, SceneNode& parent, const char* icon, const char* 
     Anchor(sign.Node(), held->anchor, held->offset + kPlusFromIcon, held->parentAnchor);
   AddLabel(scene, sign.Node(), std::string(name) + "Label", {0.0f, 0.0f}, {kPlusSize, kPlusSize},
            "+", 64.0f, kDarkText, FontStyle::Bold);
+  // Hidden until the game manager finds a video ready: shown from the start, it would vanish at
+  // the first check, while the first videos still load, and come back at the next.
+  sign.Node().SetActive(false);
   gm.plusSigns[slot] = &sign.Node();
 }
 
