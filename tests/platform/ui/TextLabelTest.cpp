@@ -5,7 +5,7 @@
 
 #include <SDL_ttf.h>
 
-#include "RenderTestSupport.h"
+#include "tests/support/RenderTestSupport.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FontCache.h"
