@@ -2,11 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/FontStyle.h"
+
 typedef struct _TTF_Font TTF_Font;
 
 namespace plk {
-
-enum class FontStyle : uint8_t { Regular, Bold };
 
 // DejaVu fonts opened through SDL2_ttf, one handle per style and pixel size, kept for the
 // process's life. A missing font file is a runtime failure: Get returns null, the reason is kept
