@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/app/RunProgram.h"
-#include "tests/app/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace plk {
 namespace {

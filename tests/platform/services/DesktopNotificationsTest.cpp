@@ -6,9 +6,9 @@
 
 #include "platform/services/DesktopNotifications.h"
 #include "platform/services/DesktopNotifier.h"
-#include "platform/services/ScriptedClock.h"
+#include "tests/support/ScriptedClock.h"
 #include "platform/services/ServicesDb.h"
-#include "tests/app/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace plk {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "RenderTestSupport.h"
+#include "tests/support/RenderTestSupport.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FontCache.h"
