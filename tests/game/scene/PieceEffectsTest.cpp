@@ -10,8 +10,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "tests/game/GameSceneFixture.h"
-#include "tests/platform/audio/HeapCounter.h"
-#include "tests/platform/render/RenderTestSupport.h"
+#include "tests/support/HeapCounter.h"
+#include "tests/support/RenderTestSupport.h"
 
 namespace plk::test {
 namespace {
