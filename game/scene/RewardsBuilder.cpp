@@ -18,6 +18,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/SlideIn.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiAnchor.h"
 
@@ -71,6 +72,10 @@ SceneNode& AddOfferPanel(Scene& scene, SceneNode& canvas, const std::string& nam
                          const char* title, const char* text) {
   SceneNode& panel = AddModalPanel(scene, canvas, name);
   SceneNode& card = AddPanel(scene, panel, name + "Card", {0.0f, 0.0f}, kCardSize, kPanel).Node();
+  // The offers come up over a death: the card slides in and the dimming follows, so the piece's
+  // explosion is seen first.
+  SlideIn* entrance = card.AddComponent<SlideIn>();
+  if (SceneNode* scrim = panel.FindChild(name + "Scrim")) entrance->backdrop = scrim->GetComponent<Image>();
   AddLabel(scene, card, name + "Title", {0.0f, kTitleY}, {680.0f, 120.0f}, title, 80.0f, kText,
            FontStyle::Bold);
   TextLabel& line = AddLabel(scene, card, name + "Text", {0.0f, kTextY}, {720.0f, 120.0f}, text,

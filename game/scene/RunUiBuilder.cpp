@@ -14,6 +14,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/SlideIn.h"
 #include "platform/ui/TextLabel.h"
 
 namespace plk {
@@ -207,6 +208,9 @@ RunUiRefs BuildRunUi(Scene& scene, const SoundBank& sounds, SceneNode& mainCamer
   // --- Game over ---
   Image& over = AddPanel(scene, canvas, "GameOverPanel", kGameOverPos, kGameOverSize, kPanel);
   SceneNode& overNode = over.Node();
+  // It comes up over the piece's death: it waits below the screen a moment, then slides in, so
+  // the explosion is seen first.
+  overNode.AddComponent<SlideIn>();
   refs.gameOverPanel = &overNode;
   gm->gameOverPanel = &overNode;
   AddLabel(scene, overNode, "GameOverTitle", {0.0f, 300.0f}, {800.0f, 140.0f}, "GAME OVER", 100.0f,
