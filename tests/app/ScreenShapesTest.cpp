@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
-#include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/app/RunProgram.h"
@@ -38,25 +40,43 @@ std::string Section(const std::string& json, const std::string& key) {
   return json.substr(at, json.find('}', at) - at);
 }
 
-std::map<std::string, Rect> Rects(const std::string& json) {
-  static const std::regex entry(
-      R"re("([^"]+)":\s*\[\s*(-?\d+),\s*(-?\d+),\s*(-?\d+),\s*(-?\d+)\s*\])re");
-  const std::string section = Section(json, "controls");
-  std::map<std::string, Rect> out;
-  for (std::sregex_iterator it(section.begin(), section.end(), entry), end; it != end; ++it)
-    out[(*it)[1]] = {std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4]),
-                     std::stoi((*it)[5])};
+// The members of a section whose values hold no quotes (numbers, arrays of numbers): each name
+// with its value's text.
+std::vector<std::pair<std::string, std::string>> Members(const std::string& section) {
+  std::vector<std::pair<std::string, std::string>> out;
+  size_t at = section.find('"', section.find('{'));
+  while (at != std::string::npos) {
+    const size_t nameEnd = section.find('"', at + 1);
+    const size_t colon = section.find(':', nameEnd);
+    if (nameEnd == std::string::npos || colon == std::string::npos) break;
+    const size_t next = section.find('"', colon);
+    out.emplace_back(section.substr(at + 1, nameEnd - at - 1),
+                     section.substr(colon + 1, next == std::string::npos ? next : next - colon - 1));
+    at = next;
+  }
   return out;
 }
 
-// Every pressable control of the dump.
+std::map<std::string, Rect> Rects(const std::string& json) {
+  std::map<std::string, Rect> out;
+  for (const auto& [name, value] : Members(Section(json, "controls"))) {
+    Rect r{};
+    if (std::sscanf(value.c_str(), " [ %d , %d , %d , %d ]", &r.x, &r.y, &r.w, &r.h) == 4)
+      out[name] = r;
+  }
+  return out;
+}
+
+// Every pressable control of the dump: the quoted names of its list.
 std::vector<std::string> Controls(const std::string& json) {
-  static const std::regex name(R"re("([^"]+)")re");
   const size_t at = json.find("\"activeControls\": [");
-  const std::string list = json.substr(at, json.find(']', at) - at);
+  const std::string list = json.substr(at + 1, json.find(']', at) - at - 1);
   std::vector<std::string> out;
-  for (std::sregex_iterator it(list.begin(), list.end(), name), end; it != end; ++it)
-    if ((*it)[1] != "activeControls") out.push_back((*it)[1]);
+  for (size_t open = list.find('"', list.find('[')); open != std::string::npos;) {
+    const size_t close = list.find('"', open + 1);
+    out.push_back(list.substr(open + 1, close - open - 1));
+    open = list.find('"', close + 1);
+  }
   return out;
 }
 
@@ -144,12 +164,9 @@ TEST_P(ScreenShapes, EveryControlAndLabelIsOnScreenAndNoTwoOverlap) {
       }
     for (const char* name : moment.shows) EXPECT_TRUE(rects.count(name)) << name;
     // No text is set too small to read, however small the screen.
-    static const std::regex pixels(R"re("([^"]+)":\s*(\d+))re");
-    const std::string sizes = Section(json, "textPixels");
-    int labels = 0;
-    for (std::sregex_iterator it(sizes.begin(), sizes.end(), pixels), end; it != end; ++it, ++labels)
-      EXPECT_GE(std::stoi((*it)[2]), 12) << (*it)[1];
-    EXPECT_GT(labels, 3);
+    const auto sizes = Members(Section(json, "textPixels"));
+    for (const auto& [label, pixels] : sizes) EXPECT_GE(std::atoi(pixels.c_str()), 12) << label;
+    EXPECT_GT(sizes.size(), 3u);
   }
 }
 
