@@ -132,10 +132,12 @@ void WriteRect(JsonWriter& json, const glm::vec4& r) {
   json.EndArray();
 }
 
+}  // namespace
+
 // Every pressable control, every active label and every shown modal's scrim (the backdrop that
 // takes the presses meant for what is behind the modal, named "<Panel>Scrim"), by node name (the
 // first of a name kept), with the rectangle it is drawn in on screen.
-void WriteControlRects(Scene& scene, JsonWriter& json) {
+void ControlRects(Scene& scene, std::vector<ScreenRectOf>& out) {
   std::vector<UiElement*> elements;
   std::vector<Button*> buttons;
   scene.GetSystem<UiSystem>()->Controls(buttons);
@@ -151,14 +153,24 @@ void WriteControlRects(Scene& scene, JsonWriter& json) {
     if (label->IsActiveAndEnabled()) elements.push_back(label);
   const glm::ivec2 screen = scene.GetSystem<RenderSystem>()->GetScreen().Size();
   std::set<std::string> seen;
-  json.BeginObject();
   for (const UiElement* e : elements) {
     const std::string& name = e->Node().Name();
     const Canvas* canvas = e->Node().GetComponentInParent<Canvas>();
     const Camera* camera = canvas ? canvas->GetCamera() : nullptr;
     if (!camera || !seen.insert(name).second) continue;
-    json.Key(name);
-    WriteRect(json, e->ScreenRect(*camera, screen));
+    out.push_back({name, e->ScreenRect(*camera, screen)});
+  }
+}
+
+namespace {
+
+void WriteControlRects(Scene& scene, JsonWriter& json) {
+  std::vector<ScreenRectOf> rects;
+  ControlRects(scene, rects);
+  json.BeginObject();
+  for (const ScreenRectOf& r : rects) {
+    json.Key(r.name);
+    WriteRect(json, r.rect);
   }
   json.EndObject();
 }
@@ -245,6 +257,20 @@ void AddGameFields(StateDump& dump, Scene& scene, const GameSystems& systems) {
       if (!seen.insert(name).second) continue;
       json.Key(name);
       json.String(label->Text());
+    }
+    json.EndObject();
+  });
+  // The pixel size each label's text is set in on this screen.
+  dump.Add("textPixels", [&scene](JsonWriter& json) {
+    std::vector<TextLabel*> labels;
+    scene.FindObjectsOfType(labels);
+    std::set<std::string> seen;
+    json.BeginObject();
+    for (const TextLabel* label : labels) {
+      const Canvas* canvas = label->Node().GetComponentInParent<Canvas>();
+      if (!canvas || label->Text().empty() || !seen.insert(label->Node().Name()).second) continue;
+      json.Key(label->Node().Name());
+      json.Int(label->PixelSize(canvas->ScaleFactor()));
     }
     json.EndObject();
   });

@@ -3,7 +3,7 @@
 #include "game/camera/CameraEnd.h"
 #include "game/camera/CameraFarEnd.h"
 #include "game/course/CourseEvents.h"
-#include "game/course/SpikeChild.h"
+#include "game/course/RowBands.h"
 #include "game/course/Wall.h"
 #include "game/course/WallSpawner.h"
 #include "game/course/WallSpike.h"
@@ -338,7 +338,8 @@ void Player::ContactBegin(const Contact& contact) {
   SceneNode& struck = *contact.node;
   const bool burst = gm->BurstModeEnabled();
   if (struck.CompareTag(_tag) && !StrikeWall(struck, burst)) return;
-  if (!burst && struck.GetComponent<SpikeChild>()) Kill();
+  if (burst) return;
+  if (const RowBand* band = BandOfPart(struck); band && band->role == PartRole::Deadly) Kill();
 }
 
 bool Player::StrikeWall(SceneNode& struck, bool burst) {

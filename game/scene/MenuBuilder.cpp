@@ -34,12 +34,6 @@ constexpr glm::vec4 kShopBackground{0.07f, 0.09f, 0.16f, 0.97f};
 // The menu over the run's interface (its panels take presses first), under the fade.
 constexpr int kMenuCanvasOrder = 1;
 
-// The top bar as in the run: 110 under the top edge (under a phone's status bar and notch), the
-// level 160 in from the left edge, the balance 250 and 130 in from the right.
-constexpr glm::vec2 kLevelCaptionFromCorner{160.0f, -75.0f};
-constexpr glm::vec2 kLevelFromCorner{160.0f, -140.0f};
-constexpr glm::vec2 kBalanceIconFromCorner{-250.0f, -110.0f};
-constexpr glm::vec2 kBalanceTextFromCorner{-130.0f, -110.0f};
 constexpr float kTitleY = 760.0f;
 // The shop's header, 200 under the read-outs; its back control 160 in from the left edge.
 constexpr glm::vec2 kShopHeaderFromTop{0.0f, -310.0f};
@@ -80,8 +74,6 @@ Button& AddRoundButton(Scene& scene, SceneNode& parent, const char* name, glm::v
   return button;
 }
 
-// The level and the balance in the top corners, as in the run. `side` is the point of its own
-// screen where the readouts' panel has its origin (the menu's and the shop's: their left edges).
 // A switch of the settings fan: a plate with the switch's picture on it (the plate's first child).
 Button& AddFanSwitch(Scene& scene, SceneNode& parent, const char* name, Icon icon,
                      std::function<void()> onClick) {
@@ -89,27 +81,6 @@ Button& AddFanSwitch(Scene& scene, SceneNode& parent, const char* name, Icon ico
                              std::move(onClick));
   AddIcon(scene, button.Node(), std::string(name) + "Icon", icon, {0.0f, 0.0f}, kFanIcon, kText);
   return button;
-}
-
-void AddReadouts(Scene& scene, SceneNode& parent, const char* prefix, glm::vec2 side) {
-  using namespace ui_anchor;
-  Anchor(AddLabel(scene, parent, std::string(prefix) + "LevelCaption", {}, {260.0f, 50.0f},
-                  "LEVEL", 36.0f, kSoftText, FontStyle::Bold)
-             .Node(),
-         kTopLeft, kLevelCaptionFromCorner, side);
-  TextLabel& level = AddLabel(scene, parent, std::string(prefix) + "LevelText", {},
-                              {260.0f, 80.0f}, "", 64.0f, kText, FontStyle::Bold);
-  level.Node().AddComponent<leveltext>();
-  Anchor(level.Node(), kTopLeft, kLevelFromCorner, side);
-  Anchor(AddIcon(scene, parent, std::string(prefix) + "BalanceIcon", Icon::Diamond, {}, 70.0f,
-                 kDiamond)
-             .Node(),
-         kTopRight, kBalanceIconFromCorner, side);
-  TextLabel& balance = AddLabel(scene, parent, std::string(prefix) + "DiamondsText", {},
-                                {180.0f, 80.0f}, "", 56.0f, kText, FontStyle::Bold);
-  balance.hAlign = TextLabel::HAlign::Left;
-  balance.Node().AddComponent<DiamondsText>();
-  Anchor(balance.Node(), kTopRight, kBalanceTextFromCorner, side);
 }
 
 void ShowPanel(const Handle<SceneNode>& panel, bool active) {
@@ -154,7 +125,7 @@ MenuRefs BuildMenu(Scene& scene, const RunUiRefs& run) {
   Anchor(panel, kLeft, {});
   refs.gameMenuPanel = &panel;
   menu->gameMenuPanel = &panel;
-  AddReadouts(scene, panel, "Menu", kLeft);
+  AddTopReadouts(scene, panel, "Menu", kLeft);
   Anchor(AddLabel(scene, panel, "Title", {}, {1000.0f, 200.0f}, "PLINKORA", kTitleFont, kText,
                   FontStyle::Bold)
              .Node(),
@@ -220,7 +191,7 @@ MenuRefs BuildMenu(Scene& scene, const RunUiRefs& run) {
   cover->ApplyNow();
   // The shop's header sits under the read-outs, which the shop shows too: the balance is what
   // its prices are read against.
-  AddReadouts(scene, shop, "Shop", kLeft);
+  AddTopReadouts(scene, shop, "Shop", kLeft);
   // Its box no wider than the word, clear of the back control on its left.
   Anchor(AddLabel(scene, shop, "ShopTitle", {}, {500.0f, 140.0f}, "SHOP", 100.0f, kText,
                   FontStyle::Bold)
@@ -237,7 +208,7 @@ MenuRefs BuildMenu(Scene& scene, const RunUiRefs& run) {
   // --- Side panels: over the menu, each closed by its own control ---
   SceneNode& credits = AddModal(scene, root, "CreditsPanel", "CREDITS",
                                 "Plinkora, a one-touch arcade game.\n\nPictures and sounds are "
-                                "made by the game's own code.\nText set in DejaVu Sans.");
+                                "made by the game's own code.\nText set in League Spartan and DejaVu Sans.");
   refs.creditsPanel = &credits;
   menu->creditsPanel = &credits;
   Handle<SceneNode> creditsHandle = &credits;

@@ -6,6 +6,7 @@
 #include "game/menus/GameMenu.h"
 #include "game/menus/LeaderboardScreen.h"
 #include "game/menus/ShareScript.h"
+#include "game/run/GameOverCard.h"
 #include "game/run/GameManager.h"
 #include "game/run/Star.h"
 #include "game/run/StarParent.h"
@@ -59,10 +60,10 @@ constexpr float kRateFootX = 200.0f;
 // Star 1 and 2 are a poor rating; from star 3 on the store page opens.
 constexpr int kGoodRatingFrom = 3;
 
-// On the game-over panel: the best score between its hint and the restart control, and the share
-// control right of the leaderboard's place.
-constexpr float kHighScoreY = 92.0f;
-constexpr glm::vec2 kSharePos{300.0f, -290.0f};
+// On the game-over card: the best score under the run's, over the restart control, and the share
+// control right of the leaderboard's place at the card's foot.
+constexpr float kHighScoreY = -60.0f;
+constexpr glm::vec2 kSharePos{300.0f, -360.0f};
 constexpr float kShareButton = 150.0f;
 
 // The share picture: the course stays in view behind a dimmed veil, with a card that names the
@@ -221,8 +222,9 @@ void BuildShare(Scene& scene, const RunUiRefs& run, GameManager& gm,
   gm.hitsIn1RunShareText =
       &AddLabel(scene, card, "HitsIn1RunShareText", {0.0f, 20.0f}, {860.0f, 320.0f}, "0",
                 kShareHitsFont, kAccent, FontStyle::Bold);
-  AddLabel(scene, card, "ShareHitsCaption", {0.0f, -190.0f}, {860.0f, 90.0f}, "HITS", 72.0f, kText,
-           FontStyle::Bold);
+  TextLabel& hitsCaption = AddLabel(scene, card, "ShareHitsCaption", {0.0f, -190.0f},
+                                    {860.0f, 90.0f}, "HITS", 72.0f, kText, FontStyle::Bold);
+  if (run.gameOverCard) run.gameOverCard->shareCaption = &hitsCaption;
   AddLabel(scene, card, "ShareChallenge", {0.0f, -360.0f}, {860.0f, 80.0f},
            "Can you beat my score?", 56.0f, kSoftText);
 }

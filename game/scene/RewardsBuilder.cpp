@@ -18,6 +18,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/SlideIn.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiAnchor.h"
 
@@ -74,6 +75,10 @@ SceneNode& AddOfferPanel(Scene& scene, SceneNode& canvas, const std::string& nam
                          const char* title, const char* text) {
   SceneNode& panel = AddModalPanel(scene, canvas, name);
   SceneNode& card = AddPanel(scene, panel, name + "Card", {0.0f, 0.0f}, kCardSize, kPanel).Node();
+  // The offers come up over a death: the card slides in and the dimming follows, so the piece's
+  // explosion is seen first.
+  SlideIn* entrance = card.AddComponent<SlideIn>();
+  if (SceneNode* scrim = panel.FindChild(name + "Scrim")) entrance->backdrop = scrim->GetComponent<Image>();
   AddLabel(scene, card, name + "Title", {0.0f, kTitleY}, kTitleSize, title, 80.0f, kText,
            FontStyle::Bold);
   TextLabel& line =
@@ -182,6 +187,9 @@ void AddPlusSign(Scene& scene, SceneNode& parent, const char* icon, const char* 
     Anchor(sign.Node(), held->anchor, held->offset + kPlusFromIcon, held->parentAnchor);
   AddLabel(scene, sign.Node(), std::string(name) + "Label", {0.0f, 0.0f}, {kPlusSize, kPlusSize},
            "+", 64.0f, kDarkText, FontStyle::Bold);
+  // Hidden until the game manager finds a video ready: shown from the start, it would vanish at
+  // the first check, while the first videos still load, and come back at the next.
+  sign.Node().SetActive(false);
   gm.plusSigns[slot] = &sign.Node();
 }
 

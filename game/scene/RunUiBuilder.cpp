@@ -4,6 +4,7 @@
 #include "game/levels/LevelUpgrade.h"
 #include "game/run/DiamondsText.h"
 #include "game/run/GameManager.h"
+#include "game/run/GameOverCard.h"
 #include "game/run/LevelChangeFade.h"
 #include "game/run/leveltext.h"
 #include "game/scene/UiWidgets.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/SlideIn.h"
 #include "platform/ui/TextLabel.h"
 
 namespace plk {
@@ -25,28 +27,34 @@ namespace {
 
 using namespace ui_color;
 
-// The top bar, 110 units under the top edge (below a phone's status bar and notch), held to the
-// top corners: the level 160 in from the left edge, the balance 250 and 130 in from the right.
-constexpr glm::vec2 kLevelCaptionFromCorner{160.0f, -75.0f};
-constexpr glm::vec2 kLevelFromCorner{160.0f, -140.0f};
-constexpr glm::vec2 kBalanceIconFromCorner{-250.0f, -110.0f};
-constexpr glm::vec2 kBalanceTextFromCorner{-130.0f, -110.0f};
-// The run's hits: the biggest number on screen, under the top bar, where the eye rests between
-// taps; the run's diamonds just under it. Both hang from the top edge.
-constexpr glm::vec2 kRunHitsFromTop{0.0f, -310.0f};
-constexpr float kRunHitsFont = 180.0f;
-constexpr glm::vec2 kRunDiamondsIconFromTop{-45.0f, -460.0f};
-constexpr glm::vec2 kRunDiamondsFromTop{65.0f, -460.0f};
-// The hit pop-up starts above the course (world y 0.85) and rises to nine tenths of the screen's
-// height in 0.45 s: it passes the run's hits on its way, so the two numbers read together.
-constexpr float kPopUpY = 200.0f;
+// The read-outs are stacked so none crosses another's path, top to bottom (canvas y):
+//   1005..1115  the top bar: the level and the balance in chips held to the top corners;
+//    690..1062  the hit pop-up's column, 300 wide in the middle: it starts just above the run's
+//               hits and rises to nine tenths of the screen's height while it grows by half;
+//    440..680   the run's hits, the biggest number on screen, where the eye rests between taps;
+//    345..415   the run's diamonds;
+//    137..303   "PERFECT" and its "+1" at their full pop;
+//   -621..130   the level-up notice's rise, with the diamonds it paid under it.
+// Every shape of screen the game runs in is at least the reference's 2340 units tall, so the
+// stack holds at every size; wider screens only spread the top bar further apart.
+// The hit pop-up: two digits at full size, starting 70 units above the run's hits so that its
+// rectangle, growing as it rises, never reaches down to them.
+constexpr float kPopUpY = 760.0f;
 constexpr float kPopUpFont = 110.0f;
-// The level-up notice sits at the canvas origin, the view's centre, which the camera keeps at
-// world y 0: the level manager lifts it to its local y + 2 as a world height, so it rises by 2
-// world units (about a fifth of the screen) while it shrinks.
+constexpr glm::vec2 kPopUpSize{200.0f, 140.0f};
+constexpr float kRunHitsY = 560.0f;
+constexpr float kRunHitsFont = 180.0f;
+constexpr glm::vec2 kRunHitsSize{560.0f, 240.0f};
+constexpr float kRunDiamondsY = 380.0f;
+// The level-up notice's node sits at the canvas origin, the view's centre, which the camera keeps
+// at world y 0: the level manager lifts it to its local y + 2 as a world height, so it rises by 2
+// world units (468 canvas units) while it shrinks to three quarters. Its text hangs 536 units
+// under the node, so it comes up out of the course and stops under "PERFECT".
 constexpr float kNoticeFont = 120.0f;
-// The diamonds paid show just under the notice, so both read as one celebration.
-constexpr float kDiamondDisplayY = -170.0f;
+constexpr float kNoticeTextY = -536.0f;
+// The diamonds paid show just under the notice's text and rise with it, so both read as one
+// celebration.
+constexpr float kDiamondDisplayY = kNoticeTextY - 170.0f;
 // The notice's clip: fade in fast, hold, fade out. It outlasts the level manager's 1 s rise and
 // shrink by 0.1 s so that its end, which hides the notice and puts it back, comes after their last
 // step rather than being undone by it.
@@ -57,7 +65,10 @@ constexpr float kNoticeFadeOut = 0.3f;
 // above it; the restart control is a wide plate in easy thumb reach.
 constexpr glm::vec2 kGameOverPos{0.0f, -150.0f};
 constexpr glm::vec2 kGameOverSize{860.0f, 900.0f};
-constexpr glm::vec2 kRestartSize{520.0f, 180.0f};
+constexpr glm::vec2 kRestartSize{520.0f, 160.0f};
+constexpr float kScoreFont = 220.0f;
+constexpr glm::vec2 kBadgeSize{380.0f, 90.0f};
+constexpr float kBadgeY = 400.0f;
 // The how-to-play card: large type, three short lines, a wide close control at its foot.
 constexpr glm::vec2 kHowToPlaySize{900.0f, 1150.0f};
 // The fade's one clip: black at once over the frame that asks for the reload, then clear over
@@ -70,8 +81,9 @@ constexpr int kFadeCanvasOrder = 100;
 
 // The effects play in the course plane, 10 units in front of the camera.
 constexpr float kEffectDepth = 10.0f;
-// The diamond effect sparkles at the balance read-out (canvas (290, 1060) is world (1.24, 4.53)).
-constexpr glm::vec3 kDiamondEffectPos{1.24f, 4.53f, kEffectDepth};
+// The diamond effect sparkles at the balance read-out (canvas (445, 1060) on the reference screen
+// is world (1.9, 4.53)).
+constexpr glm::vec3 kDiamondEffectPos{1.9f, 4.53f, kEffectDepth};
 
 // A burst of golden flecks from the view's centre: big enough to read as a celebration, short
 // (under a second) so it is gone before the next hop needs attention.
@@ -154,40 +166,24 @@ RunUiRefs BuildRunUi(Scene& scene, const SoundBank& sounds, SceneNode& mainCamer
   // --- The in-run interface ---
   SceneNode& inGame = AddGroup(scene, canvas, "In Game Menu", {0.0f, 0.0f});
   refs.inGameMenu = &inGame;
-  using namespace ui_anchor;
-  Anchor(AddLabel(scene, inGame, "LevelCaption", {}, {260.0f, 50.0f}, "LEVEL", 36.0f, kSoftText,
-                  FontStyle::Bold)
-             .Node(),
-         kTopLeft, kLevelCaptionFromCorner);
-  TextLabel& level =
-      AddLabel(scene, inGame, "LevelText", {}, {260.0f, 80.0f}, "", 64.0f, kText, FontStyle::Bold);
-  level.Node().AddComponent<leveltext>();
-  Anchor(level.Node(), kTopLeft, kLevelFromCorner);
-  Anchor(AddIcon(scene, inGame, "BalanceIcon", Icon::Diamond, {}, 70.0f, kDiamond).Node(),
-         kTopRight, kBalanceIconFromCorner);
-  TextLabel& balance =
-      AddLabel(scene, inGame, "DiamondsText", {}, {180.0f, 80.0f}, "", 56.0f, kText, FontStyle::Bold);
-  balance.hAlign = TextLabel::HAlign::Left;
-  balance.Node().AddComponent<DiamondsText>();
-  Anchor(balance.Node(), kTopRight, kBalanceTextFromCorner);
+  AddTopReadouts(scene, inGame, "");
 
-  TextLabel& hits = AddLabel(scene, inGame, "HitsIn1RunText", {}, {700.0f, 220.0f}, "0",
-                             kRunHitsFont, kText, FontStyle::Bold);
-  Anchor(hits.Node(), kTop, kRunHitsFromTop);
+  TextLabel& hits = AddLabel(scene, inGame, "HitsIn1RunText", {0.0f, kRunHitsY}, kRunHitsSize,
+                             "0", kRunHitsFont, kText, FontStyle::Bold);
   gm->hitsIn1RunText = &hits;
-  Anchor(AddIcon(scene, inGame, "RunDiamondsIcon", Icon::Diamond, {}, 50.0f, kDiamond).Node(), kTop,
-         kRunDiamondsIconFromTop);
-  TextLabel& runDiamonds = AddLabel(scene, inGame, "DiamondsIn1RunText", {}, {160.0f, 70.0f}, "0",
-                                    52.0f, kDiamond, FontStyle::Bold);
+  AddIcon(scene, inGame, "RunDiamondsIcon", Icon::Diamond, {-45.0f, kRunDiamondsY}, 50.0f,
+          kDiamond);
+  TextLabel& runDiamonds = AddLabel(scene, inGame, "DiamondsIn1RunText", {65.0f, kRunDiamondsY},
+                                    {160.0f, 70.0f}, "0", 52.0f, kDiamond, FontStyle::Bold);
   runDiamonds.hAlign = TextLabel::HAlign::Left;
-  Anchor(runDiamonds.Node(), kTop, kRunDiamondsFromTop);
   gm->diamondsIn1RunText = &runDiamonds;
 
-  gm->hitsText = &AddLabel(scene, inGame, "HitsText", {0.0f, kPopUpY}, {400.0f, 160.0f}, "",
-                           kPopUpFont, kAccent, FontStyle::Bold);
+  gm->hitsText = &AddLabel(scene, inGame, "HitsText", {0.0f, kPopUpY}, kPopUpSize, "", kPopUpFont,
+                           kAccent, FontStyle::Bold);
 
   SceneNode& notice = AddGroup(scene, inGame, "LevelUpNotice", {0.0f, 0.0f});
-  AddLabel(scene, notice, "LevelUpLabel", {0.0f, 0.0f}, {960.0f, 170.0f}, "LEVEL UP!", kNoticeFont,
+  AddLabel(scene, notice, "LevelUpLabel", {0.0f, kNoticeTextY}, {960.0f, 170.0f}, "LEVEL UP!",
+           kNoticeFont,
            kAccent, FontStyle::Bold);
   LevelUpgrade* upgrade = notice.AddComponent<LevelUpgrade>();
   refs.levelUpNotice = upgrade;
@@ -206,7 +202,7 @@ RunUiRefs BuildRunUi(Scene& scene, const SoundBank& sounds, SceneNode& mainCamer
   });
   lm->levelUpText = &notice;
 
-  SceneNode& display = AddGroup(scene, inGame, "DiamondDisplay", {0.0f, kDiamondDisplayY});
+  SceneNode& display = AddGroup(scene, notice, "DiamondDisplay", {0.0f, kDiamondDisplayY});
   AddIcon(scene, display, "DiamondDisplayIcon", Icon::Diamond, {-75.0f, 0.0f}, 90.0f, kDiamond);
   TextLabel& increment = AddLabel(scene, display, "DiamondIncrementText", {50.0f, 0.0f},
                                   {200.0f, 110.0f}, "", 84.0f, kDiamond, FontStyle::Bold);
@@ -216,14 +212,30 @@ RunUiRefs BuildRunUi(Scene& scene, const SoundBank& sounds, SceneNode& mainCamer
   // --- Game over ---
   Image& over = AddPanel(scene, canvas, "GameOverPanel", kGameOverPos, kGameOverSize, kPanel);
   SceneNode& overNode = over.Node();
+  // It comes up over the piece's death: it waits below the screen a moment, then slides in, so
+  // the explosion is seen first.
+  overNode.AddComponent<SlideIn>();
   refs.gameOverPanel = &overNode;
   gm->gameOverPanel = &overNode;
-  AddLabel(scene, overNode, "GameOverTitle", {0.0f, 300.0f}, {800.0f, 140.0f}, "GAME OVER", 100.0f,
-           kText, FontStyle::Bold);
-  AddLabel(scene, overNode, "GameOverHint", {0.0f, 170.0f}, {800.0f, 70.0f},
-           "Tap restart for a new run.", 44.0f, kSoftText);
+  // A card built around the run's score: a small title, the hits in the biggest type on the
+  // card, the best score under them (MetaBuilder), then the restart control; the "NEW BEST" badge
+  // sits over the title at the card's top.
+  AddLabel(scene, overNode, "GameOverTitle", {0.0f, 310.0f}, {800.0f, 80.0f}, "GAME OVER", 72.0f,
+           kSoftText, FontStyle::Bold);
+  GameOverCard* scoreCard = scene.CreateNode("Game Over Card")->AddComponent<GameOverCard>();
+  refs.gameOverCard = scoreCard;
+  scoreCard->score = &AddLabel(scene, overNode, "GameOverScore", {0.0f, 170.0f}, {700.0f, 200.0f}, "0",
+                          kScoreFont, kText, FontStyle::Bold);
+  scoreCard->scoreCaption = &AddLabel(scene, overNode, "GameOverScoreCaption", {0.0f, 30.0f},
+                                 {400.0f, 70.0f}, "HITS", 52.0f, kSoftText, FontStyle::Bold);
+  SceneNode& badge =
+      AddPanel(scene, overNode, "NewBestBadge", {0.0f, kBadgeY}, kBadgeSize, kAccent)
+          .Node();
+  AddLabel(scene, badge, "NewBestText", {0.0f, 0.0f}, kBadgeSize, "NEW BEST", 56.0f, kDarkText,
+           FontStyle::Bold);
+  scoreCard->newBest = &badge;
   Handle<GameManager> manager = gm;
-  Button& restart = AddButton(scene, overNode, "RestartButton", Icon::RoundedRect, {0.0f, -40.0f},
+  Button& restart = AddButton(scene, overNode, "RestartButton", Icon::RoundedRect, {0.0f, -200.0f},
                               kRestartSize, kAccent, [manager] {
                                 // The game has one scene, build index 0.
                                 if (manager) manager->LoadScene(0);
@@ -232,12 +244,12 @@ RunUiRefs BuildRunUi(Scene& scene, const SoundBank& sounds, SceneNode& mainCamer
            kDarkText, FontStyle::Bold);
   // The leaderboard's place on the panel: its icon once signed in, otherwise nothing (a note there
   // would read as a fault, and it would be false once a sign-in is read at the next load).
-  SceneNode& withBoard = AddGroup(scene, overNode, "GameOverLeaderboard", {0.0f, -290.0f});
+  SceneNode& withBoard = AddGroup(scene, overNode, "GameOverLeaderboard", {0.0f, -360.0f});
   AddIcon(scene, withBoard, "GameOverLeaderboardIcon", Icon::Leaderboard, {0.0f, 0.0f}, 130.0f,
           kText);
   refs.leaderBoardEnabledGameOverPanel = &withBoard;
   refs.leaderBoardDisabledGameOverPanel =
-      &AddGroup(scene, overNode, "GameOverNoLeaderboard", {0.0f, -290.0f});
+      &AddGroup(scene, overNode, "GameOverNoLeaderboard", {0.0f, -360.0f});
 
   // --- How to play: the first run's opening pause ---
   SceneNode& howToNode = AddCover(scene, canvas, "HowToPlayPanel", kDim).Node();

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ui/FontCache.h"
+#include "platform/ui/FontStyle.h"
 #include "platform/ui/Icons.h"
 
 namespace plk {
@@ -97,6 +97,13 @@ SceneNode& AddModal(Scene& scene, SceneNode& canvas, const char* name, const cha
 
 // The card of a panel made by AddModal: the child named `<panel>Card`.
 SceneNode& ModalCard(const SceneNode& panel);
+
+// The level and the balance in chips held to the top corners of `parent`, each chip the same
+// distance from its edge: "<prefix>LevelCaption" and "<prefix>LevelText" on the left,
+// "<prefix>BalanceIcon" and "<prefix>DiamondsText" on the right. `side` is the point of the
+// screen where `parent` has its origin.
+void AddTopReadouts(Scene& scene, SceneNode& parent, const std::string& prefix,
+                    glm::vec2 side = ui_anchor::kCentre);
 
 // The wide control at the foot of a modal card, with its text.
 Button& AddCloseButton(Scene& scene, SceneNode& card, std::string name, const char* text,

@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshShaderInputs.h"
 #include "platform/render/ProgramCache.h"
 #include "platform/render/Texture.h"
 
@@ -20,25 +22,11 @@ constexpr uint64_t kSweepInterval = 300;  // frames between frees of orphaned GP
 // flat faces and the background keep their exact colours.
 constexpr float kEdgeContrast = 0.05f;
 
-// Meshes and the quads of sprites and the UI share one program, so the software renderer builds
-// and keeps one set of shader variants. Quads feed only position, uv and colour; the other inputs
-// hold the constants set in Init (an identity model, unlit) and leave their values exact.
-const char* kVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
-layout(location = 7) in vec3 iNormal0;
-layout(location = 8) in vec3 iNormal1;
-layout(location = 9) in vec3 iNormal2;
-layout(location = 10) in vec4 iColor;
-uniform mat4 uViewProjection;
-uniform vec3 uLightDirection;
-uniform float uAmbient;
-uniform float uLit;
+// Unlit meshes and the quads of sprites and the UI share one program, so the software renderer
+// builds and keeps one set of shader variants. Quads feed only position, uv and colour; the other
+// inputs hold the constants set in Init (an identity model) and leave their values exact. Lit
+// meshes have their own program (GlesLighting.cpp).
+const char* kVertex = R"(uniform mat4 uViewProjection;
 uniform vec4 uUvRect;
 uniform float uOverlay;
 uniform float uFolded;
@@ -50,13 +38,10 @@ void main() {
   // The UI lies in the camera's view plane wherever its nodes' z is: never clipped by depth.
   if (uOverlay > 0.5) p.z = 0.0;
   gl_Position = p;
-  vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
-  float diffuse = max(dot(n, -uLightDirection), 0.0);
-  float shade = mix(1.0, uAmbient + (1.0 - uAmbient) * diffuse, uLit);
   vec4 c = clamp(iColor, 0.0, 1.0);
   // Folded: only the front layer of a see-through solid is drawn, as opaque as both layers were.
   c.a = mix(c.a, c.a * (2.0 - c.a), uFolded);
-  vColor = vec4(c.rgb * shade, c.a);
+  vColor = c;
   vUv = uUvRect.xy + aUv * uUvRect.zw;
 }
 )";
@@ -132,27 +117,36 @@ void Stream(GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
 
 }  // namespace
 
+namespace {
+
+std::unique_ptr<GlesBackend> Failed(std::string& error, const char* why) {
+  error = why;
+  return nullptr;
+}
+
+}  // namespace
+
 std::unique_ptr<GlesBackend> GlesBackend::Create(Target target, std::string& error,
                                                  std::unique_ptr<EglContext> context,
                                                  const std::filesystem::path& programFolder) {
   std::unique_ptr<GlesBackend> b(new GlesBackend());
   b->context_ = std::move(context);
-  if (b->context_ && !b->context_->MakeCurrent()) {
-    error = "cannot make the OpenGL ES context current";
-    return nullptr;
-  }
-  if (!b->Init(target, programFolder, error)) return nullptr;
+  if (b->context_ && !b->context_->MakeCurrent())
+    return Failed(error, "cannot make the OpenGL ES context current");
+  if (!b->Init(target, Smoothing::Multisample, programFolder, error)) return nullptr;
   return b;
 }
 
-std::unique_ptr<GlesBackend> GlesBackend::CreateOffscreen(std::string& error) {
-  std::unique_ptr<EglContext> ctx = EglContext::CreateOffscreen(error);
-  if (!ctx) return nullptr;
-  return Create(Target::Offscreen, error, std::move(ctx));
+std::unique_ptr<GlesBackend> GlesBackend::CreateOffscreen(std::string& error, Smoothing smoothing) {
+  std::unique_ptr<GlesBackend> b(new GlesBackend());
+  b->context_ = EglContext::CreateOffscreen(error);
+  if (!b->context_) return nullptr;
+  if (!b->Init(Target::Offscreen, smoothing, {}, error)) return nullptr;
+  return b;
 }
 
-bool GlesBackend::Init(Target target, const std::filesystem::path& programFolder,
-                       std::string& error) {
+bool GlesBackend::Init(Target target, Smoothing smoothing,
+                       const std::filesystem::path& programFolder, std::string& error) {
   target_ = target;
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   int major = 0;
@@ -161,27 +155,34 @@ bool GlesBackend::Init(Target target, const std::filesystem::path& programFolder
             (version ? version : "nothing");
     return false;
   }
+  // A window is multisampled or not as its context was made; offscreen, the framebuffers made here
+  // take the samples the driver allows.
+  GLint samples = 0;
+  if (target == Target::Window) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetIntegerv(GL_SAMPLES, &samples);
+  } else if (smoothing == Smoothing::Multisample) {
+    glGetIntegerv(GL_MAX_SAMPLES, &samples);
+  }
+  smoothing_ = samples >= 2 ? Smoothing::Multisample : Smoothing::PostPass;
   ProgramCache programs(programFolder);
-  program_.id = programs.Link("scene", kVertex, kFragment, error);
-  smoothProgram_ = programs.Link("smooth", kSmoothVertex, kSmoothFragment, error);
-  if (!program_.id || !smoothProgram_) return false;
-  glUseProgram(smoothProgram_);
-  glUniform1i(glGetUniformLocation(smoothProgram_, "uFrame"), 0);
-  glUniform1f(glGetUniformLocation(smoothProgram_, "uContrast"), kEdgeContrast);
-  smoothTexel_ = glGetUniformLocation(smoothProgram_, "uTexel");
-  glGenTextures(1, &worldFrame_);
+  program_.id = programs.Link("scene", MeshShader(kVertex).c_str(), kFragment, error);
+  if (!program_.id || !InitLighting(programs, error)) return false;
+  if (smoothing_ == Smoothing::PostPass) {
+    smoothProgram_ = programs.Link("smooth", kSmoothVertex, kSmoothFragment, error);
+    if (!smoothProgram_) return false;
+    glUseProgram(smoothProgram_);
+    glUniform1i(glGetUniformLocation(smoothProgram_, "uFrame"), 0);
+    glUniform1f(glGetUniformLocation(smoothProgram_, "uContrast"), kEdgeContrast);
+    smoothTexel_ = glGetUniformLocation(smoothProgram_, "uTexel");
+  }
   program_.viewProjection = glGetUniformLocation(program_.id, "uViewProjection");
-  program_.light = glGetUniformLocation(program_.id, "uLightDirection");
-  program_.ambient = glGetUniformLocation(program_.id, "uAmbient");
-  program_.lit = glGetUniformLocation(program_.id, "uLit");
   program_.overlay = glGetUniformLocation(program_.id, "uOverlay");
   program_.uvRect = glGetUniformLocation(program_.id, "uUvRect");
   program_.folded = glGetUniformLocation(program_.id, "uFolded");
   glUseProgram(program_.id);
   glUniform1i(glGetUniformLocation(program_.id, "uTexture"), 0);
-  // What a quad's vertex lacks: placed as given, facing the light, and its own colour is per
-  // vertex.
-  glVertexAttrib3f(1, 0.0f, 0.0f, 1.0f);
+  // What a quad's vertex lacks: placed as given, and its own colour is per vertex.
   for (GLuint i = 0; i < 4; ++i)
     glVertexAttrib4f(3 + i, i == 0 ? 1.0f : 0.0f, i == 1 ? 1.0f : 0.0f, i == 2 ? 1.0f : 0.0f,
                      i == 3 ? 1.0f : 0.0f);
@@ -238,49 +239,82 @@ GlesBackend::~GlesBackend() {
   if (worldDepth_) glDeleteRenderbuffers(1, &worldDepth_);
   if (fbo_) glDeleteFramebuffers(1, &fbo_);
   if (colorRb_) glDeleteRenderbuffers(1, &colorRb_);
-  if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
   if (worldFrame_) glDeleteTextures(1, &worldFrame_);
+  if (sampledFbo_) glDeleteFramebuffers(1, &sampledFbo_);
+  if (sampledColor_) glDeleteRenderbuffers(1, &sampledColor_);
+  if (sampledDepth_) glDeleteRenderbuffers(1, &sampledDepth_);
   if (smoothProgram_) glDeleteProgram(smoothProgram_);
   if (program_.id) glDeleteProgram(program_.id);
+  FreeLighting();
 }
 
+namespace {
+
+// Gives `buffer` storage of `format` at `size`, multisampled when `samples` is above 1, and
+// attaches it to the bound framebuffer.
+void Attach(GLuint buffer, GLenum attachment, GLenum format, int samples, glm::ivec2 size) {
+  glBindRenderbuffer(GL_RENDERBUFFER, buffer);
+  if (samples > 1)
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, size.x, size.y);
+  else
+    glRenderbufferStorage(GL_RENDERBUFFER, format, size.x, size.y);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, buffer);
+}
+
+}  // namespace
+
 void GlesBackend::EnsureTargets(glm::ivec2 size) {
-  if (!worldFbo_) {
-    glGenFramebuffers(1, &worldFbo_);
-    if (target_ == Target::Window) {
-      glGenRenderbuffers(1, &worldDepth_);
-    } else {
-      glGenFramebuffers(1, &fbo_);
-      glGenRenderbuffers(1, &colorRb_);
-      glGenRenderbuffers(1, &depthRb_);
-    }
-  }
   if (size == targetSize_) return;
   targetSize_ = size;
+  const bool offscreen = target_ == Target::Offscreen;
+  if (offscreen && !fbo_) {
+    glGenFramebuffers(1, &fbo_);
+    glGenRenderbuffers(1, &colorRb_);
+  }
+  if (smoothing_ == Smoothing::Multisample) {
+    // A window draws into its own multisampled back buffer and needs nothing of ours.
+    if (!offscreen) return;
+    if (!sampledFbo_) {
+      glGenFramebuffers(1, &sampledFbo_);
+      glGenRenderbuffers(1, &sampledColor_);
+      glGenRenderbuffers(1, &sampledDepth_);
+    }
+    GLint samples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &samples);
+    samples = std::min(samples, kSamples);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    Attach(colorRb_, GL_COLOR_ATTACHMENT0, GL_RGBA8, 1, size);
+    glBindFramebuffer(GL_FRAMEBUFFER, sampledFbo_);
+    Attach(sampledColor_, GL_COLOR_ATTACHMENT0, GL_RGBA8, samples, size);
+    Attach(sampledDepth_, GL_DEPTH_ATTACHMENT, GL_DEPTH_COMPONENT24, samples, size);
+    return;
+  }
+  if (!worldFbo_) {
+    glGenFramebuffers(1, &worldFbo_);
+    glGenTextures(1, &worldFrame_);
+    glGenRenderbuffers(1, &worldDepth_);
+  }
   glBindTexture(GL_TEXTURE_2D, worldFrame_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  // Offscreen, the world and the frame share one depth buffer, so what is drawn after the
-  // smoothing meets the world's depths as it would in a single target.
-  uint32_t depth = depthRb_;
-  if (target_ == Target::Window) {
-    depth = worldDepth_;
-  } else {
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
-  }
-  glBindRenderbuffer(GL_RENDERBUFFER, depth);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
-  if (target_ == Target::Offscreen)
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
   glBindFramebuffer(GL_FRAMEBUFFER, worldFbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, worldFrame_, 0);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+  Attach(worldDepth_, GL_DEPTH_ATTACHMENT, GL_DEPTH_COMPONENT24, 1, size);
+  // Offscreen, the world and the frame share one depth buffer, so what is drawn after the
+  // smoothing meets the world's depths as it would in a single target.
+  if (offscreen) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    Attach(colorRb_, GL_COLOR_ATTACHMENT0, GL_RGBA8, 1, size);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, worldDepth_);
+  }
+}
+
+uint32_t GlesBackend::DrawTarget() const {
+  if (smoothing_ == Smoothing::PostPass) return worldFbo_;
+  return target_ == Target::Window ? 0 : sampledFbo_;
 }
 
 void GlesBackend::BindFrameTarget() {
@@ -386,33 +420,7 @@ void GlesBackend::SetBlend(BlendMode blend) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void GlesBackend::DrawMeshes(const MeshBatch& b, const ViewPass& pass) {
-  const GpuMesh& g = MeshFor(*b.mesh);
-  glUseProgram(program_.id);
-  glUniformMatrix4fv(program_.viewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
-  glUniform3fv(program_.light, 1, glm::value_ptr(pass.lightDirection));
-  glUniform1f(program_.ambient, pass.ambient);
-  glUniform1f(program_.lit, b.lit ? 1.0f : 0.0f);
-  glUniform4fv(program_.uvRect, 1, glm::value_ptr(b.uvRect));
-  glUniform1f(program_.overlay, 0.0f);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
-  SetBlend(b.blend);
-  const bool opaque = b.blend == BlendMode::Opaque;
-  // An unlit see-through solid covers each of its pixels with a back and a front face of one
-  // colour: drawing the front alone, as opaque as the two layers together, looks the same and
-  // halves the blended pixels a software rasteriser works through. Lit back faces are darker
-  // than the front, so lit solids keep both.
-  const bool folded = b.blend == BlendMode::Alpha && !b.lit && b.mesh->Closed();
-  glUniform1f(program_.folded, folded ? 1.0f : 0.0f);
-  glEnable(GL_DEPTH_TEST);
-  glDepthMask(opaque ? GL_TRUE : GL_FALSE);
-  // Other blended meshes are mostly particle quads that may turn their back to the camera.
-  if (opaque || folded)
-    glEnable(GL_CULL_FACE);
-  else
-    glDisable(GL_CULL_FACE);
-
+void GlesBackend::BindInstances(const GpuMesh& g, const MeshBatch& b) {
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   const size_t base = static_cast<size_t>(b.firstInstance) * sizeof(MeshInstance);
@@ -425,6 +433,37 @@ void GlesBackend::DrawMeshes(const MeshBatch& b, const ViewPass& pass) {
                           Offset(base + offsetof(MeshInstance, normal) + i * sizeof(glm::vec3)));
   glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride,
                         Offset(base + offsetof(MeshInstance, color)));
+}
+
+void GlesBackend::DrawMeshes(const MeshBatch& b, const ViewPass& pass, glm::ivec2 size) {
+  const GpuMesh& g = MeshFor(*b.mesh);
+  const bool opaque = b.blend == BlendMode::Opaque;
+  // An unlit see-through solid covers each of its pixels with a back and a front face of one
+  // colour: drawing the front alone, as opaque as the two layers together, looks the same and
+  // halves the blended pixels a software rasteriser works through.
+  const bool folded = b.blend == BlendMode::Alpha && !b.lit && b.mesh->Closed();
+  if (b.lit) {
+    UseLit(b, pass, size);
+  } else {
+    glUseProgram(program_.id);
+    glUniformMatrix4fv(program_.viewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
+    glUniform4fv(program_.uvRect, 1, glm::value_ptr(b.uvRect));
+    glUniform1f(program_.overlay, 0.0f);
+    glUniform1f(program_.folded, folded ? 1.0f : 0.0f);
+  }
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
+  SetBlend(b.blend);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(opaque ? GL_TRUE : GL_FALSE);
+  // A see-through lit solid (a fading shard) shows its front as the whole part did: its back
+  // faces, in the shade, would darken it. Other blended meshes are mostly particle quads that may
+  // turn their back to the camera.
+  if (opaque || folded || (b.lit && b.mesh->Closed()))
+    glEnable(GL_CULL_FACE);
+  else
+    glDisable(GL_CULL_FACE);
+  BindInstances(g, b);
   glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_SHORT, nullptr,
                           static_cast<GLsizei>(b.instanceCount));
   ++stats_.drawCalls;
@@ -434,7 +473,6 @@ void GlesBackend::DrawQuads(const QuadBatch& b, const ViewPass& pass) {
   static constexpr glm::vec4 kWholeUv{0.0f, 0.0f, 1.0f, 1.0f};
   glUseProgram(program_.id);
   glUniformMatrix4fv(program_.viewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
-  glUniform1f(program_.lit, 0.0f);
   glUniform4fv(program_.uvRect, 1, glm::value_ptr(kWholeUv));
   glUniform1f(program_.overlay, b.overlay ? 1.0f : 0.0f);
   glUniform1f(program_.folded, 0.0f);
@@ -456,13 +494,14 @@ void GlesBackend::DrawQuads(const QuadBatch& b, const ViewPass& pass) {
 void GlesBackend::Render(const DrawList& list, glm::ivec2 size) {
   if (context_) context_->MakeCurrent();
   EnsureTargets(size);
-  glBindFramebuffer(GL_FRAMEBUFFER, worldFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, DrawTarget());
   glViewport(0, 0, size.x, size.y);
   glFrontFace(GL_CW);  // the view mirrors z, so outward faces wind clockwise on screen
   glCullFace(GL_BACK);
   glDepthFunc(GL_LEQUAL);
   stats_.drawCalls = 0;
-  bool smoothed = false;
+  // Multisampled, nothing is left to smooth.
+  bool smoothed = smoothing_ == Smoothing::Multisample;
 
   Stream(instanceBuffer_, instanceCapacity_, list.instances.data(),
          list.instances.size() * sizeof(MeshInstance));
@@ -471,6 +510,7 @@ void GlesBackend::Render(const DrawList& list, glm::ivec2 size) {
 
   for (size_t p = 0; p < list.passes.size(); ++p) {
     const ViewPass& pass = list.passes[p];
+    DrawShadowMap(list, pass, size);
     glDepthMask(GL_TRUE);
     if (pass.clearColorBuffer || p == 0) {
       glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, 1.0f);
@@ -478,10 +518,18 @@ void GlesBackend::Render(const DrawList& list, glm::ivec2 size) {
     } else {
       glClear(GL_DEPTH_BUFFER_BIT);
     }
+    bool skyDrawn = false;
     for (uint32_t i = pass.firstItem; i < pass.firstItem + pass.itemCount; ++i) {
       const DrawItem& item = list.items[i];
+      const bool opaqueMeshes = item.kind == DrawItem::Kind::Meshes &&
+                                list.meshBatches[item.index].blend == BlendMode::Opaque;
+      // After the opaque meshes, so the sky fills only the background they left.
+      if (!opaqueMeshes && !skyDrawn) {
+        DrawSky(pass);
+        skyDrawn = true;
+      }
       if (item.kind == DrawItem::Kind::Meshes) {
-        DrawMeshes(list.meshBatches[item.index], pass);
+        DrawMeshes(list.meshBatches[item.index], pass, size);
         continue;
       }
       const QuadBatch& quads = list.quadBatches[item.index];
@@ -492,8 +540,15 @@ void GlesBackend::Render(const DrawList& list, glm::ivec2 size) {
       }
       DrawQuads(quads, pass);
     }
+    if (!skyDrawn) DrawSky(pass);
   }
   if (!smoothed) SmoothEdges(size);
+  if (smoothing_ == Smoothing::Multisample && target_ == Target::Offscreen) {
+    // The samples resolved into the frame read back, as a window's are when it is shown.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sampledFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
   glBindVertexArray(0);
   lastSize_ = size;
   drewFrame_ = true;

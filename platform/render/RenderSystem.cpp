@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cassert>
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/NodeDispatch.h"
 #include "platform/render/NullBackend.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
 
 namespace plk {
 
@@ -53,7 +56,32 @@ void RenderSystem::SetLight(const glm::vec3& direction, float ambient) {
 }
 
 bool RenderSystem::Capture(RgbImage& out, std::string& error) {
+  // A window's back buffer holds nothing once shown, so a frame left undrawn is drawn again.
+  if (!redrawn_ && backend_->NeedsGeometry() && drawnSize_.x > 0)
+    backend_->Render(drawn_, drawnSize_);
   return backend_->Capture(out, error);
+}
+
+bool RenderSystem::SameAsDrawn(glm::ivec2 size) {
+  resources_.clear();
+  for (const MeshBatch& b : list_.meshBatches) {
+    resources_.push_back(b.mesh->Serial());
+    resources_.push_back(b.texture ? b.texture->Serial() : 0);
+    resources_.push_back(b.texture ? b.texture->Version() : 0);
+  }
+  for (const QuadBatch& b : list_.quadBatches) {
+    resources_.push_back(b.texture ? b.texture->Serial() : 0);
+    resources_.push_back(b.texture ? b.texture->Version() : 0);
+  }
+  const bool same = !redrawNext_ && size == drawnSize_ && resources_ == drawnResources_ &&
+                    list_ == drawn_;
+  if (same) return true;
+  // Assignments keep the copies' capacity: a steady run of changing frames allocates nothing.
+  drawn_ = list_;
+  drawnSize_ = size;
+  drawnResources_.swap(resources_);
+  redrawNext_ = false;
+  return false;
 }
 
 bool RenderSystem::CaptureToPng(const std::string& path, std::string& error) {
@@ -150,6 +178,7 @@ void RenderSystem::Draw() {
   list_.Clear();
   if (!backend_->NeedsGeometry()) {
     backend_->Render(list_, size);
+    redrawn_ = true;
     return;
   }
   drawOrder_.clear();
@@ -164,13 +193,18 @@ void RenderSystem::Draw() {
   }
   for (const Camera* cam : drawOrder_) {
     FrameBuilder::PassDesc pass;
-    pass.viewProjection = cam->ProjectionMatrix(size) * cam->ViewMatrix();
+    // A shake moves the picture, never the camera: visibility above and screen points keep the
+    // camera's own place.
+    const glm::mat4 shaken =
+        glm::translate(glm::mat4(1.0f), -glm::vec3(cam->drawOffset, 0.0f)) * cam->ViewMatrix();
+    pass.viewProjection = cam->ProjectionMatrix(size) * shaken;
     pass.cameraPosition = cam->Node().Position();
     pass.cameraForward = cam->Node().Forward();
     pass.lightDirection = lightDirection_;
     pass.ambient = ambient_;
     pass.clearColor = glm::clamp(cam->backgroundColor, 0.0f, 1.0f);
     pass.clearColorBuffer = cam->clearColor;
+    pass.atmosphere = atmosphere_;
     builder_.BeginPass(pass);
     const Camera::Volume volume = cam->ViewVolume(size);
     for (const Renderer* r : renderers_)
@@ -179,7 +213,8 @@ void RenderSystem::Draw() {
     for (RenderOverlay* o : overlays_) o->DrawOverlay(*cam, builder_);
     builder_.EndPass();
   }
-  backend_->Render(list_, size);
+  redrawn_ = !SameAsDrawn(size);
+  if (redrawn_) backend_->Render(list_, size);
 }
 
 }  // namespace plk

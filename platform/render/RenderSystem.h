@@ -58,9 +58,18 @@ class RenderSystem final : public SceneSystem {
 
   // The one directional light: the way it travels, and the share of colour kept in the shade.
   void SetLight(const glm::vec3& direction, float ambient);
+  // Sky, fog, ground and shadows of every camera's drawing.
+  void SetAtmosphere(const Atmosphere& atmosphere) { atmosphere_ = atmosphere; }
+  const Atmosphere& GetAtmosphere() const { return atmosphere_; }
 
   // The frame drawn last, top row first; false with a one-line reason (always, headless).
   bool Capture(RgbImage& out, std::string& error);
+  // Whether the last Draw handed its frame to the back end. A frame that would draw exactly what
+  // the one before drew (the same size, items, meshes and textures) is not drawn again: whatever
+  // shows it (a window) keeps showing the one before.
+  bool Redrawn() const { return redrawn_; }
+  // The next frame is drawn whatever it shows (a window that lost what it showed).
+  void RedrawNext() { redrawNext_ = true; }
   bool CaptureToPng(const std::string& path, std::string& error);
 
   // Registration, by the components' Enabled / Disabled and by overlays.
@@ -86,6 +95,7 @@ class RenderSystem final : public SceneSystem {
   Screen screen_;
   glm::vec3 lightDirection_;
   float ambient_ = 0.45f;
+  Atmosphere atmosphere_;
   std::vector<Camera*> cameras_;  // null where unregistered until the next compaction
   std::vector<Renderer*> renderers_;
   std::vector<RenderOverlay*> overlays_;
@@ -95,8 +105,18 @@ class RenderSystem final : public SceneSystem {
   std::vector<Camera::Volume> lastVolumes_;  // of the update before, for renderers it left out
   std::vector<Handle<Renderer>> leftView_;
   std::vector<Handle<Component>> dispatch_;
+  // Whether `list_` at `size` draws what the frame drawn last did; keeps it otherwise.
+  bool SameAsDrawn(glm::ivec2 size);
+
   DrawList list_;
   FrameBuilder builder_;
+  // The frame drawn last: its list and size, and the serial and version of every mesh and texture
+  // it named, in order (a texture painted anew, or a new one at a freed one's address, differs).
+  DrawList drawn_;
+  glm::ivec2 drawnSize_{0, 0};
+  std::vector<uint64_t> drawnResources_, resources_;
+  bool redrawn_ = false;
+  bool redrawNext_ = true;
 };
 
 }  // namespace plk

@@ -68,9 +68,8 @@ TEST_P(RowsInView, EveryGapInViewHasItsRowAndRowsSentAheadLandOutOfSight) {
     // The kind the level puts on the course, the one group parent left active: it changes as the
     // level rises.
     const SceneNode* was = kind;
-    for (const Handle<SceneNode>& parent :
-         {g.refs.rows.boxesParent, g.refs.rows.spikesParent, g.refs.rows.trampolineParent})
-      if (parent->ActiveSelf()) kind = parent.Get();
+    for (const RowRefs::Kind& k : g.refs.rows.kinds)
+      if (k.parent->ActiveSelf()) kind = k.parent.Get();
     ASSERT_NE(kind, nullptr);
     // A kind switched on shows its rows where they were left, far behind: they are sent ahead
     // row after row until they have passed the view, some of them into it. From then on the

@@ -1,14 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
-#include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/store/PrefsStore.h"
 #include "tests/app/RunProgram.h"
-#include "tests/app/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace plk {
 namespace {
@@ -39,25 +41,43 @@ std::string Section(const std::string& json, const std::string& key) {
   return json.substr(at, json.find('}', at) - at);
 }
 
-std::map<std::string, Rect> Rects(const std::string& json) {
-  static const std::regex entry(
-      R"re("([^"]+)":\s*\[\s*(-?\d+),\s*(-?\d+),\s*(-?\d+),\s*(-?\d+)\s*\])re");
-  const std::string section = Section(json, "controls");
-  std::map<std::string, Rect> out;
-  for (std::sregex_iterator it(section.begin(), section.end(), entry), end; it != end; ++it)
-    out[(*it)[1]] = {std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4]),
-                     std::stoi((*it)[5])};
+// The members of a section whose values hold no quotes (numbers, arrays of numbers): each name
+// with its value's text.
+std::vector<std::pair<std::string, std::string>> Members(const std::string& section) {
+  std::vector<std::pair<std::string, std::string>> out;
+  size_t at = section.find('"', section.find('{'));
+  while (at != std::string::npos) {
+    const size_t nameEnd = section.find('"', at + 1);
+    const size_t colon = section.find(':', nameEnd);
+    if (nameEnd == std::string::npos || colon == std::string::npos) break;
+    const size_t next = section.find('"', colon);
+    out.emplace_back(section.substr(at + 1, nameEnd - at - 1),
+                     section.substr(colon + 1, next == std::string::npos ? next : next - colon - 1));
+    at = next;
+  }
   return out;
 }
 
-// Every pressable control of the dump.
+std::map<std::string, Rect> Rects(const std::string& json) {
+  std::map<std::string, Rect> out;
+  for (const auto& [name, value] : Members(Section(json, "controls"))) {
+    Rect r{};
+    if (std::sscanf(value.c_str(), " [ %d , %d , %d , %d ]", &r.x, &r.y, &r.w, &r.h) == 4)
+      out[name] = r;
+  }
+  return out;
+}
+
+// Every pressable control of the dump: the quoted names of its list.
 std::vector<std::string> Controls(const std::string& json) {
-  static const std::regex name(R"re("([^"]+)")re");
   const size_t at = json.find("\"activeControls\": [");
-  const std::string list = json.substr(at, json.find(']', at) - at);
+  const std::string list = json.substr(at + 1, json.find(']', at) - at - 1);
   std::vector<std::string> out;
-  for (std::sregex_iterator it(list.begin(), list.end(), name), end; it != end; ++it)
-    if ((*it)[1] != "activeControls") out.push_back((*it)[1]);
+  for (size_t open = list.find('"', list.find('[')); open != std::string::npos;) {
+    const size_t close = list.find('"', open + 1);
+    out.push_back(list.substr(open + 1, close - open - 1));
+    open = list.find('"', close + 1);
+  }
   return out;
 }
 
@@ -157,6 +177,10 @@ TEST_P(ScreenShapes, EveryControlAndLabelIsOnScreenAndNoTwoOverlap) {
           << name << " at " << rect.x << "," << rect.y << " " << rect.w << "x" << rect.h;
     ExpectNoOverlaps(shown, controls);
     for (const char* name : moment.shows) EXPECT_TRUE(rects.count(name)) << name;
+    // No text is set too small to read, however small the screen.
+    const auto sizes = Members(Section(json, "textPixels"));
+    for (const auto& [label, pixels] : sizes) EXPECT_GE(std::atoi(pixels.c_str()), 12) << label;
+    EXPECT_GT(sizes.size(), 3u);
   }
 }
 
@@ -234,13 +258,23 @@ const Modal kModals[] = {
 #undef DEATH
 #undef GIFT_READY
 
-// The text of every label of the dump.
+// The text of every label of the dump: the second quoted string of each member of its section
+// (a text's escaped quotes are skipped over).
 std::vector<std::string> LabelTexts(const std::string& json) {
-  static const std::regex entry(R"re("[^"]+":\s*"([^"]*)")re");
   const std::string section = Section(json, "labels");
+  const auto closing = [&section](size_t open) {
+    size_t at = open + 1;
+    while (at < section.size() && section[at] != '"') at += section[at] == '\\' ? 2 : 1;
+    return at;
+  };
   std::vector<std::string> out;
-  for (std::sregex_iterator it(section.begin(), section.end(), entry), end; it != end; ++it)
-    out.push_back((*it)[1]);
+  for (size_t name = section.find('"', section.find('{')); name != std::string::npos;) {
+    const size_t text = section.find('"', closing(name) + 1);
+    if (text == std::string::npos) break;
+    const size_t end = closing(text);
+    out.push_back(section.substr(text + 1, end - text - 1));
+    name = section.find('"', end + 1);
+  }
   return out;
 }
 

@@ -31,11 +31,13 @@ class GameSceneFixture : public FrameSteps<GameSceneFixture> {
   static AdSimulation NoVideos() { return {.primary = AdFill::Never, .fallback = AdFill::Never}; }
 
   // `backends` as the program's (the services' folders, --offline, a drawing back end) and
-  // `prefs` the progress store; the defaults keep everything in memory.
+  // `prefs` the progress store; the defaults keep everything in memory. `screen` is the null
+  // renderer's screen size in pixels.
   explicit GameSceneFixture(uint64_t seed = 1, const AdSimulation& ads = NoVideos(),
                             GameBackends backends = {},
-                            std::unique_ptr<PrefsStore> prefs = std::make_unique<PrefsStore>())
-      : scene(seed), systems(InstallGameSystems(scene, std::move(backends), {1080, 2340}, ads)) {
+                            std::unique_ptr<PrefsStore> prefs = std::make_unique<PrefsStore>(),
+                            glm::ivec2 screen = {1080, 2340})
+      : scene(seed), systems(InstallGameSystems(scene, std::move(backends), screen, ads)) {
     store = &scene.AddSystem(std::move(prefs));
     scene.RegisterScene(0, [this](Scene& s) { refs = BuildGameScene(s, systems.audio->Sounds()); });
   }

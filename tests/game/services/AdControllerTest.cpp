@@ -10,8 +10,8 @@
 #include "game/services/ServiceEvents.h"
 #include "platform/engine/Scene.h"
 #include "platform/services/AdSettings.h"
-#include "platform/services/FallbackAdDouble.h"
-#include "platform/services/PrimaryAdDouble.h"
+#include "tests/support/FallbackAdDouble.h"
+#include "tests/support/PrimaryAdDouble.h"
 
 namespace plk {
 namespace {
@@ -121,6 +121,27 @@ TEST(AdController, ThePrimaryNetworkIsAlwaysTriedFirstAndEveryPlayPausesTheGame)
     EXPECT_EQ(s.TimeScale(), 0.0f);
     EXPECT_EQ(s.primary.calls.back().rfind("ShowRewardedVideo", 0), 0u);
     EXPECT_EQ(s.fallback.calls.size(), 1u) << "no placement was shown";
+  }
+}
+
+TEST(AdController, TheFallbackOnlyPlaysPassAReadyPrimaryVideoBy) {
+  const struct {
+    void (AD_Controller::*play)();
+    Kind kind;
+    const char* placement;
+  } cases[] = {{&AD_Controller::FallbackRevivePlayerAd, Kind::Revive, "reviveVideoAd"},
+               {&AD_Controller::Fallback2XRewardedVideoAd, Kind::Earn2x, "rewardedVideoEarn2x"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.placement);
+    AdScene s;
+    s.AllPlacementsReady();
+    s.primary.ready = true;
+    (s.Ad().*c.play)();
+    EXPECT_EQ(s.Ad().rewardAdType, c.kind);
+    EXPECT_EQ(s.fallback.Showing(), c.placement);
+    EXPECT_TRUE(std::none_of(s.primary.calls.begin(), s.primary.calls.end(), [](const auto& call) {
+      return call.starts_with("ShowRewardedVideo");
+    }));
   }
 }
 
