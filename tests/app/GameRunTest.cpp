@@ -93,6 +93,21 @@ TEST(GameRun, AScriptPlaysOneRunFromPlayToGameOverAndRestartsIntoTheMenu) {
   EXPECT_FALSE(Has(restarted, "\"GameOverTitle\"")) << restarted;
 }
 
+// --runs ends the program as a normal quit once that many runs have reached game over, long
+// before its seconds are up; the dump shows the run over.
+TEST(GameRun, RunsEndTheProgramOnceThatManyRunsAreOver) {
+  TempDir dir;
+  WriteText(dir / "run.txt", kRunScript);
+  const Outcome run = RunPlinkora({"--headless", "--ads", "none", "--seed", "1", "--seconds", "60",
+                                   "--runs", "1", "--data-dir", dir / "data", "--script",
+                                   dir / "run.txt", "--dump-state", dir / "run.json"},
+                                  dir);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string dump = ReadText(dir / "run.json");
+  EXPECT_TRUE(Has(dump, "\"gameState\": \"Over\"")) << dump;
+  EXPECT_LT(Int(dump, "frame"), 13 * 60) << dump;
+}
+
 TEST(GameRun, ListControlsNamesEveryControlOnce) {
   TempDir dir;
   const Outcome run = RunPlinkora({"--list-controls", "--data-dir", dir / "data"}, dir);
