@@ -9,9 +9,7 @@
 #include <vector>
 
 #include "app/ScriptedInput.h"
-#include "game/course/BoxChild.h"
-#include "game/course/SpikeChild.h"
-#include "game/course/TrampolineChild.h"
+#include "game/course/RowBands.h"
 #include "game/course/WallSpike.h"
 #include "game/player/Player.h"
 #include "platform/engine/Scene.h"
@@ -128,14 +126,12 @@ void Bot::Refresh() {
       eye.block = node;
       eye.look = look;
     }
-    const bool deadly = node->GetComponent<SpikeChild>() != nullptr;
-    if ((deadly || node->GetComponent<BoxChild>() || node->GetComponent<TrampolineChild>()) &&
-        partCount_ < kMaxParts) {
+    if (const RowBand* band = BandOfPart(*node); band && partCount_ < kMaxParts) {
       PartEye& part = parts_[partCount_++];
       part = PartEye();
       part.node = node;
       part.look = look;
-      part.deadly = deadly;
+      part.deadly = band->role == PartRole::Deadly;
     }
   }
   pieceSeen_ = false;

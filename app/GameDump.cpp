@@ -24,6 +24,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/InputRouter.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiSystem.h"
@@ -131,28 +132,45 @@ void WriteRect(JsonWriter& json, const glm::vec4& r) {
   json.EndArray();
 }
 
-// Every pressable control and every active label, by node name (the first of a name kept), with
-// the rectangle it is drawn in on screen.
-void WriteControlRects(Scene& scene, JsonWriter& json) {
+}  // namespace
+
+// Every pressable control, every active label and every shown modal's scrim (the backdrop that
+// takes the presses meant for what is behind the modal, named "<Panel>Scrim"), by node name (the
+// first of a name kept), with the rectangle it is drawn in on screen.
+void ControlRects(Scene& scene, std::vector<ScreenRectOf>& out) {
   std::vector<UiElement*> elements;
   std::vector<Button*> buttons;
   scene.GetSystem<UiSystem>()->Controls(buttons);
   for (const Button* b : buttons)
     if (UiElement* e = b->Node().GetComponent<UiElement>()) elements.push_back(e);
+  std::vector<Image*> images;
+  scene.FindObjectsOfType(images);
+  for (Image* image : images)
+    if (image->raycastTarget && image->Node().Name().ends_with("Scrim")) elements.push_back(image);
   std::vector<TextLabel*> labels;
   scene.FindObjectsOfType(labels);
   for (TextLabel* label : labels)
     if (label->IsActiveAndEnabled()) elements.push_back(label);
   const glm::ivec2 screen = scene.GetSystem<RenderSystem>()->GetScreen().Size();
   std::set<std::string> seen;
-  json.BeginObject();
   for (const UiElement* e : elements) {
     const std::string& name = e->Node().Name();
     const Canvas* canvas = e->Node().GetComponentInParent<Canvas>();
     const Camera* camera = canvas ? canvas->GetCamera() : nullptr;
     if (!camera || !seen.insert(name).second) continue;
-    json.Key(name);
-    WriteRect(json, e->ScreenRect(*camera, screen));
+    out.push_back({name, e->ScreenRect(*camera, screen)});
+  }
+}
+
+namespace {
+
+void WriteControlRects(Scene& scene, JsonWriter& json) {
+  std::vector<ScreenRectOf> rects;
+  ControlRects(scene, rects);
+  json.BeginObject();
+  for (const ScreenRectOf& r : rects) {
+    json.Key(r.name);
+    WriteRect(json, r.rect);
   }
   json.EndObject();
 }

@@ -1,4 +1,8 @@
 #pragma once
+#include <string>
+#include <vector>
+
+#include <glm/vec4.hpp>
 
 namespace plk {
 
@@ -15,5 +19,14 @@ struct GameSystems;
 // delivered), shares (subject, text, image path), openedLinks and leaderboard (every score of the
 // local table in rank order). Each reads the scene as it is when the dump is written.
 void AddGameFields(StateDump& dump, Scene& scene, const GameSystems& systems);
+
+// One rectangle of the dump's controls: x and y of its top-left corner from the screen's
+// top-left, width and height, in pixels.
+struct ScreenRectOf {
+  std::string name;
+  glm::vec4 rect;
+};
+// The rectangles of the dump's controls as they are now, in its order.
+void ControlRects(Scene& scene, std::vector<ScreenRectOf>& out);
 
 }  // namespace plk

@@ -37,10 +37,7 @@ GameRun::GameRun(const Options& options, Script script, std::ostream& err, GameB
   });
   AddGameFields(runtime_.Dump(), runtime_.GetScene(), systems_);
   if (options.autoplay) bot_.emplace(runtime_.GetScene(), hands_);
-  runtime_.SetBeforeFrame([this] {
-    DeliverServiceAnswers(systems_);
-    if (bot_) bot_->Act();
-  });
+  if (bot_) runtime_.SetBeforeFrame([this] { bot_->Act(); });
 }
 
 GameBackends GameRun::ServiceBackends(const Options& options) {

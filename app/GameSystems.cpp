@@ -113,10 +113,4 @@ GameSystems InstallGameSystems(Scene& scene, GameBackends backends, glm::ivec2 s
   return systems;
 }
 
-void DeliverServiceAnswers(const GameSystems& systems) {
-  systems.adVideo->Advance();
-  systems.primaryAds->DeliverEvents();
-  systems.fallbackAds->DeliverCompletions();
-}
-
 }  // namespace plk

@@ -102,8 +102,4 @@ struct GameBackends {
 GameSystems InstallGameSystems(Scene& scene, GameBackends backends, glm::ivec2 screenSize,
                                const AdSimulation& ads = {});
 
-// Step 1 of a frame, after the input: the ad video moves on, then the networks hand the game
-// their events and completions.
-void DeliverServiceAnswers(const GameSystems& systems);
-
 }  // namespace plk

@@ -13,8 +13,9 @@ struct CounterRange {
   int max;
 };
 
-// A level of 0 is a fresh install's (the level manager sets the first level); the last shape is
-// the sixteenth.
+// A level of 0 is a fresh install's (the level manager sets the first level). "Equip" is left as
+// stored: the skins read a value that names no shape as the circle and write the circle back,
+// where a range would turn 16 or 99 into the last shape, which the player may not own.
 constexpr CounterRange kRanges[] = {
     {"Diamond", 0, INT_MAX},
     {"Level", 0, INT_MAX},
@@ -23,7 +24,6 @@ constexpr CounterRange kRanges[] = {
     {"TimesGamePlayed", 0, INT_MAX},
     {"TotalTimesGamePlayed", 0, INT_MAX},
     {"TimesToShowGameRated", 0, INT_MAX},
-    {"Equip", 0, 15},
 };
 
 }  // namespace

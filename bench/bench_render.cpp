@@ -1,7 +1,7 @@
 // Frame cost of the GLES renderer at the phone's resolution, beside a floor measured in the same
-// run: a bare frame that clears the screen and fills it once with one full-screen quad. Both are
-// drawn offscreen through the same back end and finished on the GPU (llvmpipe without one), so
-// the ratio holds across machines while the absolute times do not.
+// run: a raw clear and one full-screen textured quad issued straight to GL in the back end's
+// context (RawQuadFrame). Both are drawn offscreen and finished on the GPU (llvmpipe without one),
+// so the ratio holds across machines while the absolute times do not.
 #include <chrono>
 #include <memory>
 #include <string>
@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocCounter.h"
+#include "RawQuadFrame.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlesBackend.h"
@@ -29,21 +30,6 @@ constexpr int kLabels = 12;
 constexpr int kParticles = 200;
 
 using Clock = std::chrono::steady_clock;
-
-// The floor's frame: a clear and one opaque quad over the whole screen.
-DrawList FloorFrame() {
-  DrawList list;
-  list.vertices = {{{-1, -1, 0}, {0, 1}, glm::vec4(0.3f, 0.5f, 0.7f, 1.0f)},
-                   {{1, -1, 0}, {1, 1}, glm::vec4(0.3f, 0.5f, 0.7f, 1.0f)},
-                   {{1, 1, 0}, {1, 0}, glm::vec4(0.3f, 0.5f, 0.7f, 1.0f)},
-                   {{-1, -1, 0}, {0, 1}, glm::vec4(0.3f, 0.5f, 0.7f, 1.0f)},
-                   {{1, 1, 0}, {1, 0}, glm::vec4(0.3f, 0.5f, 0.7f, 1.0f)},
-                   {{-1, 1, 0}, {0, 0}, glm::vec4(0.3f, 0.5f, 0.7f, 1.0f)}};
-  list.quadBatches = {{nullptr, 0, 6, BlendMode::Opaque, true}};
-  list.items = {{DrawItem::Kind::Quads, 0}};
-  list.passes = {{.clearColor = {0.1f, 0.1f, 0.1f, 1.0f}, .firstItem = 0, .itemCount = 1}};
-  return list;
-}
 
 // The course's look at 1080 x 2340: walls and pieces, the read-outs, a trail and sparks.
 struct BenchScene {
@@ -106,10 +92,14 @@ void FrameVersusFloor(benchmark::State& state, bool changeLabels) {
   }
   GlesBackend* gl = backend.get();
   BenchScene bench(std::move(backend));
-  const DrawList floor = FloorFrame();
+  bench::RawQuadFrame floor(kScreen.x, kScreen.y);
+  if (!floor.Ok()) {
+    state.SkipWithError("the floor's frame could not be set up");
+    return;
+  }
   for (int i = 0; i < 5; ++i) {  // warm-up: uploads, shader compiles, buffer growth
     bench.scene.RunFrame(1.0f / 60.0f);
-    gl->Render(floor, kScreen);
+    floor.Draw();
     gl->Finish();
   }
 
@@ -119,7 +109,7 @@ void FrameVersusFloor(benchmark::State& state, bool changeLabels) {
   text.reserve(32);
   for (auto _ : state) {
     const auto f0 = Clock::now();
-    gl->Render(floor, kScreen);
+    floor.Draw();
     gl->Finish();
     const auto f1 = Clock::now();
 

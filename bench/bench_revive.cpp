@@ -48,10 +48,9 @@ class ReviveCycle {
     Seconds(2.0f);
   }
 
-  // Step 1's service answers, then the frame; the heap allocations it made.
+  // One frame; the heap allocations it made.
   uint64_t Frame() {
     const uint64_t before = plk::bench::AllocCount();
-    plk::DeliverServiceAnswers(systems);
     scene.RunFrame(kDt);
     return plk::bench::AllocCount() - before;
   }

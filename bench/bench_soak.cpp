@@ -1,14 +1,15 @@
 // Thirty minutes of game time played headless by the bot, fast: the live object count and the
 // resident memory are sampled every minute of play and must stay flat (no spawned object or
 // buffer left behind by hops, deaths or restarts), and every heap allocation of every frame is
-// counted, by anyone (goal: 0 a frame in play, hits, deaths, revives, game overs, level changes,
-// bursts and store writes included; a frame that reloads the scene for a new run, and the next,
-// which starts the new scene's components, are counted apart). Reported, not asserted. The bot
-// never dies by itself, so the soak makes it: each life it fumbles on purpose after a while (taps
-// too fast), takes the revive video on every other offer and declines it on the others, and buys a
-// burst at every other game over. `--minutes=N` plays N minutes instead, for a quicker look;
+// counted, by anyone (goal: 0 a frame over every frame of the half hour: play, hits, deaths,
+// revives, game overs, level changes, bursts, store writes, and the frames that reload the scene
+// for a new run and start its components). Reported, not asserted; the reload frames' share is
+// printed apart. The bot never dies by itself, so the soak makes it: each life it fumbles on
+// purpose after a while (taps too fast), takes the revive video on every other offer and declines
+// it on the others, and buys a burst at every other game over, so a run ends in a game over and a
+// restart well within every minute. `--minutes=N` plays N minutes instead, for a quicker look;
 // `--stacks` writes the stack of every allocation of a frame to stderr, each frame's stacks
-// followed by a line saying whether that frame was counted ("== play frame") or not.
+// followed by a line saying whether that frame was a reload's ("== reload frame") or play's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -35,8 +36,9 @@ constexpr int kFramesPerMinute = 60 * 60;
 // The soak's own player: the bot, made to meet the events it would otherwise never meet.
 class EventfulPlay {
  public:
-  // A life lasts this long before the fumble: a few level-ups' worth of hops.
-  static constexpr int kLifeFrames = 40 * 60;
+  // A life lasts this long before the fumble: a level-up's worth of hops, short enough that a
+  // run's two lives (the first revived) end in a game over within a minute.
+  static constexpr int kLifeFrames = 20 * 60;
   // Taps this many frames apart throw the piece off before it lands.
   static constexpr int kFumbleGap = 6;
   // How long an offer or the video shows before the soak answers it, as a person would.
@@ -59,9 +61,8 @@ class EventfulPlay {
     game.scene.LoadScene(0);
   }
 
-  // Step 1 (service answers, then the bot's or the soak's hands), then the frame.
+  // The soak's hands, then the frame.
   void Frame() {
-    DeliverServiceAnswers(game.systems);
     Act();
     game.scene.RunFrame(bench::PlayedGame::kDt);
     Observe();
@@ -163,8 +164,10 @@ void BM_ThirtyMinutesOfPlay(benchmark::State& state) {
     bench::PlayedGame& game = play.game;
     std::vector<uint32_t> objects;
     std::vector<double> memory;
-    uint64_t playAllocs = 0, playFrames = 0, framesThatAllocated = 0, reloads = 0;
+    uint64_t allocs = 0, frames = 0, framesThatAllocated = 0, reloadAllocs = 0, reloads = 0;
     bool reloading = false;
+    int lastGameOvers = 0;
+    uint64_t lastGameOverFrame = 0, longestWithoutGameOver = 0;
     // The first minute fills the buffers that every run reuses; samples start after it.
     for (int minute = 0; minute <= minutes; ++minute) {
       for (int f = 0; f < kFramesPerMinute; ++f) {
@@ -174,21 +177,27 @@ void BM_ThirtyMinutesOfPlay(benchmark::State& state) {
         play.Frame();
         const uint64_t made = bench::AllocCount() - before;
         if (stacks) bench::TraceAllocations(false);
-        if (minute == 0) continue;
-        // A reload for a new run, and the frame after it that starts the new scene's components,
-        // are counted apart.
-        const bool starting = reloading;
-        reloading = game.scene.LoadCount() != load;
-        // Each traced frame's stacks end with a line saying whether the frame was counted.
-        if (stacks && made)
-          std::fprintf(stderr, "== %s frame\n", reloading || starting ? "reload" : "play");
-        if (reloading || starting) {
-          ++reloads;
+        if (minute == 0) {
+          lastGameOvers = play.Seen().gameOvers;
           continue;
         }
-        ++playFrames;
-        playAllocs += made;
+        // A reload for a new run, and the frame after it that starts the new scene's components.
+        const bool starting = reloading;
+        reloading = game.scene.LoadCount() != load;
+        if (stacks && made)
+          std::fprintf(stderr, "== %s frame\n", reloading || starting ? "reload" : "play");
+        ++frames;
+        allocs += made;
         if (made) ++framesThatAllocated;
+        if (reloading || starting) {
+          ++reloads;
+          reloadAllocs += made;
+        }
+        if (play.Seen().gameOvers != lastGameOvers) {
+          lastGameOvers = play.Seen().gameOvers;
+          lastGameOverFrame = frames;
+        }
+        longestWithoutGameOver = std::max(longestWithoutGameOver, frames - lastGameOverFrame);
       }
       objects.push_back(Object::LiveCount());
       memory.push_back(ResidentMb());
@@ -198,7 +207,7 @@ void BM_ThirtyMinutesOfPlay(benchmark::State& state) {
           "%d declined, %d game overs, %d level-ups, %d bursts, %llu allocs\n",
           minute + 1, objects.back(), memory.back(), game.store->GetInt("TotalHits"),
           game.store->GetInt("TotalTimesGamePlayed") - 1, seen.deaths, seen.revives, seen.declines,
-          seen.gameOvers, seen.levelUps, seen.bursts, static_cast<unsigned long long>(playAllocs));
+          seen.gameOvers, seen.levelUps, seen.bursts, static_cast<unsigned long long>(allocs));
       std::fflush(stdout);
     }
     const auto [fewest, most] = std::minmax_element(objects.begin() + 1, objects.end());
@@ -216,11 +225,19 @@ void BM_ThirtyMinutesOfPlay(benchmark::State& state) {
     state.counters["game_overs"] = seen.gameOvers;
     state.counters["level_ups"] = seen.levelUps;
     state.counters["bursts"] = seen.bursts;
-    state.counters["allocs_per_frame"] =
-        playFrames ? static_cast<double>(playAllocs) / static_cast<double>(playFrames) : 0.0;
+    const double perFrame = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
+    state.counters["allocs_per_frame"] = perFrame;
+    state.counters["allocs"] = static_cast<double>(allocs);
     state.counters["frames_that_allocated"] = static_cast<double>(framesThatAllocated);
-    state.counters["play_frames"] = static_cast<double>(playFrames);
+    state.counters["frames"] = static_cast<double>(frames);
     state.counters["reload_frames"] = static_cast<double>(reloads);
+    state.counters["reload_allocs"] = static_cast<double>(reloadAllocs);
+    state.counters["longest_s_without_game_over"] =
+        static_cast<double>(longestWithoutGameOver) / 60.0;
+    // Against the floor of none at all.
+    std::printf("allocations a frame over %llu frames (%llu reload frames): ratio=%.4f\n",
+                static_cast<unsigned long long>(frames), static_cast<unsigned long long>(reloads),
+                perFrame);
   }
 }
 

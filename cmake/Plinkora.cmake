@@ -43,6 +43,10 @@ function(plk_library name dir)
     # A page has no notification daemon to talk to.
     list(FILTER srcs EXCLUDE REGEX "/platform/services/DesktopNotifier\\.cpp$")
   endif()
+  if(NOT EMSCRIPTEN)
+    # A browser's adapter (VibrationBrowser, beside the desktop's) is built for the page alone.
+    list(FILTER srcs EXCLUDE REGEX "/platform/[a-z]+/[A-Za-z]+Browser\\.cpp$")
+  endif()
   if(NOT srcs)
     # A folder with headers only (or not yet written) still gives a target others can link.
     add_library(${name} INTERFACE)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Makes the README's screenshots with the game's own --screenshot, headless (drawn offscreen with
-# OpenGL ES): the menu a moment after a first launch, and a run played by the built-in bot.
+# Makes the screenshots in docs/ with the game's own --screenshot, headless (drawn offscreen with
+# OpenGL ES): a run played by the built-in bot, and the menu, a run and game over at four shapes.
 # Usage: scripts/screenshots.sh [path to plinkora]   (default: the release build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -8,7 +8,6 @@ game=${1:-build/release/app/plinkora}
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 mkdir -p docs
-"$game" --headless --size 540x1170 --seconds 3 --data-dir "$data/menu" --screenshot docs/menu.png
 "$game" --headless --size 540x1170 --autoplay --seed 4 --seconds 30 --data-dir "$data/run" \
   --screenshot docs/run.png
 # The menu, a run and game over at four screen shapes: two phones, a landscape monitor and a small

@@ -19,11 +19,11 @@
 #include "platform/sdl/SdlEventPump.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/services/SystemHandler.h"
+#include "platform/services/VibrationBrowser.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/InputRouter.h"
 #include "platform/web/WebPage.h"
 #include "platform/web/WebStorage.h"
-#include "platform/web/WebVibration.h"
 
 namespace plk {
 namespace {
@@ -47,7 +47,7 @@ struct WebGame {
   Options options;                     // from the page's address
   std::unique_ptr<SdlWindow> window;   // the page's canvas with its WebGL 2 context
   SystemHandler handler;               // the page's tabs and share sheet
-  WebVibration motor;                  // the phone's, where the browser has one
+  VibrationBrowser motor;              // the phone's, where the browser has one
   WebNotifier notifier;                // the page's notifications, where the player allows them
   std::unique_ptr<GameRun> run;        // null until IndexedDB has handed back the stores
   std::unique_ptr<SdlEventPump> pump;  // the canvas's touches, clicks, keys and resizes

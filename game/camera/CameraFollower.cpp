@@ -16,6 +16,11 @@ void CameraFollower::PlaceAtRest() {
   if (const SceneNode* t = target.Get()) Node().SetPosition(t->Position() + offset);
 }
 
+void CameraFollower::Settle() {
+  PlaceAtRest();
+  vel = glm::vec3(0.0f);
+}
+
 void CameraFollower::EveryFrame() {
   GameManager* gm = GameManager::Instance(GetScene());
   if (!gm || gm->gameState == GameManager::GameState::NotStarted) return;

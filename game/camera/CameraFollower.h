@@ -21,6 +21,9 @@ class CameraFollower : public Component {
   void Started() override;
   // Every frame of a run: recomputes the x offset, then eases toward target + offset.
   void EveryFrame() override;
+  // At once at its rest place by the target, at rest: after the view has jumped, so a marker still
+  // on its way sets off no catch-up of its own.
+  void Settle();
 
  protected:
   explicit CameraFollower(float factor) : factor_(factor) {}

@@ -11,18 +11,34 @@
 
 namespace plk {
 
+// What every kind's pool shows whoever handles the kinds alike (the level settings, the row
+// builder): its spacing and its rows' objects in order along the course.
+class RowPoolBase : public Component {
+ public:
+  float spacing = 2.0f;  // x spacing of a recycled row beyond the foremost
+
+  virtual size_t RowCount() const = 0;
+  // The object of the `i`-th row from the rear; null where it is gone.
+  virtual SceneNode* RowNode(size_t i) const = 0;
+};
+
 // The pool every kind of the course shares (walls, box rows, spike rows, trampolines): the rows of
 // one kind in order of world x along the course. A row the view has left behind is moved one
 // spacing beyond the foremost, so a fixed set of rows makes an endless course. `Self` is the kind's
 // pool, which owns the class-wide instance; `RowT` is its row.
 template <class Self, class RowT>
-class RowPool : public Component {
+class RowPool : public RowPoolBase {
  public:
   // The live pool, set once it is built with at least one row; absent after a reload.
   static Self* Instance(const Scene& scene) { return scene.Instances().Get<Self>(); }
 
-  float spacing = 2.0f;            // x spacing of a recycled row beyond the foremost
   std::vector<Handle<RowT>> rows;  // every row active at Started, by world x ascending
+
+  size_t RowCount() const override { return rows.size(); }
+  SceneNode* RowNode(size_t i) const override {
+    RowT* row = rows[i].Get();
+    return row ? &row->Node() : nullptr;
+  }
 
   // Once, when first active: builds the pool, then claims Instance when it holds a row.
   void Started() override {

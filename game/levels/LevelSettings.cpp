@@ -1,17 +1,11 @@
 #include "game/levels/LevelSettings.h"
 
 #include <cassert>
+#include <span>
 #include <utility>
 
-#include "game/course/Box.h"
-#include "game/course/BoxSpawner.h"
-#include "game/course/BoxesParent.h"
-#include "game/course/Spike.h"
-#include "game/course/SpikeSpawner.h"
-#include "game/course/SpikesParent.h"
-#include "game/course/Trampoline.h"
-#include "game/course/TrampolineParent.h"
-#include "game/course/TrampolineSpawner.h"
+#include "game/course/RowBands.h"
+#include "game/course/RowPool.h"
 #include "game/course/Wall.h"
 #include "game/course/WallSpawner.h"
 #include "game/run/GameManager.h"
@@ -22,23 +16,7 @@
 namespace plk {
 namespace {
 
-// The last level of each band: boxes up to 7, trampolines at 8 and 9, spikes from 10 on.
-constexpr int kLastBoxLevel = 7;
-constexpr int kLastTrampolineLevel = 9;
 constexpr float kThemeTweenTime = 1.0f;
-
-template <class T>
-void FindIfMissing(const Scene& scene, Handle<T>& ref) {
-  if (!ref) ref = scene.FindObjectOfType<T>();
-}
-
-// A spawner is switched only together with its group parent; without the parent neither is.
-template <class Parent, class Pool>
-void SwitchKind(const Handle<Parent>& parent, const Handle<Pool>& pool, bool on) {
-  if (!parent) return;
-  parent->Node().SetActive(on);
-  if (pool) pool->Node().SetActive(on);
-}
 
 MeshRenderer* RendererOf(const SceneNode* node) {
   return node ? node->GetComponent<MeshRenderer>() : nullptr;
@@ -53,19 +31,10 @@ void TweenColor(TweenRunner& tweens, SceneNode* node, const glm::vec4& color) {
   if (MeshRenderer* mr = RendererOf(node)) tweens.Color(*mr, color, {.duration = kThemeTweenTime});
 }
 
-// Recolours every child of every row of a pool.
-template <class Row>
-void TweenAllParts(TweenRunner& tweens, const std::vector<Handle<Row>>& pool,
-                   const glm::vec4& color) {
-  for (const Handle<Row>& row : pool)
-    if (Row* r = row.Get())
-      for (SceneNode* part : r->Node().Children()) TweenColor(tweens, part, color);
-}
-
-template <class Row>
-const SceneNode* FirstPart(const std::vector<Handle<Row>>& pool) {
-  const Row* first = pool.empty() ? nullptr : pool.front().Get();
-  return first ? first->Node().Child(0) : nullptr;
+// The first part of the pool's rearmost row, whose colour is the kind's current one.
+const SceneNode* FirstPart(const RowPoolBase& pool) {
+  const SceneNode* first = pool.RowCount() > 0 ? pool.RowNode(0) : nullptr;
+  return first ? first->Child(0) : nullptr;
 }
 
 }  // namespace
@@ -90,33 +59,35 @@ void LevelSettings::EveryFrame() {
 
 void LevelSettings::FindMissing() {
   const Scene& scene = GetScene();
-  FindIfMissing(scene, boxesParent);
-  FindIfMissing(scene, spikesParent);
-  FindIfMissing(scene, trampolineParent);
-  FindIfMissing(scene, boxSpawner);
-  FindIfMissing(scene, spikeSpawner);
-  FindIfMissing(scene, trampolineSpawner);
+  const std::span<const RowBand> bands = RowBands();
+  if (kinds.size() != bands.size()) kinds.resize(bands.size());
+  for (size_t i = 0; i < bands.size(); ++i) {
+    if (!kinds[i].parent) kinds[i].parent = bands[i].classes.findParent(scene);
+    if (!kinds[i].pool) kinds[i].pool = bands[i].classes.findPool(scene);
+  }
 }
 
 void LevelSettings::ApplyLevelSettings(int level) {
   FindMissing();
-  const bool boxes = level <= kLastBoxLevel;
-  const bool trampolines = !boxes && level <= kLastTrampolineLevel;
-  const bool spikes = level > kLastTrampolineLevel;
-  SwitchKind(boxesParent, boxSpawner, boxes);
-  SwitchKind(spikesParent, spikeSpawner, spikes);
-  SwitchKind(trampolineParent, trampolineSpawner, trampolines);
+  const std::span<const RowBand> bands = RowBands();
+  for (size_t i = 0; i < bands.size(); ++i) {
+    // A pool is switched only together with its group parent; without the parent neither is.
+    Component* parent = kinds[i].parent.Get();
+    if (!parent) continue;
+    const bool on = bands[i].OnAt(level);
+    parent->Node().SetActive(on);
+    if (RowPoolBase* pool = kinds[i].pool.Get()) pool->Node().SetActive(on);
+  }
 }
 
 void LevelSettings::UpdateColorTheme() {
   if (WallSpawner::Instance(GetScene())) UpdateWallColors();
-  if (BoxSpawner::Instance(GetScene())) {
-    FindIfMissing(GetScene(), boxesParent);
-    if (boxesParent && boxesParent->Node().ActiveInScene()) UpdateBoxColors();
-  }
-  if (TrampolineSpawner::Instance(GetScene())) {
-    FindIfMissing(GetScene(), trampolineParent);
-    if (trampolineParent && trampolineParent->Node().ActiveInScene()) UpdateTrampolineColors();
+  const std::span<const RowBand> bands = RowBands();
+  for (size_t i = 0; i < bands.size(); ++i) {
+    if (!bands[i].themed || !bands[i].classes.livePool(GetScene())) continue;
+    if (kinds.size() != bands.size() || !kinds[i].parent) FindMissing();
+    const Component* parent = kinds[i].parent.Get();
+    if (parent && parent->Node().ActiveInScene()) UpdateRowColors(bands[i]);
   }
 }
 
@@ -146,26 +117,24 @@ void LevelSettings::UpdateWallColors() {
   }
 }
 
-void LevelSettings::UpdateBoxColors() {
-  const BoxSpawner* pool = BoxSpawner::Instance(GetScene());
+void LevelSettings::UpdateRowColors(const RowBand& band) {
+  const RowPoolBase* pool = band.classes.livePool(GetScene());
   if (!pool) return;
-  const int a = ProtectAndDraw(ColorOf(FirstPart(pool->boxPool)));
-  TweenAllParts(Tweens(), pool->boxPool, themes[a]);
+  const int a = ProtectAndDraw(ColorOf(FirstPart(*pool)));
+  for (size_t r = 0; r < pool->RowCount(); ++r) {
+    const SceneNode* row = pool->RowNode(r);
+    if (!row) continue;
+    if (band.colors == ColorRule::FirstPart)
+      TweenColor(Tweens(), row->Child(0), themes[a]);
+    else
+      for (SceneNode* part : row->Children()) TweenColor(Tweens(), part, themes[a]);
+  }
 }
 
-void LevelSettings::UpdateSpikeColors() {
-  const SpikeSpawner* pool = SpikeSpawner::Instance(GetScene());
-  if (!pool) return;
-  const int a = ProtectAndDraw(ColorOf(FirstPart(pool->spikePool)));
-  TweenAllParts(Tweens(), pool->spikePool, themes[a]);
-}
+void LevelSettings::UpdateBoxColors() { UpdateRowColors(RowBandOf("BoxesParent")); }
 
-void LevelSettings::UpdateTrampolineColors() {
-  const TrampolineSpawner* pool = TrampolineSpawner::Instance(GetScene());
-  if (!pool) return;
-  const int a = ProtectAndDraw(ColorOf(FirstPart(pool->trampolinePool)));
-  for (const Handle<Trampoline>& trampoline : pool->trampolinePool)
-    if (const Trampoline* t = trampoline.Get()) TweenColor(Tweens(), t->Node().Child(0), themes[a]);
-}
+void LevelSettings::UpdateSpikeColors() { UpdateRowColors(RowBandOf("SpikesParent")); }
+
+void LevelSettings::UpdateTrampolineColors() { UpdateRowColors(RowBandOf("TrampolineParent")); }
 
 }  // namespace plk

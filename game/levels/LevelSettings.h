@@ -7,32 +7,30 @@
 
 namespace plk {
 
-class BoxSpawner;
-class BoxesParent;
 class GameManager;
-class SpikeSpawner;
-class SpikesParent;
-class TrampolineParent;
-class TrampolineSpawner;
+class RowPoolBase;
+struct RowBand;
 
-// Decides from the level which one kind of row is on the course (boxes up to level 7, trampolines
-// at 8 and 9, spikes from 10) and gives the scene a new colour theme on every level change.
+// Decides from the level which one kind of row is on the course (the row bands: boxes up to level
+// 7, trampolines at 8 and 9, spikes from 10) and gives the scene a new colour theme on every level
+// change.
 class LevelSettings final : public Component {
  public:
   static constexpr size_t kDefaultThemeCount = 30;
+
+  // One kind's group parent and pool, in the order of the row bands.
+  struct Kind {
+    Handle<Component> parent;
+    Handle<RowPoolBase> pool;
+  };
 
   int currentLevel = 0;  // the level last read
   // The palette. Slot 0 holds the walls' colour and is never drawn, nor is the last entry; the
   // order changes as colours are used. Needs at least 3 entries.
   std::vector<glm::vec4> themes = std::vector<glm::vec4>(kDefaultThemeCount, glm::vec4(0.0f));
   Handle<GameManager> gameManager;
-  int prevLevel = 0;  // the level seen on the previous frame of the run
-  Handle<BoxesParent> boxesParent;
-  Handle<TrampolineParent> trampolineParent;
-  Handle<SpikesParent> spikesParent;
-  Handle<BoxSpawner> boxSpawner;
-  Handle<SpikeSpawner> spikeSpawner;
-  Handle<TrampolineSpawner> trampolineSpawner;
+  int prevLevel = 0;        // the level seen on the previous frame of the run
+  std::vector<Kind> kinds;  // found in the scene at Started, and again when missing
 
   // Before the first frame: the menu shows the course of the stored level.
   void Started() override;
@@ -40,12 +38,15 @@ class LevelSettings final : public Component {
   // and starts a new colour theme.
   void EveryFrame() override;
 
-  // Switches the three kinds' group parents and pools on and off for `level`.
+  // Switches each kind's group parent and pool on or off for `level`.
   void ApplyLevelSettings(int level);
 
-  // Over 1 s: walls, then the active box rows or trampolines, then the sky, to palette colours.
+  // Over 1 s: walls, then the themed kinds' rows that are on the course, then the sky, to palette
+  // colours.
   void UpdateColorTheme();
   void UpdateWallColors();
+  // One kind's rows to a colour drawn from the palette, as its colour rule has them.
+  void UpdateRowColors(const RowBand& band);
   void UpdateBoxColors();
   void UpdateTrampolineColors();
   // The same recipe for spike rows; the theme change leaves spikes in their own colours.

@@ -54,10 +54,20 @@ uint64_t FreeGiftManager::Now() const {
 
 float FreeGiftManager::RemainingSeconds() const {
   const uint64_t now = Now();
-  // A clock set back before the last gift counts as no time passed: the unsigned difference
-  // would otherwise wrap and pay a gift at once.
+  // Never a wrapped difference (a gift at once): a time ahead of the clock is restarted from now
+  // at the start of each frame, and until then counts as no time passed.
   const uint64_t elapsedMs = now > lastGiftReceived ? (now - lastGiftReceived) / kTicksPerMs : 0;
   return (msToWaitForGift - static_cast<float>(elapsedMs)) / 1000.0f;
+}
+
+// Counting from a time ahead of the clock would hold the gift until the clock caught up, years
+// for a clock that was set ahead and then corrected, or a stored value past any date the clock
+// shows; the wait starts again from now instead, written once.
+void FreeGiftManager::RestartWaitIfAhead() {
+  const uint64_t now = Now();
+  if (lastGiftReceived <= now) return;
+  lastGiftReceived = now;
+  StoreTicks(Store(), lastGiftReceivedKey, now);
 }
 
 void FreeGiftManager::Created() {
@@ -75,6 +85,7 @@ void FreeGiftManager::Started() {
     lastGiftReceived = Now();
     StoreTicks(store, lastGiftReceivedKey, lastGiftReceived);
   }
+  RestartWaitIfAhead();
   ShowCountdown();
   SetActive(watchVideoAdButton, false);
   if (IsGiftReady()) {
@@ -85,6 +96,7 @@ void FreeGiftManager::Started() {
 
 void FreeGiftManager::EveryFrame() {
   GetScene().Instances().Set(this);
+  RestartWaitIfAhead();
   if (!giftReceived && IsGiftReady()) return;
 
   if (TextLabel* timer = giftTimerText.Get()) {
@@ -134,9 +146,13 @@ bool FreeGiftManager::IsGiftReady() {
 }
 
 void FreeGiftManager::ReceiveGift() {
+  // The new wait and the payment reach the store together.
+  const PrefsStore::Transaction gift = Store().Begin();
   lastGiftReceived = Now();
   StoreTicks(Store(), lastGiftReceivedKey, lastGiftReceived);
   giftReceived = true;
+  // Paid: the control pays nothing more until the frames after set what it does next.
+  BindClick(Click::None);
   if (GameManager* gm = GameManager::Instance(GetScene())) {
     gm->EnableGiftReceivedPanel();
     gm->IncreaseDiamonds(kGiftDiamonds);

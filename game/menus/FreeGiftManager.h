@@ -61,6 +61,8 @@ class FreeGiftManager final : public Component {
   uint64_t Now() const;
   // Seconds left of the wait; below 0 once it is over.
   float RemainingSeconds() const;
+  // A last gift later than now starts the wait again from now.
+  void RestartWaitIfAhead();
   void OnGiftRewarded(const GiftRewarded& event);
   // The countdown without the video offer (which must exist).
   void ShowWaitingLook();
@@ -68,7 +70,7 @@ class FreeGiftManager final : public Component {
   void ShowCountdown();
   void BindClick(Click click);
 
-  Click click = Click::None;  // what the gift control's run-time binding is
+  Click click = Click::None;     // what the gift control's run-time binding is
   long long countdownShown = 0;  // the whole seconds the countdown label last showed
   ObjectId countdownLabel;       // the label that showed them
   const std::string lastGiftReceivedKey = "LastGiftReceived";

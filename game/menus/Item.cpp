@@ -1,5 +1,7 @@
 #include "game/menus/Item.h"
 
+#include <cassert>
+
 #include "game/player/PlayerEvents.h"
 #include "game/run/DecimalText.h"
 #include "game/run/GameManager.h"
@@ -65,9 +67,14 @@ void Item::OnSkinEquipped(const SkinEquipped&) { ShowState(); }
 
 void Item::OnLevelChanged(const LevelChanged&) { ShowState(); }
 
+PrefsStore& Item::Store() const {
+  PrefsStore* store = GetScene().GetSystem<PrefsStore>();
+  assert(store && "the game scene always carries the progress store");
+  return *store;
+}
+
 void Item::Own() {
-  if (PrefsStore* store = GetScene().GetSystem<PrefsStore>(); store && Key())
-    store->SetInt(Key(), 1);
+  if (Key()) Store().SetInt(Key(), 1);
   owned = Key() != nullptr;
   ShowState();
 }
@@ -81,6 +88,7 @@ void Item::PurchaseItemByLevel() {
   if (!ownBasedOnLevel || !gm || owned) return;
   PlayerSkins* skins = _pS.Get();
   if (gm->GetLevel() >= levelRequired) {
+    const PrefsStore::Transaction unlock = Store().Begin();
     Own();
     if (skins) skins->EquipItem(itemType);
   } else if (skins) {
@@ -114,6 +122,8 @@ void Item::PurchaseItem() {
 void Item::PurchaseItemForSure() {
   GameManager* gm = _gM.Get();
   if (!gm || gm->GetDiamonds() - price < 0) return;
+  // The price, the shape and the choice of it reach the store together.
+  const PrefsStore::Transaction purchase = Store().Begin();
   gm->DecreaseDiamonds(price);
   Own();
   if (PlayerSkins* skins = _pS.Get()) skins->EquipItem(itemType);

@@ -11,6 +11,7 @@ namespace plk {
 
 class GameManager;
 class Image;
+class PrefsStore;
 class TextLabel;
 struct LevelChanged;
 struct SkinEquipped;
@@ -54,6 +55,7 @@ class Item final : public Component {
   void PurchaseItemForSure();
 
  private:
+  PrefsStore& Store() const;
   // This entry's key; null for a shape outside the sixteen.
   const char* Key() const;
   void Own();

@@ -3,7 +3,7 @@
 #include "game/camera/CameraEnd.h"
 #include "game/camera/CameraFarEnd.h"
 #include "game/course/CourseEvents.h"
-#include "game/course/SpikeChild.h"
+#include "game/course/RowBands.h"
 #include "game/course/Wall.h"
 #include "game/course/WallSpawner.h"
 #include "game/course/WallSpike.h"
@@ -50,6 +50,7 @@ void Player::Created() {
   events.Subscribe(*this, &Player::OnWallRose);
   events.Subscribe(*this, &Player::OnHazardTouched);
   events.Subscribe(*this, &Player::OnBurstEasing);
+  events.Subscribe(*this, &Player::OnLevelChanged);
   builtBurstModeSpeed_ = burstModeSpeed;
   if (explosionEffect) explosions_.emplace(GetScene(), explosionEffect, 1);
 }
@@ -92,6 +93,16 @@ void Player::OnBurstEasing(const BurstEasing&) { decreaseBurstModeSpeed = true; 
 
 void Player::OnHazardTouched(const HazardTouched& event) {
   if (event.node == &Node()) Kill();
+}
+
+void Player::OnLevelChanged(const LevelChanged& event) {
+  if (Node().ActiveInScene() && RunUnderWay(GameManager::Instance(GetScene())))
+    KeepSpikeOffCurrentWall(event.level);
+}
+
+void Player::KeepSpikeOffCurrentWall(int level) {
+  if (level >= kFirstSpikedLevel && level != prevLevel)
+    if (Wall* wall = currentWall.Get()) wall->wallSpikeAllowed = false;
 }
 
 void Player::Started() {
@@ -231,8 +242,7 @@ void Player::EveryFrame() {
       }
     }
     CatchUpCamera();
-    if (level >= kFirstSpikedLevel && level != prevLevel)
-      if (Wall* wall = currentWall.Get()) wall->wallSpikeAllowed = false;
+    KeepSpikeOffCurrentWall(level);
     prevLevel = level;
   }
 
@@ -328,7 +338,8 @@ void Player::ContactBegin(const Contact& contact) {
   SceneNode& struck = *contact.node;
   const bool burst = gm->BurstModeEnabled();
   if (struck.CompareTag(_tag) && !StrikeWall(struck, burst)) return;
-  if (!burst && struck.GetComponent<SpikeChild>()) Kill();
+  if (burst) return;
+  if (const RowBand* band = BandOfPart(struck); band && band->role == PartRole::Deadly) Kill();
 }
 
 bool Player::StrikeWall(SceneNode& struck, bool burst) {

@@ -25,6 +25,7 @@ class ReviveGate;
 class Wall;
 struct BurstEasing;
 struct HazardTouched;
+struct LevelChanged;
 struct WallRose;
 
 // The piece the player throws. A tap stops it, releases it from the wall it clings to (sinking that
@@ -122,6 +123,11 @@ class Player final : public Component {
   void HandOverRun(GameManager& gm);
   // A wall's spike touched something: this piece dies if it was this piece.
   void OnHazardTouched(const HazardTouched& event);
+  // A level-up is taken in at once, not at this piece's turn in the frame: walls updating between
+  // the level's write and that turn would otherwise spike the wall under its feet.
+  void OnLevelChanged(const LevelChanged& event);
+  // A level change into the spiked levels takes the current wall's spike permission away.
+  void KeepSpikeOffCurrentWall(int level);
   void MakePlayerParent();
   // The Player Parent taken over, the parent's scale kept and the piece turned to its start.
   void TakeOverPlayerParent();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/camera/CameraEnd.h"
+#include "game/camera/CameraFarEnd.h"
 #include "game/course/Wall.h"
 #include "game/course/WallSpawner.h"
 #include "game/player/PlayerSkins.h"
@@ -13,6 +15,7 @@
 #include "game/services/AD_Controller.h"
 #include "game/services/ServiceEvents.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/TextLabel.h"
 
 namespace plk {
@@ -30,6 +33,21 @@ void Hide(const Handle<SceneNode>& node) {
 }
 
 }  // namespace
+
+void Revive::FrameRevivedPiece(float pieceX) {
+  Scene& scene = GetScene();
+  CameraEnd* nearMarker = scene.FindObjectOfType<CameraEnd>();
+  CameraFarEnd* farMarker = scene.FindObjectOfType<CameraFarEnd>();
+  Camera* cam = Camera::Main(scene);
+  if (!nearMarker || !farMarker || !cam || pieceX <= nearMarker->Node().Position().x) return;
+  SceneNode& view = cam->Node();
+  Tweens().KillTarget(view);
+  glm::vec3 at = view.Position();
+  at.x = farMarker->Node().Position().x;
+  view.SetPosition(at);
+  nearMarker->Settle();
+  farMarker->Settle();
+}
 
 void Revive::Created() {
   Scene& scene = GetScene();
@@ -169,7 +187,9 @@ void Revive::DoRevive() {
   PlayerSkins* skins = _pS.Get();
   if (pool && skins && pool->nextToFront) {
     Wall& fourth = *pool->nextToFront;
-    skins->InstantiateEquipedItem(fourth.Node().Position() + playerInstantiateOffset);
+    const glm::vec3 at = fourth.Node().Position() + playerInstantiateOffset;
+    skins->InstantiateEquipedItem(at);
+    FrameRevivedPiece(at.x);
     pool->ResetAllWalls();
     // The wall under the new piece carries no spike; the next one may instead.
     if (fourth.wallSpikeAllowed) {

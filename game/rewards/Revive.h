@@ -70,6 +70,13 @@ class Revive final : public ReviveGate {
  private:
   void OnReviveRewarded(const ReviveRewarded& event);
   bool RunStarted() const;
+  // A narrow view may leave the new piece beyond its right edge, ahead of the near marker, where
+  // the catch-up would move the view only once time runs again: that catch-up is made at once
+  // instead, so the piece is seen through the whole countdown. A catch-up left waiting under the
+  // video is dropped and the markers ahead settle by the moved camera, so nothing pulls the view
+  // back; the rear marker follows once time runs, recycling the walls left behind as a catch-up
+  // does.
+  void FrameRevivedPiece(float pieceX);
   void TickingSound();
   void CountDown();
 };

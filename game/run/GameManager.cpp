@@ -227,6 +227,8 @@ void GameManager::SetDiamonds(int diamonds) {
 }
 
 void GameManager::IncreaseLevel(int incrementation) {
+  // The reward and the new level reach the store together.
+  const PrefsStore::Transaction levelUp = Store().Begin();
   const int level = GetLevel();
   // The reward is the level being left, computed before the increase.
   diamondsToIncreaseOnLevelUp = SaturatingSub(level, 1);
@@ -366,6 +368,8 @@ void GameManager::LoadScene(int index) {
 void GameManager::PurchaseBurstMode() {
   PrefsStore& store = Store();
   if (GetDiamonds() < kBurstModePrice || store.GetInt(burstModeKey) != 0) return;
+  // The price and the bought burst reach the store together.
+  const PrefsStore::Transaction purchase = store.Begin();
   SetDiamonds(GetDiamonds() - kBurstModePrice);
   store.SetInt(burstModeKey, 1);
   burstModeEnabled = true;

@@ -12,6 +12,7 @@
 #include "game/camera/Follow.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
 
 namespace plk {
 namespace {
@@ -40,6 +41,25 @@ constexpr float kPitchDegrees = 7.0f;
 constexpr float kYawDegrees = 6.0f;
 // A dusky blue behind the course: the light walls and the bright piece read against it.
 constexpr glm::vec4 kBackground{0.13f, 0.16f, 0.27f, 1.0f};
+// The light comes from the upper left and from in front of the course, steeply enough into the
+// view that the wall fronts stay bright, yet sideways enough that a wall's shadow crosses the gap
+// onto the next wall's side and the piece's falls on the wall it approaches.
+constexpr glm::vec3 kLightDirection{0.5f, -0.62f, 0.6f};
+constexpr float kAmbient = 0.5f;
+// The sky: the background at the bottom, lifted toward white at the top, so each theme's colour
+// reads as a sky with a horizon below the course. Fog takes the course ahead (deeper in the
+// view: the yawed camera sees the right-hand course further off) and the walls' far edges a
+// little way toward the sky behind them. The walls stand on a ground below the view, which
+// darkens their feet over the bottom tenth of the view. Shadows fall within the walls' depth.
+constexpr Atmosphere kAtmosphere{.skyLift = 0.35f,
+                                 .fogNear = 9.6f,
+                                 .fogFar = 12.5f,
+                                 .fogMax = 0.35f,
+                                 .contactHeight = 0.12f,
+                                 .contactShade = 0.55f,
+                                 .shadows = true,
+                                 .shadowNear = 8.5f,
+                                 .shadowFar = 11.5f};
 // The markers track the camera closely: a lagging near marker would let the catch-up run on too
 // far, a lagging rear marker would recycle walls late. 0.1 s is fast yet still smooth when the
 // screen shape changes.
@@ -78,6 +98,10 @@ CameraRefs BuildCamera(Scene& scene) {
   Camera* camera = camNode->AddComponent<Camera>();
   camera->orthographicSize = kOrthographicSize;
   camera->backgroundColor = kBackground;
+  if (RenderSystem* render = scene.GetSystem<RenderSystem>()) {
+    render->SetLight(kLightDirection, kAmbient);
+    render->SetAtmosphere(kAtmosphere);
+  }
   refs.mainCamera = camNode;
   refs.camera = camera;
   // Framed before the markers are placed from the camera, so they start at rest.

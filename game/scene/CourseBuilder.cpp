@@ -67,14 +67,14 @@ constexpr float kSpikeBase = 0.06f;
 // wall): one spiked top in four is a hazard to hop over, not a wall of spikes.
 constexpr bool SpikeAllowed(int index) { return index % 4 == 3; }
 
-// The walls for the main camera's view: eight, or as many as put the foremost one a spacing past
-// the view's right edge.
-int WallCount(const SceneNode& mainCamera) {
+// The walls the main camera's view needs: as many as put the foremost one a spacing past the
+// view's right edge (fewer than eight on a phone).
+int WallsForView(const SceneNode& mainCamera) {
   const Camera* camera = mainCamera.GetComponent<Camera>();
   if (!camera) return kWallCount;
   const float rightEdge = mainCamera.Position().x + camera->orthographicSize * camera->Aspect();
   const float needed = (rightEdge + kWallSpacing - kFirstWallX) / kWallSpacing + 1.0f;
-  return std::max(kWallCount, static_cast<int>(std::ceil(needed)));
+  return static_cast<int>(std::ceil(needed));
 }
 
 // Light blue-grey blocks against the dark background; the caps carry the theme's warm colour;
@@ -89,10 +89,14 @@ constexpr glm::vec4 kSpikeColor{0.72f, 0.09f, 0.14f, 1.0f};
 constexpr float kDestroyerDrop = 7.0f;
 constexpr glm::vec3 kDestroyerSize{30.0f, 1.0f, 4.0f};
 
+// The blocks take this share of the sky's colour as they are drawn: pale in every theme, yet of
+// a piece with the sky they stand in. Their own colour stays as set.
+constexpr float kBlockSkyTint = 0.3f;
+
 MeshRenderer* AddMesh(SceneNode& node, const glm::vec3& size, const glm::vec4& color,
-                      bool lit = true) {
-  return node.AddComponent<MeshRenderer>(MeshFactory::Box(size),
-                                         Material{.color = color, .lit = lit});
+                      bool lit = true, float skyTint = 0.0f) {
+  return node.AddComponent<MeshRenderer>(
+      MeshFactory::Box(size), Material{.color = color, .lit = lit, .skyTint = skyTint});
 }
 
 // The saw's outline in the spike's space, counter-clockwise: a thin base standing on y = 0 across
@@ -139,7 +143,7 @@ Wall* BuildWall(Scene& scene, SceneNode& course, int index, const Template& spik
   // The piece's parent clings to the block it lands on as the block's one child.
   block->ReserveChildren(1);
   block->AddComponent<BoxCollider>(glm::vec3(kWallWidth, kWallTop, kWallDepth));
-  AddMesh(*block, {kWallWidth, kBlockMeshHeight, kWallDepth}, kBlockColor);
+  AddMesh(*block, {kWallWidth, kBlockMeshHeight, kWallDepth}, kBlockColor, true, kBlockSkyTint);
 
   SceneNode* cap = scene.CreateNode("Safe Zone", root);
   cap->SetLocalPosition({0.0f, kWallTop - kCapHeight * 0.5f, 0.0f});
@@ -185,7 +189,8 @@ CourseRefs BuildCourse(Scene& scene, SceneNode& mainCamera) {
 
   SceneNode* course = scene.CreateNode("Walls");
   const Template spike = SpikeTemplate();
-  const int walls = WallCount(mainCamera);
+  refs.wallsForView = WallsForView(mainCamera);
+  const int walls = std::max(kWallCount, refs.wallsForView);
   for (int i = 0; i < walls; ++i) refs.walls.push_back(BuildWall(scene, *course, i, spike));
 
   SceneNode* destroyer = scene.CreateNode("Destroyer", &mainCamera);

@@ -29,7 +29,10 @@ constexpr float kPerfectZoneHalfWidth = 0.3f;
 struct CourseRefs {
   Handle<WallSpawner> spawner;
   std::vector<Handle<Wall>> walls;  // in the order built, rear to front
-  Handle<SceneNode> destroyer;      // child of the main camera, below the view
+  // The walls the view needs to be filled as far as a spacing past its far edge; a phone's needs
+  // fewer than the eight built at the least.
+  int wallsForView = 0;
+  Handle<SceneNode> destroyer;  // child of the main camera, below the view
 };
 
 // `mainCamera` carries the destroyer, so it stays under the view however the camera moves.

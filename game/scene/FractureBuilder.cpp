@@ -1,12 +1,14 @@
 #include "game/scene/FractureBuilder.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "game/course/Destructible.h"
 #include "game/course/FractureMesh.h"
 #include "game/course/FracturePool.h"
+#include "game/course/RowBands.h"
 #include "game/course/Wall.h"
 #include "game/scene/CourseBuilder.h"
 #include "game/scene/PieceBuilder.h"
@@ -112,8 +114,9 @@ void BuildBreakables(Scene& scene, const CourseRefs& course, const RowRefs& rows
     MakeBreakable(*wall->safeZone, caps, kCapBreak);
   }
 
-  for (const Handle<SceneNode>& group : {rows.boxesParent, rows.spikesParent})
-    MakeRowBreakable(scene, *pools, *group);
+  const std::span<const RowBand> bands = RowBands();
+  for (size_t i = 0; i < bands.size(); ++i)
+    if (bands[i].breaksInBurst) MakeRowBreakable(scene, *pools, *rows.kinds[i].parent);
 }
 
 }  // namespace plk

@@ -13,6 +13,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RowLayout.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiAnchor.h"
 
@@ -33,12 +34,6 @@ constexpr glm::vec4 kShopBackground{0.07f, 0.09f, 0.16f, 0.97f};
 // The menu over the run's interface (its panels take presses first), under the fade.
 constexpr int kMenuCanvasOrder = 1;
 
-// The top bar as in the run: 110 under the top edge (under a phone's status bar and notch), the
-// level 160 in from the left edge, the balance 250 and 130 in from the right.
-constexpr glm::vec2 kLevelCaptionFromCorner{160.0f, -75.0f};
-constexpr glm::vec2 kLevelFromCorner{160.0f, -140.0f};
-constexpr glm::vec2 kBalanceIconFromCorner{-250.0f, -110.0f};
-constexpr glm::vec2 kBalanceTextFromCorner{-130.0f, -110.0f};
 constexpr float kTitleY = 760.0f;
 // The shop's header, 200 under the read-outs; its back control 160 in from the left edge.
 constexpr glm::vec2 kShopHeaderFromTop{0.0f, -310.0f};
@@ -55,11 +50,12 @@ constexpr float kPlayDisc = 300.0f;
 // above 1), which would not blink.
 constexpr float kPlayTextAlpha = 0.25f;
 // The bottom row: 240 units above the bottom edge, clear of a phone's gesture bar and within thumb
-// reach; five round controls 150 across, 215 apart.
+// reach; round controls 150 across, the outer two 110 in from the side edges and the others evenly
+// between them (215 apart on a phone with all five shown), whatever the width.
 constexpr float kRowFromBottom = 240.0f;
 constexpr float kRowButton = 150.0f;
 constexpr float kRowIcon = 90.0f;
-constexpr float kRowStep = 215.0f;
+constexpr float kRowMargin = 110.0f;
 // The fan rises from the settings button: two switches stacked 175 apart above it.
 constexpr float kFanStep = 175.0f;
 constexpr float kFanButton = 130.0f;
@@ -78,8 +74,6 @@ Button& AddRoundButton(Scene& scene, SceneNode& parent, const char* name, glm::v
   return button;
 }
 
-// The level and the balance in the top corners, as in the run. `side` is the point of its own
-// screen where the readouts' panel has its origin (the menu's and the shop's: their left edges).
 // A switch of the settings fan: a plate with the switch's picture on it (the plate's first child).
 Button& AddFanSwitch(Scene& scene, SceneNode& parent, const char* name, Icon icon,
                      std::function<void()> onClick) {
@@ -87,27 +81,6 @@ Button& AddFanSwitch(Scene& scene, SceneNode& parent, const char* name, Icon ico
                              std::move(onClick));
   AddIcon(scene, button.Node(), std::string(name) + "Icon", icon, {0.0f, 0.0f}, kFanIcon, kText);
   return button;
-}
-
-void AddReadouts(Scene& scene, SceneNode& parent, const char* prefix, glm::vec2 side) {
-  using namespace ui_anchor;
-  Anchor(AddLabel(scene, parent, std::string(prefix) + "LevelCaption", {}, {260.0f, 50.0f},
-                  "LEVEL", 36.0f, kSoftText, FontStyle::Bold)
-             .Node(),
-         kTopLeft, kLevelCaptionFromCorner, side);
-  TextLabel& level = AddLabel(scene, parent, std::string(prefix) + "LevelText", {},
-                              {260.0f, 80.0f}, "", 64.0f, kText, FontStyle::Bold);
-  level.Node().AddComponent<leveltext>();
-  Anchor(level.Node(), kTopLeft, kLevelFromCorner, side);
-  Anchor(AddIcon(scene, parent, std::string(prefix) + "BalanceIcon", Icon::Diamond, {}, 70.0f,
-                 kDiamond)
-             .Node(),
-         kTopRight, kBalanceIconFromCorner, side);
-  TextLabel& balance = AddLabel(scene, parent, std::string(prefix) + "DiamondsText", {},
-                                {180.0f, 80.0f}, "", 56.0f, kText, FontStyle::Bold);
-  balance.hAlign = TextLabel::HAlign::Left;
-  balance.Node().AddComponent<DiamondsText>();
-  Anchor(balance.Node(), kTopRight, kBalanceTextFromCorner, side);
 }
 
 void ShowPanel(const Handle<SceneNode>& panel, bool active) {
@@ -152,7 +125,7 @@ MenuRefs BuildMenu(Scene& scene, const RunUiRefs& run) {
   Anchor(panel, kLeft, {});
   refs.gameMenuPanel = &panel;
   menu->gameMenuPanel = &panel;
-  AddReadouts(scene, panel, "Menu", kLeft);
+  AddTopReadouts(scene, panel, "Menu", kLeft);
   Anchor(AddLabel(scene, panel, "Title", {}, {1000.0f, 200.0f}, "PLINKORA", kTitleFont, kText,
                   FontStyle::Bold)
              .Node(),
@@ -173,15 +146,20 @@ MenuRefs BuildMenu(Scene& scene, const RunUiRefs& run) {
   menu->playText = &AddLabel(scene, play.Node(), "PlayText", {0.0f, -170.0f}, {600.0f, 100.0f},
                              "TAP TO PLAY", 64.0f, kText, FontStyle::Bold);
 
-  // The bottom row, left to right: settings, credits, leaderboard, rate, shop; slot 0 to 4.
-  auto rowPlace = [](int slot, float up) {
-    return glm::vec2((static_cast<float>(slot) - 2.0f) * kRowStep, kRowFromBottom + up);
+  // The bottom row, left to right: settings, credits, leaderboard, rate, shop. The row's layout
+  // spreads the shown ones; settings stays first, so its fan rises at the same place.
+  RowLayout* row = panel.AddComponent<RowLayout>();
+  row->margin = kRowMargin;
+  const auto inRow = [row](SceneNode& node) {
+    Anchor(node, {0.0f, 0.0f}, {kRowMargin, kRowFromBottom}, ui_anchor::kLeft);
+    row->members.push_back(&node);
   };
+  const glm::vec2 fanFromCorner{kRowMargin, kRowFromBottom};
   // The plate is the settings image the menu turns; the gear on it turns along.
   Button& settings = AddRoundButton(scene, panel, "SettingsButton", {}, Icon::Gear, [m] {
     if (m) m->Settings();
   });
-  Anchor(settings.Node(), kBottom, rowPlace(0, 0.0f), kLeft);
+  inRow(settings.Node());
   Image* settingsImage = settings.Node().GetComponent<Image>();
   refs.settings = settingsImage;
   menu->settings = settingsImage;
@@ -191,11 +169,11 @@ MenuRefs BuildMenu(Scene& scene, const RunUiRefs& run) {
   Button& sound = AddFanSwitch(scene, panel, "SoundButton", Icon::SpeakerOn, [m] {
     if (m) m->SoundButton();
   });
-  Anchor(sound.Node(), kBottom, rowPlace(0, kFanStep), kLeft);
+  Anchor(sound.Node(), {0.0f, 0.0f}, fanFromCorner + glm::vec2(0.0f, kFanStep), kLeft);
   Button& vibrate = AddFanSwitch(scene, panel, "VibrateButton", Icon::VibrationOn, [m] {
     if (m) m->VibrateButton();
   });
-  Anchor(vibrate.Node(), kBottom, rowPlace(0, 2 * kFanStep), kLeft);
+  Anchor(vibrate.Node(), {0.0f, 0.0f}, fanFromCorner + glm::vec2(0.0f, 2 * kFanStep), kLeft);
   menu->soundButton = sound.Node().Child(0)->GetComponent<Image>();
   menu->vibrateButton = vibrate.Node().Child(0)->GetComponent<Image>();
   menu->settingChilds = {&sound.Node(), &vibrate.Node()};
@@ -213,7 +191,7 @@ MenuRefs BuildMenu(Scene& scene, const RunUiRefs& run) {
   cover->ApplyNow();
   // The shop's header sits under the read-outs, which the shop shows too: the balance is what
   // its prices are read against.
-  AddReadouts(scene, shop, "Shop", kLeft);
+  AddTopReadouts(scene, shop, "Shop", kLeft);
   // Its box no wider than the word, clear of the back control on its left.
   Anchor(AddLabel(scene, shop, "ShopTitle", {}, {500.0f, 140.0f}, "SHOP", 100.0f, kText,
                   FontStyle::Bold)
@@ -234,7 +212,7 @@ MenuRefs BuildMenu(Scene& scene, const RunUiRefs& run) {
   refs.creditsPanel = &credits;
   menu->creditsPanel = &credits;
   Handle<SceneNode> creditsHandle = &credits;
-  AddCloseButton(scene, *credits.Child(0), "CreditsCloseButton", "CLOSE",
+  AddCloseButton(scene, ModalCard(credits), "CreditsCloseButton", "CLOSE",
                  [creditsHandle] { ShowPanel(creditsHandle, false); });
 
   SceneNode& rate = AddModal(scene, root, "RatePanel", "ENJOYING IT?",
@@ -247,7 +225,7 @@ MenuRefs BuildMenu(Scene& scene, const RunUiRefs& run) {
                                  "Thanks for watching! The diamonds are in your balance.");
   refs.diamondsReceivedPanel = &received;
   menu->diamondsReceivedPanel = &received;
-  AddCloseButton(scene, *received.Child(0), "DiamondsReceivedCloseButton", "OK", [m] {
+  AddCloseButton(scene, ModalCard(received), "DiamondsReceivedCloseButton", "OK", [m] {
     if (m) m->DisableDiamondsReceivedPanel();
   });
 
@@ -255,25 +233,22 @@ MenuRefs BuildMenu(Scene& scene, const RunUiRefs& run) {
   // The atlas has no "about" picture; a bold "i" is the sign players know for it.
   Button& creditsButton = AddRoundButton(scene, panel, "CreditsButton", {},
                                          [creditsHandle] { ShowPanel(creditsHandle, true); });
-  Anchor(creditsButton.Node(), kBottom, rowPlace(1, 0.0f), kLeft);
+  inRow(creditsButton.Node());
   AddLabel(scene, creditsButton.Node(), "CreditsButtonLabel", {0.0f, 0.0f},
            {kRowButton, kRowButton}, "i", 90.0f, kText, FontStyle::Bold);
   // Shown once signed in to the game service; the service gives it its press.
   SceneNode& board = AddGroup(scene, panel, "LeaderboardButton", {});
-  Anchor(board, kBottom, rowPlace(2, 0.0f), kLeft);
+  inRow(board);
   AddIcon(scene, board, "LeaderboardPlate", Icon::Disc, {0.0f, 0.0f}, kRowButton, kPlate);
   AddIcon(scene, board, "LeaderboardIcon", Icon::Leaderboard, {0.0f, 0.0f}, kRowIcon, kText);
   menu->leaderBoardMenuButton = &board;
-  Anchor(AddRoundButton(scene, panel, "RateButton", {}, Icon::Star,
-                        [rateHandle] { ShowPanel(rateHandle, true); })
-             .Node(),
-         kBottom, rowPlace(3, 0.0f), kLeft);
-  Anchor(AddRoundButton(scene, panel, "ShopButton", {}, Icon::Diamond,
-                        [m] {
-                          if (m) m->ShopButton();
-                        })
-             .Node(),
-         kBottom, rowPlace(4, 0.0f), kLeft);
+  inRow(AddRoundButton(scene, panel, "RateButton", {}, Icon::Star,
+                       [rateHandle] { ShowPanel(rateHandle, true); })
+            .Node());
+  inRow(AddRoundButton(scene, panel, "ShopButton", {}, Icon::Diamond, [m] {
+          if (m) m->ShopButton();
+        }).Node());
+  row->Apply();
   return refs;
 }
 

@@ -70,11 +70,12 @@ constexpr glm::vec2 kShareCardSize{900.0f, 1000.0f};
 constexpr float kShareHitsFont = 300.0f;
 
 // The leaderboard screen: a tall card with a header and eleven lines, the player's own in the
-// accent colour.
-constexpr glm::vec2 kBoardCardSize{960.0f, 1900.0f};
-constexpr float kBoardTitleY = 830.0f;
-constexpr float kBoardHeaderY = 700.0f;
-constexpr float kBoardFirstRowY = 600.0f;
+// accent colour. Its bottom edge stays above the menu's bottom row (whose top is at least 855
+// under the centre in every shape), so no edge cuts across the row's controls.
+constexpr glm::vec2 kBoardCardSize{960.0f, 1600.0f};
+constexpr float kBoardTitleY = 700.0f;
+constexpr float kBoardHeaderY = 580.0f;
+constexpr float kBoardFirstRowY = 480.0f;
 constexpr float kBoardRowStep = 100.0f;
 constexpr float kBoardRankX = -330.0f;
 constexpr float kBoardScoreX = -90.0f;
@@ -130,7 +131,7 @@ void BuildGift(Scene& scene, SceneNode& menuPanel, SceneNode& metaCanvas, GameMa
                                "way: come back in a few hours.");
   gm.giftReceivedPanel = &notice;
   Handle<GameManager> manager = &gm;
-  AddCloseButton(scene, *notice.Child(0), "GiftReceivedCloseButton", "OK", [manager] {
+  AddCloseButton(scene, ModalCard(notice), "GiftReceivedCloseButton", "OK", [manager] {
     if (manager) manager->DisableGiftReceivedPanel();
   });
 }
@@ -138,7 +139,7 @@ void BuildGift(Scene& scene, SceneNode& menuPanel, SceneNode& metaCanvas, GameMa
 void BuildRatePrompt(Scene& scene, const Handle<SceneNode>& ratePanel, GameManager& gm,
                      MetaRefs& refs) {
   if (!ratePanel) return;
-  SceneNode& card = *ratePanel->Child(0);
+  SceneNode& card = ModalCard(*ratePanel);
   Handle<GameManager> manager = &gm;
   Handle<SceneNode> panel = ratePanel;
   SceneNode& row = AddGroup(scene, card, "RateStars", {0.0f, kStarsY});
@@ -236,7 +237,7 @@ void BuildLeaderboard(Scene& scene, SceneNode& metaCanvas, MetaRefs& refs) {
   refs.leaderboard = screen;
   screen->rowColor = kText;
   screen->ownRowColor = kAccent;
-  SceneNode& panel = AddCover(scene, metaCanvas, "LeaderboardPanel", kDim).Node();
+  SceneNode& panel = AddModalPanel(scene, metaCanvas, "LeaderboardPanel");
   screen->panel = &panel;
   SceneNode& card =
       AddPanel(scene, panel, "LeaderboardCard", {0.0f, 0.0f}, kBoardCardSize, kPanel).Node();

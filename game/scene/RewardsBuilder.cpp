@@ -69,7 +69,7 @@ AudioSource& AddTicking(Scene& scene, const char* name, const SoundBank& sounds)
 // A dimmed offer panel with its card, title and line of text.
 SceneNode& AddOfferPanel(Scene& scene, SceneNode& canvas, const std::string& name,
                          const char* title, const char* text) {
-  SceneNode& panel = AddCover(scene, canvas, name, kDim).Node();
+  SceneNode& panel = AddModalPanel(scene, canvas, name);
   SceneNode& card = AddPanel(scene, panel, name + "Card", {0.0f, 0.0f}, kCardSize, kPanel).Node();
   AddLabel(scene, card, name + "Title", {0.0f, kTitleY}, {680.0f, 120.0f}, title, 80.0f, kText,
            FontStyle::Bold);
@@ -119,7 +119,7 @@ void AddRevive(Scene& scene, const SoundBank& sounds, SceneNode& canvas, Rewards
       AddOfferPanel(scene, canvas, "RevivePanel", "SECOND CHANCE", "Watch a video to play on.");
   refs.revivePanel = &panel;
   revive->revivePanel = &panel;
-  SceneNode& card = *panel.Child(0);
+  SceneNode& card = ModalCard(panel);
   ReviveTimer* timer = panel.AddComponent<ReviveTimer>();
   refs.reviveTimer = timer;
   Scene* s = &scene;
@@ -142,7 +142,7 @@ void AddEarn2x(Scene& scene, const SoundBank& sounds, SceneNode& canvas, GameMan
                                    "Watch a video to get the run's diamonds again.");
   refs.earn2xPanel = &panel;
   gm.earn2xDisplay = &panel;
-  SceneNode& card = *panel.Child(0);
+  SceneNode& card = ModalCard(panel);
   AddIcon(scene, card, "Earn2xDiamondsIcon", Icon::Diamond, {-90.0f, kAmountY}, 70.0f, kDiamond);
   TextLabel& amount = AddLabel(scene, card, "Earn2xDiamondsText", {40.0f, kAmountY},
                                {200.0f, 90.0f}, "", 72.0f, kDiamond, FontStyle::Bold);
@@ -179,6 +179,9 @@ void AddPlusSign(Scene& scene, SceneNode& parent, const char* icon, const char* 
     Anchor(sign.Node(), held->anchor, held->offset + kPlusFromIcon, held->parentAnchor);
   AddLabel(scene, sign.Node(), std::string(name) + "Label", {0.0f, 0.0f}, {kPlusSize, kPlusSize},
            "+", 64.0f, kDarkText, FontStyle::Bold);
+  // Hidden until the game manager finds a video ready: shown from the start, it would vanish at
+  // the first check, while the first videos still load, and come back at the next.
+  sign.Node().SetActive(false);
   gm.plusSigns[slot] = &sign.Node();
 }
 

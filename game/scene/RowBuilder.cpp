@@ -1,24 +1,25 @@
 #include "game/scene/RowBuilder.h"
 
+#include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/course/Box.h"
 #include "game/course/BoxChild.h"
-#include "game/course/BoxSpawner.h"
-#include "game/course/BoxesParent.h"
+#include "game/course/RowBands.h"
+#include "game/course/RowPool.h"
 #include "game/course/Spike.h"
 #include "game/course/SpikeChild.h"
-#include "game/course/SpikeSpawner.h"
-#include "game/course/SpikesParent.h"
 #include "game/course/Trampoline.h"
 #include "game/course/TrampolineChild.h"
-#include "game/course/TrampolineParent.h"
 #include "game/course/TrampolineSpawner.h"
 #include "game/course/Wall.h"
 #include "game/course/WallSpawner.h"
@@ -37,13 +38,16 @@ namespace {
 
 // --- Where the rows stand ------------------------------------------------------------------------
 
-// Eight box and spike rows, like the eight walls: the pool sends a row ahead as soon as the view
-// has left it, so eight cover the view (4.6 units) and a camera catch-up (2.9 more) with room.
-constexpr int kBoxRows = 8;
-constexpr int kSpikeRows = 8;
-// A trampoline lingers six units behind the view before it is sent ahead, so ten are needed to
-// keep the course ahead of the view filled.
-constexpr int kTrampolines = 10;
+// Eight box and spike rows on a phone, like its eight walls: the pool sends a row ahead as soon
+// as the view has left it, so eight cover the view (4.6 units) and a camera catch-up (2.9 more)
+// with room. A wider view gets as many as the walls it needs: a row is sent ahead a little before
+// the wall behind it, so the rows then reach as far as the walls, a spacing past the view's far
+// edge, and a row sent ahead lands out of sight.
+constexpr int kPhoneRows = 8;
+// A trampoline lingers six units behind the view before it is sent ahead, three spacings after the
+// wall behind it: ten on a phone, three more than the walls a wider view needs.
+constexpr int kPhoneTrampolines = 10;
+constexpr int kTrampolinesPastWalls = 3;
 // A box or spike row is sent ahead once the view's left edge is one unit short of the row's far
 // edge. Its origin stands one unit right of its parts (at the next wall's centre), so that moment
 // is exactly when the parts have left the view, and no row vanishes in sight.
@@ -166,13 +170,15 @@ struct Gaps {
   float firstX;
   float spacing;
   float width;
+  int viewWalls;  // the walls the view needs; each kind has as many rows or a few more
   float X(int i) const { return firstX + spacing * static_cast<float>(i); }
 };
 
 Gaps GapsOf(const CourseRefs& course) {
   const float spacing = course.spawner->spacing;
   const Wall& rear = *course.walls.front();
-  return {rear.Node().Position().x + spacing * 0.5f, spacing, spacing - 2.0f * rear.wallHalfSize.x};
+  return {rear.Node().Position().x + spacing * 0.5f, spacing, spacing - 2.0f * rear.wallHalfSize.x,
+          course.wallsForView};
 }
 
 void Put(uint8_t* pixel, const glm::vec4& c) {
@@ -238,11 +244,11 @@ std::vector<glm::vec2> StarOutline() {
   return outline;
 }
 
-void AddBoxes(Scene& scene, SceneNode& parent, const Gaps& gaps) {
+void AddBoxes(Scene& scene, SceneNode& parent, const Gaps& gaps, int rows) {
   const float across = gaps.width - 2.0f * kBoxClearance;
   const float side = across / std::sqrt(2.0f);
   const glm::vec3 cube(side);
-  for (int r = 0; r < kBoxRows; ++r) {
+  for (int r = 0; r < rows; ++r) {
     SceneNode* row = scene.CreateNode("Box Row " + std::to_string(r), &parent);
     row->SetPosition({gaps.X(r) - kPartsBehindOrigin, kBoxTopY, kRowZ});
     row->AddComponent<Box>()->halfSize = glm::vec3(across, across, side) * 0.5f;
@@ -256,7 +262,7 @@ void AddBoxes(Scene& scene, SceneNode& parent, const Gaps& gaps) {
   }
 }
 
-void AddSpikes(Scene& scene, SceneNode& parent, const Gaps& gaps) {
+void AddSpikes(Scene& scene, SceneNode& parent, const Gaps& gaps, int rows) {
   const std::vector<glm::vec2> outline = StarOutline();
   const std::shared_ptr<const Mesh> mesh = MeshFactory::Extrude(outline, kSpikeDepth);
   std::vector<glm::vec3> vertices;
@@ -264,7 +270,7 @@ void AddSpikes(Scene& scene, SceneNode& parent, const Gaps& gaps) {
   const std::vector<uint32_t> indices(mesh->Indices().begin(), mesh->Indices().end());
   const glm::vec3 half(kSpikeOuter, kSpikeOuter, kSpikeDepth * 0.5f);
 
-  for (int r = 0; r < kSpikeRows; ++r) {
+  for (int r = 0; r < rows; ++r) {
     SceneNode* row = scene.CreateNode("Spike Row " + std::to_string(r), &parent);
     row->SetPosition({gaps.X(r) - kPartsBehindOrigin, kSpikeTopY, kRowZ});
     row->AddComponent<Spike>()->halfSize = half;
@@ -278,9 +284,9 @@ void AddSpikes(Scene& scene, SceneNode& parent, const Gaps& gaps) {
   }
 }
 
-void AddTrampolines(Scene& scene, SceneNode& parent, const Gaps& gaps) {
+void AddTrampolines(Scene& scene, SceneNode& parent, const Gaps& gaps, int rows) {
   const glm::vec3 matSize(gaps.width - 2.0f * kMatClearance, kMatThickness, kMatDepth);
-  for (int t = 0; t < kTrampolines; ++t) {
+  for (int t = 0; t < rows; ++t) {
     SceneNode* row = scene.CreateNode("Trampoline " + std::to_string(t), &parent);
     row->SetPosition({gaps.X(t), kMatY, kRowZ});
     row->AddComponent<Trampoline>()->halfSize = matSize * 0.5f;
@@ -293,35 +299,57 @@ void AddTrampolines(Scene& scene, SceneNode& parent, const Gaps& gaps) {
   }
 }
 
-// One kind: its group parent holding the rows `addRows` makes, then its pool beside it at the
-// walls' spacing.
-template <class Parent, class Pool>
-Pool* AddKind(Scene& scene, const char* parentName, const char* poolName,
-              void (*addRows)(Scene&, SceneNode&, const Gaps&), const Gaps& gaps,
-              Handle<SceneNode>& parentRef) {
-  SceneNode* parent = scene.CreateNode(parentName);
-  parent->AddComponent<Parent>();
-  addRows(scene, *parent, gaps);
-  parentRef = parent;
-  Pool* pool = scene.CreateNode(poolName)->AddComponent<Pool>();
-  pool->spacing = gaps.spacing;
-  return pool;
+void FitTrampolines(RowPoolBase& pool, const SoundBank& sounds) {
+  static_cast<TrampolineSpawner&>(pool).bounceAudioClip = sounds.Find("bounce");
+}
+
+// A kind's template: how many rows it needs and how they are made, and what its pool is given.
+struct RowTemplate {
+  std::string_view kind;  // the row band's
+  int phoneRows;          // rows on a phone's view...
+  int rowsPastWalls;      // ... and on a wider one, this many more than the walls it needs
+  void (*addRows)(Scene& scene, SceneNode& parent, const Gaps& gaps, int rows);
+  void (*fitPool)(RowPoolBase& pool, const SoundBank& sounds);  // null when nothing
+};
+
+constexpr std::array kTemplates{
+    RowTemplate{"BoxesParent", kPhoneRows, 0, &AddBoxes, nullptr},
+    RowTemplate{"SpikesParent", kPhoneRows, 0, &AddSpikes, nullptr},
+    RowTemplate{"TrampolineParent", kPhoneTrampolines, kTrampolinesPastWalls, &AddTrampolines,
+                &FitTrampolines},
+};
+
+const RowTemplate& TemplateOf(std::string_view kind) {
+  for (const RowTemplate& t : kTemplates)
+    if (t.kind == kind) return t;
+  assert(false && "every row band has its template here");
+  return kTemplates.front();
 }
 
 }  // namespace
 
+const RowRefs::Kind& RowRefs::Of(std::string_view kind) const {
+  const std::span<const RowBand> bands = RowBands();
+  for (size_t i = 0; i < bands.size() && i < kinds.size(); ++i)
+    if (bands[i].kind == kind) return kinds[i];
+  assert(false && "no such kind of row");
+  return kinds.front();
+}
+
 RowRefs BuildRows(Scene& scene, const SoundBank& sounds, const CourseRefs& course) {
   RowRefs refs;
   const Gaps gaps = GapsOf(course);
-
-  refs.boxSpawner = AddKind<BoxesParent, BoxSpawner>(scene, "BoxesParent", "BoxSpawner", AddBoxes,
-                                                     gaps, refs.boxesParent);
-  refs.spikeSpawner = AddKind<SpikesParent, SpikeSpawner>(scene, "SpikesParent", "SpikeSpawner",
-                                                          AddSpikes, gaps, refs.spikesParent);
-  TrampolineSpawner* trampolines = AddKind<TrampolineParent, TrampolineSpawner>(
-      scene, "TrampolineParent", "TrampolineSpawner", AddTrampolines, gaps, refs.trampolineParent);
-  trampolines->bounceAudioClip = sounds.Find("bounce");
-  refs.trampolineSpawner = trampolines;
+  // Each kind: its group parent holding its rows, then its pool beside it at the walls' spacing.
+  for (const RowBand& band : RowBands()) {
+    const RowTemplate& t = TemplateOf(band.kind);
+    SceneNode* parent = scene.CreateNode(std::string(band.kind));
+    band.classes.addParent(*parent);
+    t.addRows(scene, *parent, gaps, std::max(t.phoneRows, gaps.viewWalls + t.rowsPastWalls));
+    RowPoolBase* pool = band.classes.addPool(*scene.CreateNode(std::string(band.poolName)));
+    pool->spacing = gaps.spacing;
+    if (t.fitPool) t.fitPool(*pool, sounds);
+    refs.kinds.push_back({parent, pool});
+  }
 
   SceneNode* settings = scene.CreateNode("LevelSettings");
   LevelSettings* ls = settings->AddComponent<LevelSettings>();

@@ -25,28 +25,34 @@ namespace {
 
 using namespace ui_color;
 
-// The top bar, 110 units under the top edge (below a phone's status bar and notch), held to the
-// top corners: the level 160 in from the left edge, the balance 250 and 130 in from the right.
-constexpr glm::vec2 kLevelCaptionFromCorner{160.0f, -75.0f};
-constexpr glm::vec2 kLevelFromCorner{160.0f, -140.0f};
-constexpr glm::vec2 kBalanceIconFromCorner{-250.0f, -110.0f};
-constexpr glm::vec2 kBalanceTextFromCorner{-130.0f, -110.0f};
-// The run's hits: the biggest number on screen, under the top bar, where the eye rests between
-// taps; the run's diamonds just under it. Both hang from the top edge.
-constexpr glm::vec2 kRunHitsFromTop{0.0f, -310.0f};
-constexpr float kRunHitsFont = 180.0f;
-constexpr glm::vec2 kRunDiamondsIconFromTop{-45.0f, -460.0f};
-constexpr glm::vec2 kRunDiamondsFromTop{65.0f, -460.0f};
-// The hit pop-up starts above the course (world y 0.85) and rises to nine tenths of the screen's
-// height in 0.45 s: it passes the run's hits on its way, so the two numbers read together.
-constexpr float kPopUpY = 200.0f;
+// The read-outs are stacked so none crosses another's path, top to bottom (canvas y):
+//   1005..1115  the top bar: the level and the balance in chips held to the top corners;
+//    690..1062  the hit pop-up's column, 300 wide in the middle: it starts just above the run's
+//               hits and rises to nine tenths of the screen's height while it grows by half;
+//    440..680   the run's hits, the biggest number on screen, where the eye rests between taps;
+//    345..415   the run's diamonds;
+//    137..303   "PERFECT" and its "+1" at their full pop;
+//   -621..130   the level-up notice's rise, with the diamonds it paid under it.
+// Every shape of screen the game runs in is at least the reference's 2340 units tall, so the
+// stack holds at every size; wider screens only spread the top bar further apart.
+// The hit pop-up: two digits at full size, starting 70 units above the run's hits so that its
+// rectangle, growing as it rises, never reaches down to them.
+constexpr float kPopUpY = 760.0f;
 constexpr float kPopUpFont = 110.0f;
-// The level-up notice sits at the canvas origin, the view's centre, which the camera keeps at
-// world y 0: the level manager lifts it to its local y + 2 as a world height, so it rises by 2
-// world units (about a fifth of the screen) while it shrinks.
+constexpr glm::vec2 kPopUpSize{200.0f, 140.0f};
+constexpr float kRunHitsY = 560.0f;
+constexpr float kRunHitsFont = 180.0f;
+constexpr glm::vec2 kRunHitsSize{560.0f, 240.0f};
+constexpr float kRunDiamondsY = 380.0f;
+// The level-up notice's node sits at the canvas origin, the view's centre, which the camera keeps
+// at world y 0: the level manager lifts it to its local y + 2 as a world height, so it rises by 2
+// world units (468 canvas units) while it shrinks to three quarters. Its text hangs 536 units
+// under the node, so it comes up out of the course and stops under "PERFECT".
 constexpr float kNoticeFont = 120.0f;
-// The diamonds paid show just under the notice, so both read as one celebration.
-constexpr float kDiamondDisplayY = -170.0f;
+constexpr float kNoticeTextY = -536.0f;
+// The diamonds paid show just under the notice's text and rise with it, so both read as one
+// celebration.
+constexpr float kDiamondDisplayY = kNoticeTextY - 170.0f;
 // The notice's clip: fade in fast, hold, fade out. It outlasts the level manager's 1 s rise and
 // shrink by 0.1 s so that its end, which hides the notice and puts it back, comes after their last
 // step rather than being undone by it.
@@ -70,8 +76,9 @@ constexpr int kFadeCanvasOrder = 100;
 
 // The effects play in the course plane, 10 units in front of the camera.
 constexpr float kEffectDepth = 10.0f;
-// The diamond effect sparkles at the balance read-out (canvas (290, 1060) is world (1.24, 4.53)).
-constexpr glm::vec3 kDiamondEffectPos{1.24f, 4.53f, kEffectDepth};
+// The diamond effect sparkles at the balance read-out (canvas (445, 1060) on the reference screen
+// is world (1.9, 4.53)).
+constexpr glm::vec3 kDiamondEffectPos{1.9f, 4.53f, kEffectDepth};
 
 // A burst of golden flecks from the view's centre: big enough to read as a celebration, short
 // (under a second) so it is gone before the next hop needs attention.
@@ -154,40 +161,24 @@ RunUiRefs BuildRunUi(Scene& scene, const SoundBank& sounds, SceneNode& mainCamer
   // --- The in-run interface ---
   SceneNode& inGame = AddGroup(scene, canvas, "In Game Menu", {0.0f, 0.0f});
   refs.inGameMenu = &inGame;
-  using namespace ui_anchor;
-  Anchor(AddLabel(scene, inGame, "LevelCaption", {}, {260.0f, 50.0f}, "LEVEL", 36.0f, kSoftText,
-                  FontStyle::Bold)
-             .Node(),
-         kTopLeft, kLevelCaptionFromCorner);
-  TextLabel& level =
-      AddLabel(scene, inGame, "LevelText", {}, {260.0f, 80.0f}, "", 64.0f, kText, FontStyle::Bold);
-  level.Node().AddComponent<leveltext>();
-  Anchor(level.Node(), kTopLeft, kLevelFromCorner);
-  Anchor(AddIcon(scene, inGame, "BalanceIcon", Icon::Diamond, {}, 70.0f, kDiamond).Node(),
-         kTopRight, kBalanceIconFromCorner);
-  TextLabel& balance =
-      AddLabel(scene, inGame, "DiamondsText", {}, {180.0f, 80.0f}, "", 56.0f, kText, FontStyle::Bold);
-  balance.hAlign = TextLabel::HAlign::Left;
-  balance.Node().AddComponent<DiamondsText>();
-  Anchor(balance.Node(), kTopRight, kBalanceTextFromCorner);
+  AddTopReadouts(scene, inGame, "");
 
-  TextLabel& hits = AddLabel(scene, inGame, "HitsIn1RunText", {}, {700.0f, 220.0f}, "0",
-                             kRunHitsFont, kText, FontStyle::Bold);
-  Anchor(hits.Node(), kTop, kRunHitsFromTop);
+  TextLabel& hits = AddLabel(scene, inGame, "HitsIn1RunText", {0.0f, kRunHitsY}, kRunHitsSize,
+                             "0", kRunHitsFont, kText, FontStyle::Bold);
   gm->hitsIn1RunText = &hits;
-  Anchor(AddIcon(scene, inGame, "RunDiamondsIcon", Icon::Diamond, {}, 50.0f, kDiamond).Node(), kTop,
-         kRunDiamondsIconFromTop);
-  TextLabel& runDiamonds = AddLabel(scene, inGame, "DiamondsIn1RunText", {}, {160.0f, 70.0f}, "0",
-                                    52.0f, kDiamond, FontStyle::Bold);
+  AddIcon(scene, inGame, "RunDiamondsIcon", Icon::Diamond, {-45.0f, kRunDiamondsY}, 50.0f,
+          kDiamond);
+  TextLabel& runDiamonds = AddLabel(scene, inGame, "DiamondsIn1RunText", {65.0f, kRunDiamondsY},
+                                    {160.0f, 70.0f}, "0", 52.0f, kDiamond, FontStyle::Bold);
   runDiamonds.hAlign = TextLabel::HAlign::Left;
-  Anchor(runDiamonds.Node(), kTop, kRunDiamondsFromTop);
   gm->diamondsIn1RunText = &runDiamonds;
 
-  gm->hitsText = &AddLabel(scene, inGame, "HitsText", {0.0f, kPopUpY}, {400.0f, 160.0f}, "",
-                           kPopUpFont, kAccent, FontStyle::Bold);
+  gm->hitsText = &AddLabel(scene, inGame, "HitsText", {0.0f, kPopUpY}, kPopUpSize, "", kPopUpFont,
+                           kAccent, FontStyle::Bold);
 
   SceneNode& notice = AddGroup(scene, inGame, "LevelUpNotice", {0.0f, 0.0f});
-  AddLabel(scene, notice, "LevelUpLabel", {0.0f, 0.0f}, {960.0f, 170.0f}, "LEVEL UP!", kNoticeFont,
+  AddLabel(scene, notice, "LevelUpLabel", {0.0f, kNoticeTextY}, {960.0f, 170.0f}, "LEVEL UP!",
+           kNoticeFont,
            kAccent, FontStyle::Bold);
   LevelUpgrade* upgrade = notice.AddComponent<LevelUpgrade>();
   refs.levelUpNotice = upgrade;
@@ -206,7 +197,7 @@ RunUiRefs BuildRunUi(Scene& scene, const SoundBank& sounds, SceneNode& mainCamer
   });
   lm->levelUpText = &notice;
 
-  SceneNode& display = AddGroup(scene, inGame, "DiamondDisplay", {0.0f, kDiamondDisplayY});
+  SceneNode& display = AddGroup(scene, notice, "DiamondDisplay", {0.0f, kDiamondDisplayY});
   AddIcon(scene, display, "DiamondDisplayIcon", Icon::Diamond, {-75.0f, 0.0f}, 90.0f, kDiamond);
   TextLabel& increment = AddLabel(scene, display, "DiamondIncrementText", {50.0f, 0.0f},
                                   {200.0f, 110.0f}, "", 84.0f, kDiamond, FontStyle::Bold);
@@ -230,16 +221,14 @@ RunUiRefs BuildRunUi(Scene& scene, const SoundBank& sounds, SceneNode& mainCamer
                               });
   AddLabel(scene, restart.Node(), "RestartLabel", {0.0f, 0.0f}, kRestartSize, "RESTART", 72.0f,
            kDarkText, FontStyle::Bold);
-  // The leaderboard's place on the panel: its icon once signed in, otherwise a note saying why not.
+  // The leaderboard's place on the panel: its icon once signed in, otherwise nothing (a note there
+  // would read as a fault, and it would be false once a sign-in is read at the next load).
   SceneNode& withBoard = AddGroup(scene, overNode, "GameOverLeaderboard", {0.0f, -290.0f});
   AddIcon(scene, withBoard, "GameOverLeaderboardIcon", Icon::Leaderboard, {0.0f, 0.0f}, 130.0f,
           kText);
   refs.leaderBoardEnabledGameOverPanel = &withBoard;
-  SceneNode& withoutBoard = AddGroup(scene, overNode, "GameOverNoLeaderboard", {0.0f, -290.0f});
-  // Left of the middle, clear of the share control at the panel's right.
-  AddLabel(scene, withoutBoard, "GameOverNoLeaderboardText", {-90.0f, 0.0f}, {460.0f, 70.0f},
-           "Leaderboard offline", 40.0f, kSoftText);
-  refs.leaderBoardDisabledGameOverPanel = &withoutBoard;
+  refs.leaderBoardDisabledGameOverPanel =
+      &AddGroup(scene, overNode, "GameOverNoLeaderboard", {0.0f, -290.0f});
 
   // --- How to play: the first run's opening pause ---
   SceneNode& howToNode = AddCover(scene, canvas, "HowToPlayPanel", kDim).Node();

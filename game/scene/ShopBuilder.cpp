@@ -17,7 +17,6 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/IconPainter.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PaintCache.h"
@@ -157,10 +156,10 @@ Item& AddItem(Scene& scene, SceneNode& parent, int shape, glm::vec2 position) {
 }
 
 // A modal card over the shop, with its title and text.
-SceneNode& AddNotice(Scene& scene, SceneNode& parent, const std::string& name, glm::vec2 centre,
-                     const char* title, const char* body) {
-  SceneNode& panel = AddCover(scene, parent, name, kDim).Node();
-  panel.SetLocalPosition({centre.x, centre.y, 0.0f});
+SceneNode& AddNotice(Scene& scene, SceneNode& parent, const std::string& name, const char* title,
+                     const char* body) {
+  // The shop's origin is its screen's left edge.
+  SceneNode& panel = AddModalPanel(scene, parent, name, ui_anchor::kLeft);
   SceneNode& card =
       AddPanel(scene, panel, name + "Card", {0.0f, 0.0f}, kCardPanelSize, kPanel).Node();
   AddLabel(scene, card, name + "Title", {0.0f, 260.0f}, {800.0f, 120.0f}, title, 72.0f, kText,
@@ -186,14 +185,14 @@ ShopRefs BuildShop(Scene& scene, const MenuRefs& menu, const PieceRefs& pieces,
                    const RunUiRefs& run) {
   ShopRefs refs;
   SceneNode& shop = *menu.shopPanel;
-  const Canvas* canvas = shop.Parent()->GetComponent<Canvas>();
-  // The shop panel's origin is the screen's left edge once slid in: its centre is half a screen
-  // to the right.
-  const glm::vec2 centre{canvas->Size().x / 2, 0.0f};
   if (SceneNode* background = shop.FindChild("ShopBackground"))
     background->AddComponent<ShopDimensionsUpdator>();
 
-  SceneNode& grid = AddGroup(scene, shop, "ShopGrid", centre);
+  // The shop panel's origin is the screen's left edge once slid in; its content is held at the
+  // screen's centre, in any shape.
+  using namespace ui_anchor;
+  SceneNode& grid = AddGroup(scene, shop, "ShopGrid", {});
+  Anchor(grid, kCentre, {}, kLeft);
   for (int i = 0; i < PlayerSkins::kSkinCount; ++i) {
     const float column = static_cast<float>(i % kColumns) - (kColumns - 1) * 0.5f;
     const float row = static_cast<float>(i / kColumns);
@@ -202,13 +201,14 @@ ShopRefs BuildShop(Scene& scene, const MenuRefs& menu, const PieceRefs& pieces,
   }
 
   PlayerSkins* skins = pieces.skins.Get();
-  SceneNode& equipped = AddGroup(scene, shop, "EquipSkinPanel", {centre.x, kNoticeY});
+  SceneNode& equipped = AddGroup(scene, shop, "EquipSkinPanel", {});
+  Anchor(equipped, kCentre, {0.0f, kNoticeY}, kLeft);
   AddLabel(scene, equipped, "EquipSkinText", {0.0f, 0.0f}, {900.0f, 80.0f},
            "Equipped! Your next run uses this shape.", 44.0f, kAccent, FontStyle::Bold);
   refs.equipSkinPanel = &equipped;
   skins->equipSkinPanel = &equipped;
 
-  SceneNode& sure = AddNotice(scene, shop, "PurchaseSurePanel", centre, "BUY THIS SHAPE?",
+  SceneNode& sure = AddNotice(scene, shop, "PurchaseSurePanel", "BUY THIS SHAPE?",
                               "The diamonds are taken from your balance.");
   Handle<SceneNode> sureHandle = sure.Parent();
   refs.purchaseSurePanel = sureHandle;
@@ -216,7 +216,7 @@ ShopRefs BuildShop(Scene& scene, const MenuRefs& menu, const PieceRefs& pieces,
   skins->sureYesButton = &AddAnswer(scene, sure, "SureYesButton", 190.0f, "YES", kAccent, sureHandle);
   AddAnswer(scene, sure, "SureNoButton", -190.0f, "NO", kDecline, sureHandle);
 
-  SceneNode& poor = AddNotice(scene, shop, "NotEnoughDiamondPanel", centre, "NOT ENOUGH DIAMONDS",
+  SceneNode& poor = AddNotice(scene, shop, "NotEnoughDiamondPanel", "NOT ENOUGH DIAMONDS",
                               "Diamonds still needed:");
   Handle<SceneNode> poorHandle = poor.Parent();
   refs.notEnoughDiamondPanel = poorHandle;
@@ -242,7 +242,7 @@ ShopRefs BuildShop(Scene& scene, const MenuRefs& menu, const PieceRefs& pieces,
   offer->videoAdButton->SetActive(false);
   offer->noButton->SetActive(false);
 
-  SceneNode& young = AddNotice(scene, shop, "NotEnoughLevelPanel", centre, "LEVEL TOO LOW",
+  SceneNode& young = AddNotice(scene, shop, "NotEnoughLevelPanel", "LEVEL TOO LOW",
                                "Reach the level shown on the shape to unlock it for free.");
   Handle<SceneNode> youngHandle = young.Parent();
   refs.notEnoughLevelPanel = youngHandle;

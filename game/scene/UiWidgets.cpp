@@ -1,9 +1,12 @@
 #include "game/scene/UiWidgets.h"
 
+#include "game/run/DiamondsText.h"
+#include "game/run/leveltext.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ScaleLock.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiAnchor.h"
 
@@ -16,6 +19,18 @@ SceneNode& AddNode(Scene& scene, SceneNode& parent, std::string name, glm::vec2 
   node->SetLocalPosition({position, 0.0f});
   return *node;
 }
+
+// The top bar: chips 110 under the top edge (below a phone's status bar and notch), 40 in from
+// their edges. The level's chip reads "LEVEL 12" on one line; the balance's holds the diamond
+// and up to five digits. Both chips are as wide, so the bar is balanced whatever the numbers.
+constexpr float kChipFromTop = -110.0f;
+constexpr float kChipMargin = 40.0f;
+constexpr glm::vec2 kChipSize{320.0f, 110.0f};
+constexpr float kChipFromSide = kChipMargin + kChipSize.x / 2;
+// The chips' text stops 15 in from the chip's outer edge, so both read 55 in from the screen's.
+constexpr float kChipInset = 15.0f;
+// See-through navy: the text stays legible over any theme's sky while the course shows through.
+constexpr glm::vec4 kChipColor{0.08f, 0.1f, 0.18f, 0.55f};
 
 }  // namespace
 
@@ -96,10 +111,21 @@ Button& AddButton(Scene& scene, SceneNode& parent, std::string name, Icon icon, 
   return *button;
 }
 
+SceneNode& AddModalPanel(Scene& scene, SceneNode& parent, const std::string& name,
+                         glm::vec2 parentAnchor) {
+  SceneNode& panel = AddNode(scene, parent, name, {0.0f, 0.0f});
+  Anchor(panel, ui_anchor::kCentre, {0.0f, 0.0f}, parentAnchor);
+  // The panel's origin is the screen's centre, so the scrim's fill, at that origin, covers it all.
+  AddCover(scene, panel, name + "Scrim", ui_color::kDim).Node().AddComponent<ScaleLock>();
+  return panel;
+}
+
+SceneNode& ModalCard(const SceneNode& panel) { return *panel.FindChild(panel.Name() + "Card"); }
+
 SceneNode& AddModal(Scene& scene, SceneNode& canvas, const char* name, const char* title,
                     const char* body) {
   using namespace ui_color;
-  SceneNode& panel = AddCover(scene, canvas, name, kDim).Node();
+  SceneNode& panel = AddModalPanel(scene, canvas, name);
   SceneNode& card =
       AddPanel(scene, panel, std::string(name) + "Card", {0.0f, 0.0f}, kCardSize, kPanel).Node();
   AddLabel(scene, card, std::string(name) + "Title", {0.0f, 320.0f}, {800.0f, 130.0f}, title, 80.0f,
@@ -108,6 +134,36 @@ SceneNode& AddModal(Scene& scene, SceneNode& canvas, const char* name, const cha
                              {760.0f, 400.0f}, body, 48.0f, kSoftText);
   text.wrap = true;
   return panel;
+}
+
+void AddTopReadouts(Scene& scene, SceneNode& parent, const std::string& prefix, glm::vec2 side) {
+  using namespace ui_color;
+  using namespace ui_anchor;
+  const float outer = kChipMargin + kChipInset;  // from the screen's edge to the chip's text
+  Anchor(AddPanel(scene, parent, prefix + "LevelChip", {}, kChipSize, kChipColor).Node(), kTopLeft,
+         {kChipFromSide, kChipFromTop}, side);
+  TextLabel& caption = AddLabel(scene, parent, prefix + "LevelCaption", {}, {150.0f, 80.0f},
+                                "LEVEL", 44.0f, kSoftText, FontStyle::Bold);
+  caption.hAlign = TextLabel::HAlign::Left;
+  Anchor(caption.Node(), kTopLeft, {outer + 75.0f, kChipFromTop}, side);
+  TextLabel& level = AddLabel(scene, parent, prefix + "LevelText", {}, {130.0f, 90.0f}, "", 64.0f,
+                              kText, FontStyle::Bold);
+  level.hAlign = TextLabel::HAlign::Left;
+  level.Node().AddComponent<leveltext>();
+  Anchor(level.Node(), kTopLeft, {outer + 150.0f + 10.0f + 65.0f, kChipFromTop}, side);
+
+  Anchor(AddPanel(scene, parent, prefix + "BalanceChip", {}, kChipSize, kChipColor).Node(),
+         kTopRight, {-kChipFromSide, kChipFromTop}, side);
+  // The diamond at the chip's inner end, the number just after it, so they read as one.
+  const float iconFromSide = kChipMargin + kChipSize.x - 25.0f - 32.0f;
+  Anchor(AddIcon(scene, parent, prefix + "BalanceIcon", Icon::Diamond, {}, 64.0f, kDiamond).Node(),
+         kTopRight, {-iconFromSide, kChipFromTop}, side);
+  const float textWidth = iconFromSide - 32.0f - 12.0f - outer;
+  TextLabel& balance = AddLabel(scene, parent, prefix + "DiamondsText", {}, {textWidth, 90.0f}, "",
+                                60.0f, kText, FontStyle::Bold);
+  balance.hAlign = TextLabel::HAlign::Left;
+  balance.Node().AddComponent<DiamondsText>();
+  Anchor(balance.Node(), kTopRight, {-(outer + textWidth / 2), kChipFromTop}, side);
 }
 
 Button& AddCloseButton(Scene& scene, SceneNode& card, std::string name, const char* text,

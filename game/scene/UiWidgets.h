@@ -84,10 +84,26 @@ TextLabel& AddLabel(Scene& scene, SceneNode& parent, std::string name, glm::vec2
 Button& AddButton(Scene& scene, SceneNode& parent, std::string name, Icon icon, glm::vec2 position,
                   glm::vec2 size, const glm::vec4& color, std::function<void()> onClick);
 
-// A modal panel over `canvas`: a dimmed backdrop that takes the presses meant for what is behind
-// it, and a card (the panel's first child) with a title and a body text.
+// The root of a modal panel, held at the screen's centre (`parentAnchor` is where `parent` rests
+// on the canvas). Its first child, `<name>Scrim`, dims the whole screen and takes the presses meant
+// for what is behind it; it keeps covering the screen however the panel is scaled, so a pulse
+// breathes the card alone. The panel's card and controls go on top of it.
+SceneNode& AddModalPanel(Scene& scene, SceneNode& parent, const std::string& name,
+                         glm::vec2 parentAnchor = ui_anchor::kCentre);
+
+// A modal panel over `canvas` with a card (see ModalCard) holding a title and a body text.
 SceneNode& AddModal(Scene& scene, SceneNode& canvas, const char* name, const char* title,
                     const char* body);
+
+// The card of a panel made by AddModal: the child named `<panel>Card`.
+SceneNode& ModalCard(const SceneNode& panel);
+
+// The level and the balance in chips held to the top corners of `parent`, each chip the same
+// distance from its edge: "<prefix>LevelCaption" and "<prefix>LevelText" on the left,
+// "<prefix>BalanceIcon" and "<prefix>DiamondsText" on the right. `side` is the point of the
+// screen where `parent` has its origin.
+void AddTopReadouts(Scene& scene, SceneNode& parent, const std::string& prefix,
+                    glm::vec2 side = ui_anchor::kCentre);
 
 // The wide control at the foot of a modal card, with its text.
 Button& AddCloseButton(Scene& scene, SceneNode& card, std::string name, const char* text,

@@ -1,27 +1,51 @@
 #include "game/services/AD_Controller.h"
 
+#include <optional>
+
 #include "game/services/KeptInstance.h"
 #include "game/services/ServiceEvents.h"
 #include "platform/services/AdSettings.h"
 #include "platform/services/FallbackAdNetwork.h"
 #include "platform/services/PrimaryAdNetwork.h"
+#include "platform/store/PrefsStore.h"
 
 namespace plk {
+
+// One reward kind. A new kind is a row of kRewardKinds, its value and wrappers in AD_Controller.h,
+// its event in ServiceEvents.h and the component that pays it.
+struct RewardKind {
+  AD_Controller::RewardAdType type;
+  const char* name;                             // what the primary network's video is shown as
+  const std::string AD_Controller::*placement;  // its fallback placement
+  void (*announce)(SceneEvents&);               // raises its completion event
+  bool givesTimeBack;                           // the time scale returns to 1 when it ends
+  bool AD_Controller::*ownFlag;                 // a flag of its own while it plays, or null
+};
+
 namespace {
 
-// What the primary network's video is shown as (one video serves every kind there).
-const char* KindName(AD_Controller::RewardAdType kind) {
-  switch (kind) {
-    case AD_Controller::RewardAdType::Earn20:
-      return "Earn20";
-    case AD_Controller::RewardAdType::Earn2x:
-      return "Earn2x";
-    case AD_Controller::RewardAdType::Revive:
-      return "Revive";
-    case AD_Controller::RewardAdType::Gift:
-      return "Gift";
-  }
-  return "Earn20";
+using Type = AD_Controller::RewardAdType;
+
+template <class Event>
+void Announce(SceneEvents& events) {
+  events.Raise(Event{});
+}
+
+// The revive keeps the game paused when it ends: its own countdown gives the time back.
+constexpr RewardKind kRewardKinds[] = {
+    {Type::Earn20, "Earn20", &AD_Controller::rewardedVideo_ad, &Announce<Earn20Rewarded>, true,
+     nullptr},
+    {Type::Earn2x, "Earn2x", &AD_Controller::rewardedVideo2x_ad, &Announce<Earn2xRewarded>, true,
+     nullptr},
+    {Type::Revive, "Revive", &AD_Controller::reviveVideoAd_ad, &Announce<ReviveRewarded>, false,
+     &AD_Controller::reviveVideoAdPlaying},
+    {Type::Gift, "Gift", &AD_Controller::giftVideoAd_ad, &Announce<GiftRewarded>, true, nullptr},
+};
+
+const RewardKind& KindOf(Type type) {
+  for (const RewardKind& kind : kRewardKinds)
+    if (kind.type == type) return kind;
+  return kRewardKinds[0];
 }
 
 }  // namespace
@@ -46,33 +70,28 @@ void AD_Controller::Started() {
 
 // --- Play ----------------------------------------------------------------------------------------
 
-void AD_Controller::PlayRewardedVideoAd() { Request(RewardAdType::Earn20, true); }
-void AD_Controller::Play2XRewardedVideoAd() { Request(RewardAdType::Earn2x, true); }
-void AD_Controller::PlayRevivePlayerAd() { Request(RewardAdType::Revive, true); }
-void AD_Controller::PlayGiftVideoAd() { Request(RewardAdType::Gift, true); }
-void AD_Controller::FallbackRevivePlayerAd() { Request(RewardAdType::Revive, false); }
-void AD_Controller::Fallback2XRewardedVideoAd() { Request(RewardAdType::Earn2x, false); }
-
-void AD_Controller::Request(RewardAdType kind, bool primaryFirst) {
-  // The kind is taken first, whether or not a video shows.
-  rewardAdType = kind;
+void AD_Controller::Request(RewardAdType type, bool primaryFirst) {
+  // The kind is taken first, whether or not a video shows, and so is the request's one payment.
+  rewardAdType = type;
+  ++requests;
+  const RewardKind& kind = KindOf(type);
   Scene& scene = GetScene();
   if (PrimaryAdNetwork* primary = scene.GetSystem<PrimaryAdNetwork>();
       primaryFirst && primary && primary->IsRewardedVideoReady()) {
     MarkPlaying(kind);
     primaryVideoShown = true;
     Clock().SetTimeScale(0.0f);
-    primary->ShowRewardedVideo(KindName(kind));
+    primary->ShowRewardedVideo(kind.name);
     return;
   }
   FallbackAdNetwork* fallback = scene.GetSystem<FallbackAdNetwork>();
-  const std::string& placement = Placement(kind);
+  const std::string& placement = this->*kind.placement;
   if (fallback && fallback->IsReady(placement)) {
     MarkPlaying(kind);
     Clock().SetTimeScale(0.0f);
     Handle<AD_Controller> self = this;
-    fallback->Show(placement, [self, kind](AdResult result) {
-      if (AD_Controller* controller = self.Get()) controller->Complete(kind, result);
+    fallback->Show(placement, [self, type](AdResult result) {
+      if (AD_Controller* controller = self.Get()) controller->Complete(type, result);
     });
     return;
   }
@@ -84,83 +103,54 @@ bool AD_Controller::RequestWaiting() const {
   return requestWaiting && requestLoad == GetScene().LoadCount();
 }
 
-void AD_Controller::MarkPlaying(RewardAdType kind) {
+void AD_Controller::MarkPlaying(const RewardKind& kind) {
   requestWaiting = false;
   rewardAdPlaying = true;
   videoAdPlaying = true;
-  if (kind == RewardAdType::Revive) reviveVideoAdPlaying = true;
+  if (kind.ownFlag) this->*kind.ownFlag = true;
 }
 
-void AD_Controller::ClearFlags() {
+void AD_Controller::EndVideo(const RewardKind& kind) {
   rewardAdPlaying = false;
   videoAdPlaying = false;
   primaryVideoShown = false;
+  if (kind.ownFlag) this->*kind.ownFlag = false;
 }
 
-bool AD_Controller::Available(RewardAdType kind) const {
+bool AD_Controller::Available(RewardAdType type) const {
   const Scene& scene = GetScene();
   if (const PrimaryAdNetwork* primary = scene.GetSystem<PrimaryAdNetwork>();
       primary && primary->IsRewardedVideoReady())
     return true;
   const FallbackAdNetwork* fallback = scene.GetSystem<FallbackAdNetwork>();
-  return fallback && fallback->IsReady(Placement(kind));
-}
-
-const std::string& AD_Controller::Placement(RewardAdType kind) const {
-  switch (kind) {
-    case RewardAdType::Earn20:
-      return rewardedVideo_ad;
-    case RewardAdType::Earn2x:
-      return rewardedVideo2x_ad;
-    case RewardAdType::Revive:
-      return reviveVideoAd_ad;
-    case RewardAdType::Gift:
-      return giftVideoAd_ad;
-  }
-  return rewardedVideo_ad;
+  return fallback && fallback->IsReady(this->*KindOf(type).placement);
 }
 
 // --- Completions ---------------------------------------------------------------------------------
 
-void AD_Controller::Complete(RewardAdType kind, AdResult result) {
-  switch (kind) {
-    case RewardAdType::Earn20:
-      RewardPlayer20Diamonds(result);
-      break;
-    case RewardAdType::Earn2x:
-      RewardPlayer2xDiamonds(result);
-      break;
-    case RewardAdType::Revive:
-      RevivePlayer(result);
-      break;
-    case RewardAdType::Gift:
-      ReceiveGift(result);
-      break;
+void AD_Controller::Complete(RewardAdType type, AdResult result) {
+  const RewardKind& kind = KindOf(type);
+  EndVideo(kind);
+  if (result == AdResult::Finished) {
+    paidRequest = requests;
+    // A reward that moves diamonds with anything else (the gift's new wait) is one commit.
+    std::optional<PrefsStore::Transaction> reward;
+    if (PrefsStore* store = GetScene().GetSystem<PrefsStore>()) reward.emplace(*store);
+    kind.announce(GetScene().Events());
   }
+  if (kind.givesTimeBack) Clock().SetTimeScale(1.0f);
 }
 
-void AD_Controller::RewardPlayer20Diamonds(AdResult result) {
-  ClearFlags();
-  if (result == AdResult::Finished) GetScene().Events().Raise(Earn20Rewarded{});
-  Clock().SetTimeScale(1.0f);
+void AD_Controller::PayLastRequest() {
+  if (paidRequest == requests) return;
+  Complete(rewardAdType, AdResult::Finished);
 }
 
-void AD_Controller::RewardPlayer2xDiamonds(AdResult result) {
-  ClearFlags();
-  if (result == AdResult::Finished) GetScene().Events().Raise(Earn2xRewarded{});
-  Clock().SetTimeScale(1.0f);
-}
-
-void AD_Controller::RevivePlayer(AdResult result) {
-  ClearFlags();
-  reviveVideoAdPlaying = false;
-  if (result == AdResult::Finished) GetScene().Events().Raise(ReviveRewarded{});
-}
-
-void AD_Controller::ReceiveGift(AdResult result) {
-  ClearFlags();
-  if (result == AdResult::Finished) GetScene().Events().Raise(GiftRewarded{});
-  Clock().SetTimeScale(1.0f);
+void AD_Controller::VideoHidden() {
+  if (!primaryVideoShown || !rewardAdPlaying) return;
+  const RewardKind& kind = KindOf(rewardAdType);
+  EndVideo(kind);
+  if (kind.givesTimeBack) Clock().SetTimeScale(1.0f);
 }
 
 }  // namespace plk

@@ -8,6 +8,8 @@
 
 namespace plk {
 
+struct RewardKind;
+
 // Every video reward passes through here: for each kind an availability test, a play operation
 // (the primary network first, then the kind's fallback placement) and a completion that clears the
 // flags, announces the reward (ServiceEvents.h) and gives the time back. While a video plays the
@@ -36,13 +38,13 @@ class AD_Controller final : public Component {
   void Started() override;
 
   // --- Play: the primary network first ----------------------------------------------------------
-  void PlayRewardedVideoAd();
-  void Play2XRewardedVideoAd();
-  void PlayRevivePlayerAd();
-  void PlayGiftVideoAd();
+  void PlayRewardedVideoAd() { Request(RewardAdType::Earn20, true); }
+  void Play2XRewardedVideoAd() { Request(RewardAdType::Earn2x, true); }
+  void PlayRevivePlayerAd() { Request(RewardAdType::Revive, true); }
+  void PlayGiftVideoAd() { Request(RewardAdType::Gift, true); }
   // The fallback network only.
-  void FallbackRevivePlayerAd();
-  void Fallback2XRewardedVideoAd();
+  void FallbackRevivePlayerAd() { Request(RewardAdType::Revive, false); }
+  void Fallback2XRewardedVideoAd() { Request(RewardAdType::Earn2x, false); }
 
   // --- Availability: either network has a video for the kind ------------------------------------
   bool RewardAdAvailable() const { return Available(RewardAdType::Earn20); }
@@ -51,20 +53,26 @@ class AD_Controller final : public Component {
   bool GiftVideoAdAvailable() const { return Available(RewardAdType::Gift); }
 
   // --- Completions: only Finished pays ----------------------------------------------------------
-  void RewardPlayer20Diamonds(AdResult result);
-  void RewardPlayer2xDiamonds(AdResult result);
+  void RewardPlayer20Diamonds(AdResult result) { Complete(RewardAdType::Earn20, result); }
+  void RewardPlayer2xDiamonds(AdResult result) { Complete(RewardAdType::Earn2x, result); }
   // Leaves the time scale as it is: the revive flow eases it back.
-  void RevivePlayer(AdResult result);
-  void ReceiveGift(AdResult result);
-  // The completion of `kind`.
+  void RevivePlayer(AdResult result) { Complete(RewardAdType::Revive, result); }
+  void ReceiveGift(AdResult result) { Complete(RewardAdType::Gift, result); }
+  // The completion of `kind`: the flags cleared, the reward announced (in one store commit with
+  // whatever its payer writes) when the video finished, the time given back as the kind has it.
   void Complete(RewardAdType kind, AdResult result);
+
+  // --- The primary network's word ---------------------------------------------------------------
+  // The video of the last request was watched: pays the kind asked for last, whether or not a
+  // video is marked playing (its hide may have come first), at most once per request.
+  void PayLastRequest();
+  // The primary video was closed: the game runs on, nothing is paid, and the request stays owed
+  // should its reward still come.
+  void VideoHidden();
 
   // --- State -------------------------------------------------------------------------------------
   bool VideoAdPlaying() const { return videoAdPlaying; }
   bool RewardAdPlaying() const { return rewardAdPlaying; }
-  // A primary video is on screen and its reward is not paid yet: the one payment its events may
-  // make.
-  bool PrimaryRewardDue() const { return rewardAdPlaying && primaryVideoShown; }
   // The last request found no video and was made in this scene load: a primary load failure may
   // still serve it from the fallback network.
   bool RequestWaiting() const;
@@ -72,15 +80,17 @@ class AD_Controller final : public Component {
  private:
   void Request(RewardAdType kind, bool primaryFirst);
   bool Available(RewardAdType kind) const;
-  const std::string& Placement(RewardAdType kind) const;
-  void MarkPlaying(RewardAdType kind);
-  void ClearFlags();
+  void MarkPlaying(const RewardKind& kind);
+  // Every flag of a video of `kind` cleared, and the time given back as the kind has it.
+  void EndVideo(const RewardKind& kind);
 
   bool videoAdPlaying = false;     // a video started here is playing
   bool rewardAdPlaying = false;    // ... and its reward is not paid yet
   bool primaryVideoShown = false;  // that video is the primary network's
   bool requestWaiting = false;     // the last request found nothing to show
   uint64_t requestLoad = 0;        // the scene load that request was made in
+  uint64_t requests = 0;           // requests made so far, each a token of one payment
+  uint64_t paidRequest = 0;        // the last request paid
 };
 
 }  // namespace plk

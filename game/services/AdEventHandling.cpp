@@ -24,11 +24,14 @@ void AdEventHandling::onAdEventReceived(std::string_view ev) {
   const auto has = [ev](std::string_view name) { return ev.find(name) != std::string_view::npos; };
   using Kind = AD_Controller::RewardAdType;
 
-  if (has("VIDEOSTOPPED") || has("REWARDAPPROVEDINFO")) {
-    // One payment per video shown: a second event for the same video, or one that comes when
-    // no primary video is owed anything, pays nothing.
-    if (!ad->PrimaryRewardDue()) return;
-    ad->Complete(ad->rewardAdType, AdResult::Finished);
+  if (has("VIDEOSTOPPED")) {
+    // A stop counts only while a reward is owed; ignored, it asks for nothing either.
+    if (!ad->RewardAdPlaying()) return;
+    ad->PayLastRequest();
+    LoadNext(scene);
+  } else if (has("REWARDAPPROVEDINFO")) {
+    // The network's own word that the video was watched: it pays even after the video's hide.
+    ad->PayLastRequest();
     LoadNext(scene);
   } else if (has("LOADREWARDEDFAILED")) {
     // Only a request still waiting for a video is served from the fallback network: a load
@@ -40,8 +43,8 @@ void AdEventHandling::onAdEventReceived(std::string_view ev) {
       ad->Fallback2XRewardedVideoAd();
     }
   } else if (has("HIDDENREWARDED")) {
-    // Closed before its reward: ended as a skipped video, so the game does not stay frozen.
-    if (ad->PrimaryRewardDue()) ad->Complete(ad->rewardAdType, AdResult::Skipped);
+    // Closed, watched or not: the game runs on; a reward that comes after the hide still pays.
+    ad->VideoHidden();
     LoadNext(scene);
   }
 }

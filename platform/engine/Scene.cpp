@@ -401,8 +401,11 @@ void Scene::RunFrame(float unscaledDt) {
   inFrame_ = true;
   clock_.BeginFrame(unscaledDt);
 
-  // 1. Platform events.
-  for (auto& s : systems_) s->DeliverEvents();
+  // 1. Platform answers, then input.
+  using Delivery = SceneSystem::Delivery;
+  for (const Delivery part : {Delivery::Answers, Delivery::Input})
+    for (auto& s : systems_)
+      if (s->Delivers() == part) s->DeliverEvents();
 
   // 2. Physics catch-up.
   physicsAccumulator_ += clock_.DeltaTime();

@@ -25,8 +25,12 @@ namespace plk {
 
 // The one live scene: the node tree, the clock, tweens, routines and the systems, and the frame.
 // RunFrame performs, in order:
-//   1 the systems' DeliverEvents: platform events recorded since the last frame (input, focus),
-//     so that every hook they cause runs inside the frame and a load they ask for waits for step 7;
+//   1 the systems' DeliverEvents, once each: first the platform's answers, in the order the systems
+//     were added (the rewarded video moves on, then the ad networks that show it hand out their
+//     events and completions, then the other platform services their answers), then the input
+//     and focus recorded since the last frame, which therefore acts on what the platform has
+//     said by now. Every hook they cause runs inside the frame, and a load they ask for waits
+//     for step 7;
 //   2 physics catch-up in fixed steps of kFixedStep scaled seconds: PhysicsStep hooks, then the
 //     systems' FixedStep (the physics world steps and dispatches contacts);
 //   3 Started for components not yet started, then EveryFrame;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 namespace plk {
 
@@ -8,9 +9,13 @@ class Scene;
 // Systems outlive scene loads; they learn of their components through those components' hooks.
 class SceneSystem {
  public:
+  // Which part of step 1 a system's DeliverEvents belongs to (Scene.h gives the order).
+  enum class Delivery : uint8_t { Answers, Input };
+
   virtual ~SceneSystem() = default;
-  // Step 1: platform events recorded since the last frame are delivered.
+  // Step 1: what the platform answered or recorded since the last frame is delivered.
   virtual void DeliverEvents() {}
+  virtual Delivery Delivers() const { return Delivery::Answers; }
   // Step 2: one fixed physics step of `dt` scaled seconds, after every PhysicsStep hook.
   virtual void FixedStep(float /*dt*/) {}
   // Step 5: after every AfterFrame hook (visibility and LeftView).

@@ -22,6 +22,9 @@ class Camera final : public Component, public ColorTarget {
   float farClip = 1000.0f;
   int depth = 0;           // cameras draw in increasing depth
   bool clearColor = true;  // false: draws over what lower cameras drew (depth is still cleared)
+  // Moves only the picture drawn, by world units along the camera's right and up (a shake);
+  // visibility and screen points keep the camera's own place.
+  glm::vec2 drawOffset{0.0f};
 
   // The main camera: the first active one tagged "MainCamera", else the first active one; null
   // when the scene has none.

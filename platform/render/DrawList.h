@@ -55,9 +55,31 @@ struct DrawItem {
   uint32_t index = 0;  // into meshBatches or quadBatches
 };
 
+// What lies behind and around the world a camera draws. The defaults draw a plain background,
+// no fog and no shadows; the scene chooses the rest.
+struct Atmosphere {
+  float skyLift = 0.0f;  // the sky's top row is the background this share of the way to white
+  // Fog: from `fogNear` to `fogFar` in view depth (world units in front of the camera) a colour
+  // goes up to `fogMax` of the way to the sky behind it.
+  float fogNear = 0.0f;
+  float fogFar = 0.0f;
+  float fogMax = 0.0f;
+  // Lit surfaces darken toward the view's bottom edge, as if standing on an unseen ground: over
+  // this share of the view's height, down to `contactShade` of their brightness at the edge.
+  float contactHeight = 0.0f;
+  float contactShade = 1.0f;
+  // Opaque lit meshes throw shadows from the light onto lit surfaces between these view depths.
+  bool shadows = false;
+  float shadowNear = 0.0f;
+  float shadowFar = 0.0f;
+};
+
 // One camera's drawing: clear, then its items in order.
 struct ViewPass {
   glm::mat4 viewProjection{1.0f};
+  glm::vec3 eye{0.0f};                       // the camera's place and the way it looks
+  glm::vec3 forward{0.0f, 0.0f, 1.0f};
+  Atmosphere atmosphere;
   glm::vec3 lightDirection{0.0f, 0.0f, 1.0f};  // the way the light travels, normalised
   float ambient = 0.5f;
   glm::vec4 clearColor{0.0f, 0.0f, 0.0f, 1.0f};

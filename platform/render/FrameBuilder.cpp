@@ -28,6 +28,9 @@ void FrameBuilder::BeginPass(const PassDesc& pass) {
   stagedVertices_.clear();
   ViewPass vp;
   vp.viewProjection = pass.viewProjection;
+  vp.eye = pass.cameraPosition;
+  vp.forward = pass.cameraForward;
+  vp.atmosphere = pass.atmosphere;
   vp.lightDirection = glm::normalize(pass.lightDirection);
   vp.ambient = pass.ambient;
   vp.clearColor = pass.clearColor;
@@ -41,9 +44,11 @@ float FrameBuilder::DepthOf(const glm::vec3& p) const {
 }
 
 void FrameBuilder::AddMesh(const Mesh& mesh, const Texture* texture, const glm::mat4& model,
-                           const glm::vec4& color, bool lit, int sortingOrder) {
+                           const glm::vec4& color, bool lit, int sortingOrder, float skyTint) {
   assert(inScene_);
-  const MeshInstance inst = MakeInstance(model, color);
+  const glm::vec4 tinted(glm::mix(glm::vec3(color), glm::vec3(pass_.clearColor), skyTint),
+                         color.a);
+  const MeshInstance inst = MakeInstance(model, tinted);
   if (color.a >= 1.0f) {
     opaque_.push_back({&mesh, texture, kWholeUv, lit, inst});
     return;
@@ -75,19 +80,22 @@ void FrameBuilder::AddMeshInstances(const Mesh& mesh, const Texture* texture,
 void FrameBuilder::AddQuad(const Texture* texture, const glm::vec3 (&c)[4], glm::vec2 uvMin,
                            glm::vec2 uvMax, const glm::vec4& color, BlendMode blend,
                            int sortingOrder) {
-  assert(inScene_);
   const glm::vec2 uvBL(uvMin.x, uvMax.y), uvBR(uvMax.x, uvMax.y), uvTR(uvMax.x, uvMin.y),
       uvTL(uvMin.x, uvMin.y);
-  const glm::vec3 centre = (c[0] + c[2]) * 0.5f;
-  blended_.push_back({sortingOrder, DepthOf(centre), static_cast<uint32_t>(blended_.size()),
+  const QuadVertex vertices[6] = {{c[0], uvBL, color}, {c[1], uvBR, color}, {c[2], uvTR, color},
+                                  {c[0], uvBL, color}, {c[2], uvTR, color}, {c[3], uvTL, color}};
+  AddTriangles(texture, vertices, blend, sortingOrder, (c[0] + c[2]) * 0.5f);
+}
+
+void FrameBuilder::AddTriangles(const Texture* texture, std::span<const QuadVertex> vertices,
+                                BlendMode blend, int sortingOrder, const glm::vec3& depthPoint) {
+  assert(inScene_ && vertices.size() % 3 == 0);
+  if (vertices.empty()) return;
+  blended_.push_back({sortingOrder, DepthOf(depthPoint), static_cast<uint32_t>(blended_.size()),
                       DrawItem::Kind::Quads, nullptr, texture, kWholeUv, blend, false,
-                      static_cast<uint32_t>(stagedVertices_.size()), 6});
-  stagedVertices_.insert(stagedVertices_.end(), {{c[0], uvBL, color},
-                                                 {c[1], uvBR, color},
-                                                 {c[2], uvTR, color},
-                                                 {c[0], uvBL, color},
-                                                 {c[2], uvTR, color},
-                                                 {c[3], uvTL, color}});
+                      static_cast<uint32_t>(stagedVertices_.size()),
+                      static_cast<uint32_t>(vertices.size())});
+  stagedVertices_.insert(stagedVertices_.end(), vertices.begin(), vertices.end());
 }
 
 void FrameBuilder::PushMeshes(const Mesh* mesh, const Texture* texture, const glm::vec4& uvRect,

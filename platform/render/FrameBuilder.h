@@ -30,18 +30,23 @@ class FrameBuilder {
     float ambient = 0.5f;
     glm::vec4 clearColor{0.0f};
     bool clearColorBuffer = true;
+    Atmosphere atmosphere;
   };
   void BeginPass(const PassDesc& pass);
 
   // Scene content of the current pass. `depthPoint` is where blended things are sorted from.
+  // `skyTint` mixes that share of the pass's background into the colour.
   void AddMesh(const Mesh& mesh, const Texture* texture, const glm::mat4& model,
-               const glm::vec4& color, bool lit, int sortingOrder);
+               const glm::vec4& color, bool lit, int sortingOrder, float skyTint = 0.0f);
   void AddMeshInstances(const Mesh& mesh, const Texture* texture, const glm::vec4& uvRect,
                         std::span<const MeshInstance> instances, BlendMode blend, bool lit,
                         int sortingOrder, const glm::vec3& depthPoint);
   // Corners bottom-left, bottom-right, top-right, top-left; uv as in Sprite.
   void AddQuad(const Texture* texture, const glm::vec3 (&corners)[4], glm::vec2 uvMin,
                glm::vec2 uvMax, const glm::vec4& color, BlendMode blend, int sortingOrder);
+  // Blended triangles (three vertices each) in world space, sorted as one thing from `depthPoint`.
+  void AddTriangles(const Texture* texture, std::span<const QuadVertex> vertices, BlendMode blend,
+                    int sortingOrder, const glm::vec3& depthPoint);
 
   // Ends the scene content; overlay triangles may follow until EndPass.
   void EndScene();

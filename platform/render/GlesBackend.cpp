@@ -9,6 +9,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshShaderInputs.h"
 #include "platform/render/ProgramCache.h"
 #include "platform/render/Texture.h"
 
@@ -20,25 +21,11 @@ constexpr uint64_t kSweepInterval = 300;  // frames between frees of orphaned GP
 // flat faces and the background keep their exact colours.
 constexpr float kEdgeContrast = 0.05f;
 
-// Meshes and the quads of sprites and the UI share one program, so the software renderer builds
-// and keeps one set of shader variants. Quads feed only position, uv and colour; the other inputs
-// hold the constants set in Init (an identity model, unlit) and leave their values exact.
-const char* kVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
-layout(location = 7) in vec3 iNormal0;
-layout(location = 8) in vec3 iNormal1;
-layout(location = 9) in vec3 iNormal2;
-layout(location = 10) in vec4 iColor;
-uniform mat4 uViewProjection;
-uniform vec3 uLightDirection;
-uniform float uAmbient;
-uniform float uLit;
+// Unlit meshes and the quads of sprites and the UI share one program, so the software renderer
+// builds and keeps one set of shader variants. Quads feed only position, uv and colour; the other
+// inputs hold the constants set in Init (an identity model) and leave their values exact. Lit
+// meshes have their own program (GlesLighting.cpp).
+const char* kVertex = R"(uniform mat4 uViewProjection;
 uniform vec4 uUvRect;
 uniform float uOverlay;
 uniform float uFolded;
@@ -50,13 +37,10 @@ void main() {
   // The UI lies in the camera's view plane wherever its nodes' z is: never clipped by depth.
   if (uOverlay > 0.5) p.z = 0.0;
   gl_Position = p;
-  vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
-  float diffuse = max(dot(n, -uLightDirection), 0.0);
-  float shade = mix(1.0, uAmbient + (1.0 - uAmbient) * diffuse, uLit);
   vec4 c = clamp(iColor, 0.0, 1.0);
   // Folded: only the front layer of a see-through solid is drawn, as opaque as both layers were.
   c.a = mix(c.a, c.a * (2.0 - c.a), uFolded);
-  vColor = vec4(c.rgb * shade, c.a);
+  vColor = c;
   vUv = uUvRect.xy + aUv * uUvRect.zw;
 }
 )";
@@ -162,26 +146,21 @@ bool GlesBackend::Init(Target target, const std::filesystem::path& programFolder
     return false;
   }
   ProgramCache programs(programFolder);
-  program_.id = programs.Link("scene", kVertex, kFragment, error);
+  program_.id = programs.Link("scene", MeshShader(kVertex).c_str(), kFragment, error);
   smoothProgram_ = programs.Link("smooth", kSmoothVertex, kSmoothFragment, error);
-  if (!program_.id || !smoothProgram_) return false;
+  if (!program_.id || !smoothProgram_ || !InitLighting(programs, error)) return false;
   glUseProgram(smoothProgram_);
   glUniform1i(glGetUniformLocation(smoothProgram_, "uFrame"), 0);
   glUniform1f(glGetUniformLocation(smoothProgram_, "uContrast"), kEdgeContrast);
   smoothTexel_ = glGetUniformLocation(smoothProgram_, "uTexel");
   glGenTextures(1, &worldFrame_);
   program_.viewProjection = glGetUniformLocation(program_.id, "uViewProjection");
-  program_.light = glGetUniformLocation(program_.id, "uLightDirection");
-  program_.ambient = glGetUniformLocation(program_.id, "uAmbient");
-  program_.lit = glGetUniformLocation(program_.id, "uLit");
   program_.overlay = glGetUniformLocation(program_.id, "uOverlay");
   program_.uvRect = glGetUniformLocation(program_.id, "uUvRect");
   program_.folded = glGetUniformLocation(program_.id, "uFolded");
   glUseProgram(program_.id);
   glUniform1i(glGetUniformLocation(program_.id, "uTexture"), 0);
-  // What a quad's vertex lacks: placed as given, facing the light, and its own colour is per
-  // vertex.
-  glVertexAttrib3f(1, 0.0f, 0.0f, 1.0f);
+  // What a quad's vertex lacks: placed as given, and its own colour is per vertex.
   for (GLuint i = 0; i < 4; ++i)
     glVertexAttrib4f(3 + i, i == 0 ? 1.0f : 0.0f, i == 1 ? 1.0f : 0.0f, i == 2 ? 1.0f : 0.0f,
                      i == 3 ? 1.0f : 0.0f);
@@ -242,6 +221,7 @@ GlesBackend::~GlesBackend() {
   if (worldFrame_) glDeleteTextures(1, &worldFrame_);
   if (smoothProgram_) glDeleteProgram(smoothProgram_);
   if (program_.id) glDeleteProgram(program_.id);
+  FreeLighting();
 }
 
 void GlesBackend::EnsureTargets(glm::ivec2 size) {
@@ -386,33 +366,7 @@ void GlesBackend::SetBlend(BlendMode blend) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void GlesBackend::DrawMeshes(const MeshBatch& b, const ViewPass& pass) {
-  const GpuMesh& g = MeshFor(*b.mesh);
-  glUseProgram(program_.id);
-  glUniformMatrix4fv(program_.viewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
-  glUniform3fv(program_.light, 1, glm::value_ptr(pass.lightDirection));
-  glUniform1f(program_.ambient, pass.ambient);
-  glUniform1f(program_.lit, b.lit ? 1.0f : 0.0f);
-  glUniform4fv(program_.uvRect, 1, glm::value_ptr(b.uvRect));
-  glUniform1f(program_.overlay, 0.0f);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
-  SetBlend(b.blend);
-  const bool opaque = b.blend == BlendMode::Opaque;
-  // An unlit see-through solid covers each of its pixels with a back and a front face of one
-  // colour: drawing the front alone, as opaque as the two layers together, looks the same and
-  // halves the blended pixels a software rasteriser works through. Lit back faces are darker
-  // than the front, so lit solids keep both.
-  const bool folded = b.blend == BlendMode::Alpha && !b.lit && b.mesh->Closed();
-  glUniform1f(program_.folded, folded ? 1.0f : 0.0f);
-  glEnable(GL_DEPTH_TEST);
-  glDepthMask(opaque ? GL_TRUE : GL_FALSE);
-  // Other blended meshes are mostly particle quads that may turn their back to the camera.
-  if (opaque || folded)
-    glEnable(GL_CULL_FACE);
-  else
-    glDisable(GL_CULL_FACE);
-
+void GlesBackend::BindInstances(const GpuMesh& g, const MeshBatch& b) {
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   const size_t base = static_cast<size_t>(b.firstInstance) * sizeof(MeshInstance);
@@ -425,6 +379,37 @@ void GlesBackend::DrawMeshes(const MeshBatch& b, const ViewPass& pass) {
                           Offset(base + offsetof(MeshInstance, normal) + i * sizeof(glm::vec3)));
   glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride,
                         Offset(base + offsetof(MeshInstance, color)));
+}
+
+void GlesBackend::DrawMeshes(const MeshBatch& b, const ViewPass& pass, glm::ivec2 size) {
+  const GpuMesh& g = MeshFor(*b.mesh);
+  const bool opaque = b.blend == BlendMode::Opaque;
+  // An unlit see-through solid covers each of its pixels with a back and a front face of one
+  // colour: drawing the front alone, as opaque as the two layers together, looks the same and
+  // halves the blended pixels a software rasteriser works through.
+  const bool folded = b.blend == BlendMode::Alpha && !b.lit && b.mesh->Closed();
+  if (b.lit) {
+    UseLit(b, pass, size);
+  } else {
+    glUseProgram(program_.id);
+    glUniformMatrix4fv(program_.viewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
+    glUniform4fv(program_.uvRect, 1, glm::value_ptr(b.uvRect));
+    glUniform1f(program_.overlay, 0.0f);
+    glUniform1f(program_.folded, folded ? 1.0f : 0.0f);
+  }
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
+  SetBlend(b.blend);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(opaque ? GL_TRUE : GL_FALSE);
+  // A see-through lit solid (a fading shard) shows its front as the whole part did: its back
+  // faces, in the shade, would darken it. Other blended meshes are mostly particle quads that may
+  // turn their back to the camera.
+  if (opaque || folded || (b.lit && b.mesh->Closed()))
+    glEnable(GL_CULL_FACE);
+  else
+    glDisable(GL_CULL_FACE);
+  BindInstances(g, b);
   glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_SHORT, nullptr,
                           static_cast<GLsizei>(b.instanceCount));
   ++stats_.drawCalls;
@@ -434,7 +419,6 @@ void GlesBackend::DrawQuads(const QuadBatch& b, const ViewPass& pass) {
   static constexpr glm::vec4 kWholeUv{0.0f, 0.0f, 1.0f, 1.0f};
   glUseProgram(program_.id);
   glUniformMatrix4fv(program_.viewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
-  glUniform1f(program_.lit, 0.0f);
   glUniform4fv(program_.uvRect, 1, glm::value_ptr(kWholeUv));
   glUniform1f(program_.overlay, b.overlay ? 1.0f : 0.0f);
   glUniform1f(program_.folded, 0.0f);
@@ -471,6 +455,7 @@ void GlesBackend::Render(const DrawList& list, glm::ivec2 size) {
 
   for (size_t p = 0; p < list.passes.size(); ++p) {
     const ViewPass& pass = list.passes[p];
+    DrawShadowMap(list, pass, size);
     glDepthMask(GL_TRUE);
     if (pass.clearColorBuffer || p == 0) {
       glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, 1.0f);
@@ -478,10 +463,18 @@ void GlesBackend::Render(const DrawList& list, glm::ivec2 size) {
     } else {
       glClear(GL_DEPTH_BUFFER_BIT);
     }
+    bool skyDrawn = false;
     for (uint32_t i = pass.firstItem; i < pass.firstItem + pass.itemCount; ++i) {
       const DrawItem& item = list.items[i];
+      const bool opaqueMeshes = item.kind == DrawItem::Kind::Meshes &&
+                                list.meshBatches[item.index].blend == BlendMode::Opaque;
+      // After the opaque meshes, so the sky fills only the background they left.
+      if (!opaqueMeshes && !skyDrawn) {
+        DrawSky(pass);
+        skyDrawn = true;
+      }
       if (item.kind == DrawItem::Kind::Meshes) {
-        DrawMeshes(list.meshBatches[item.index], pass);
+        DrawMeshes(list.meshBatches[item.index], pass, size);
         continue;
       }
       const QuadBatch& quads = list.quadBatches[item.index];
@@ -492,6 +485,7 @@ void GlesBackend::Render(const DrawList& list, glm::ivec2 size) {
       }
       DrawQuads(quads, pass);
     }
+    if (!skyDrawn) DrawSky(pass);
   }
   if (!smoothed) SmoothEdges(size);
   glBindVertexArray(0);

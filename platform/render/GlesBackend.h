@@ -6,16 +6,19 @@
 #include <unordered_map>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
+
 #include "platform/render/EglContext.h"
 #include "platform/render/RenderBackend.h"
 
 namespace plk {
 
 class Mesh;
+class ProgramCache;
 class Texture;
 
-// Draws frames with OpenGL ES 3.0: instanced meshes with one directional light, textured
-// triangles for sprites and the UI. Meshes and textures are uploaded on first use; a texture again
+// Draws frames with OpenGL ES 3.0: instanced meshes with one directional light and its shadow
+// map, fog toward a gradient sky (see Atmosphere), textured triangles for sprites and the UI. Meshes and textures are uploaded on first use; a texture again
 // only when its version changes. GPU copies of resources whose last owner is gone are freed
 // every few hundred frames. Frames are drawn one sample a pixel and the world's edges smoothed
 // before the UI is drawn over it.
@@ -56,8 +59,14 @@ class GlesBackend final : public RenderBackend {
   };
   struct Program {
     uint32_t id = 0;
-    int32_t viewProjection = -1, light = -1, ambient = -1, lit = -1, overlay = -1, uvRect = -1,
-            folded = -1;
+    int32_t viewProjection = -1, overlay = -1, uvRect = -1, folded = -1;
+  };
+  // Lit meshes: per-pixel shadows, fog toward the sky and the ground's darkening.
+  struct LitProgram {
+    uint32_t id = 0;
+    int32_t viewProjection = -1, lightViewProjection = -1, light = -1, ambient = -1, uvRect = -1,
+            eye = -1, forward = -1, fog = -1, contact = -1, skyBottom = -1, skyTop = -1,
+            invHeight = -1, shadows = -1, shadowTexel = -1;
   };
 
   GlesBackend() = default;
@@ -71,13 +80,33 @@ class GlesBackend final : public RenderBackend {
   const GpuMesh& MeshFor(const Mesh& mesh);
   uint32_t TextureFor(const Texture* texture);
   void SetBlend(BlendMode blend);
-  void DrawMeshes(const MeshBatch& b, const ViewPass& pass);
+  void DrawMeshes(const MeshBatch& b, const ViewPass& pass, glm::ivec2 size);
+  // Points the mesh's instance inputs at the batch's instances.
+  void BindInstances(const GpuMesh& g, const MeshBatch& b);
+  // The lit pass's programs and the shadow map (GlesLighting.cpp).
+  bool InitLighting(ProgramCache& programs, std::string& error);
+  void FreeLighting();
+  // The pass's opaque lit meshes into the shadow map, seen from the light; leaves the world's
+  // framebuffer bound.
+  void DrawShadowMap(const DrawList& list, const ViewPass& pass, glm::ivec2 size);
+  // The gradient behind the world, where the opaque meshes left the background.
+  void DrawSky(const ViewPass& pass);
+  void UseLit(const MeshBatch& b, const ViewPass& pass, glm::ivec2 size);
   void DrawQuads(const QuadBatch& b, const ViewPass& pass);
   void Sweep();
 
   std::unique_ptr<EglContext> context_;
   Target target_ = Target::Window;
-  Program program_;  // meshes and quads alike
+  Program program_;  // unlit meshes and quads
+  LitProgram lit_;
+  uint32_t shadowProgram_ = 0;  // depth only, from the light
+  int32_t shadowViewProjection_ = -1;
+  uint32_t skyProgram_ = 0;
+  int32_t skyBottom_ = -1, skyTop_ = -1;
+  uint32_t shadowFbo_ = 0, shadowMap_ = 0;
+  glm::mat4 lightViewProjection_{1.0f};
+  float shadowTexel_ = 0.0f;   // world units a shadow texel covers
+  bool shadowsDrawn_ = false;  // in this pass
   uint32_t instanceBuffer_ = 0, quadBuffer_ = 0, quadVao_ = 0;
   size_t instanceCapacity_ = 0, quadCapacity_ = 0;
   uint32_t white_ = 0;

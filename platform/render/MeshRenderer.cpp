@@ -21,7 +21,7 @@ bool MeshRenderer::WorldBounds(Bounds& out) const {
 void MeshRenderer::Collect(FrameBuilder& frame) const {
   if (!mesh_ || material_.color.a <= 0.0f) return;
   frame.AddMesh(*mesh_, material_.texture.get(), GetScene().Drawn().LocalToWorld(Node()),
-                material_.color, material_.lit, sortingOrder);
+                material_.color, material_.lit, sortingOrder, material_.skyTint);
 }
 
 }  // namespace plk

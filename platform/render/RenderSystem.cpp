@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
@@ -175,13 +176,18 @@ void RenderSystem::Draw() {
   }
   for (const Camera* cam : drawOrder_) {
     FrameBuilder::PassDesc pass;
-    pass.viewProjection = cam->ProjectionMatrix(size) * cam->ViewMatrix();
+    // A shake moves the picture, never the camera: visibility above and screen points keep the
+    // camera's own place.
+    const glm::mat4 shaken =
+        glm::translate(glm::mat4(1.0f), -glm::vec3(cam->drawOffset, 0.0f)) * cam->ViewMatrix();
+    pass.viewProjection = cam->ProjectionMatrix(size) * shaken;
     pass.cameraPosition = cam->Node().Position();
     pass.cameraForward = cam->Node().Forward();
     pass.lightDirection = lightDirection_;
     pass.ambient = ambient_;
     pass.clearColor = glm::clamp(cam->backgroundColor, 0.0f, 1.0f);
     pass.clearColorBuffer = cam->clearColor;
+    pass.atmosphere = atmosphere_;
     builder_.BeginPass(pass);
     const Camera::Volume volume = cam->ViewVolume(size);
     for (const Renderer* r : renderers_)

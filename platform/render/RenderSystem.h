@@ -62,6 +62,9 @@ class RenderSystem final : public SceneSystem {
 
   // The one directional light: the way it travels, and the share of colour kept in the shade.
   void SetLight(const glm::vec3& direction, float ambient);
+  // Sky, fog, ground and shadows of every camera's drawing.
+  void SetAtmosphere(const Atmosphere& atmosphere) { atmosphere_ = atmosphere; }
+  const Atmosphere& GetAtmosphere() const { return atmosphere_; }
 
   // The frame drawn last, top row first; false with a one-line reason (always, headless).
   bool Capture(RgbImage& out, std::string& error);
@@ -90,6 +93,7 @@ class RenderSystem final : public SceneSystem {
   Screen screen_;
   glm::vec3 lightDirection_;
   float ambient_ = 0.45f;
+  Atmosphere atmosphere_;
   std::vector<Camera*> cameras_;  // null where unregistered until the next compaction
   std::vector<Renderer*> renderers_;
   std::vector<RenderOverlay*> overlays_;

@@ -33,8 +33,7 @@ void FallbackAdDesktop::Show(std::string_view placement, Completion completion) 
   }
   loader_.Consume();
   showing_ = std::move(completion);
-  video_.Play(placement, "fallback",
-              testMode_ ? "fallback network, test video" : "fallback network", *this);
+  video_.Play(placement, "fallback", testMode_ ? "Test video" : "Rewarded video", *this);
 }
 
 void FallbackAdDesktop::VideoEnded(AdResult result) {
@@ -43,7 +42,7 @@ void FallbackAdDesktop::VideoEnded(AdResult result) {
   loader_.Request(Now());
 }
 
-void FallbackAdDesktop::DeliverCompletions() {
+void FallbackAdDesktop::DeliverEvents() {
   if (loader_.Settle(Now()) == AdLoader::Outcome::Failed) loader_.Request(Now() + kRetrySeconds);
   CallAll(pending_, delivering_);
 }

@@ -24,7 +24,7 @@ class FallbackAdDesktop final : public FallbackAdNetwork, private SimulatedVideo
   bool Initialise(std::string_view gameId, bool testMode) override;
   bool IsReady(std::string_view placement) const override;
   void Show(std::string_view placement, Completion completion) override;
-  void DeliverCompletions() override;
+  void DeliverEvents() override;
 
  private:
   void VideoEnded(AdResult result) override;

@@ -32,6 +32,6 @@ void FallbackAdDouble::Complete(AdResult result) {
   completion_ = nullptr;
 }
 
-void FallbackAdDouble::DeliverCompletions() { CallAll(pending_, delivering_); }
+void FallbackAdDouble::DeliverEvents() { CallAll(pending_, delivering_); }
 
 }  // namespace plk

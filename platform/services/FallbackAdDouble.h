@@ -7,7 +7,7 @@
 namespace plk {
 
 // A fallback network for tests: the test names the ready placements, every call is recorded, and
-// the test ends the shown video with Complete; the completion runs at DeliverCompletions, as the
+// the test ends the shown video with Complete; the completion runs at DeliverEvents, as the
 // real network's does.
 class FallbackAdDouble final : public FallbackAdNetwork {
  public:
@@ -24,7 +24,7 @@ class FallbackAdDouble final : public FallbackAdNetwork {
   bool Initialise(std::string_view gameId, bool testMode) override;
   bool IsReady(std::string_view placement) const override;
   void Show(std::string_view placement, Completion completion) override;
-  void DeliverCompletions() override;
+  void DeliverEvents() override;
 
  private:
   std::string showing_;             // the placement on screen; empty when none

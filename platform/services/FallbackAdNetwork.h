@@ -10,8 +10,7 @@ namespace plk {
 
 // The fallback rewarded-video network: named placements, each ready or not, and a completion
 // called with the video's AdResult. Components reach it as the scene's system. Completions are
-// queued and called only by DeliverCompletions, which the app's loop calls in step 1 of every
-// frame: never from inside Show.
+// queued and called only by DeliverEvents, in step 1 of every frame: never from inside Show.
 class FallbackAdNetwork : public SceneSystem {
  public:
   using Completion = std::function<void(AdResult)>;
@@ -31,7 +30,7 @@ class FallbackAdNetwork : public SceneSystem {
   // delivery, when the placement is not ready).
   virtual void Show(std::string_view placement, Completion completion) = 0;
   // Step 1: calls every queued completion, in order. Ones queued meanwhile wait for the next call.
-  virtual void DeliverCompletions() = 0;
+  void DeliverEvents() override = 0;
 
  protected:
   // A completion waiting for the next delivery.

@@ -21,7 +21,8 @@ struct LeaderboardRow {
 // screen. Components reach it as the scene's system:
 //   GetScene().GetSystem<GameServices>()->Authenticate([](bool ok) { ... });
 // Set-up comes first, in this order: Initialise, SetDebugLogging, Activate; a platform not yet
-// set up answers every call with a failure.
+// set up answers every call with a failure. Answers come in step 1 of a later frame, never from
+// inside the call.
 class GameServices : public SceneSystem {
  public:
   struct ClientConfig {

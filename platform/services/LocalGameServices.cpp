@@ -41,7 +41,21 @@ LocalGameServices::LocalGameServices(ServicesDb& db, const LocalClock& clock,
       rankOf_(db.Prepare(
           "SELECT COUNT(*) FROM scores WHERE leaderboard = ?1 AND (score > ?2 OR (score = ?2 AND "
           "(date < ?3 OR (date = ?3 AND rowid < ?4))));")),
-      leaderboards_(db.Prepare("SELECT DISTINCT leaderboard FROM scores ORDER BY leaderboard;")) {}
+      leaderboards_(db.Prepare("SELECT DISTINCT leaderboard FROM scores ORDER BY leaderboard;")) {
+  pending_.reserve(4);
+  delivering_.reserve(4);
+}
+
+void LocalGameServices::Queue(Answer answer, bool ok) {
+  if (answer) pending_.push_back({std::move(answer), ok});
+}
+
+// Answers queued by an answer wait for the next delivery.
+void LocalGameServices::DeliverEvents() {
+  std::swap(pending_, delivering_);
+  for (QueuedAnswer& r : delivering_) r.answer(r.ok);
+  delivering_.clear();
+}
 
 void LocalGameServices::Log(const char* format, ...) const {
   // Formatted straight to the stream, and only when logging: a score report builds no text.
@@ -68,7 +82,7 @@ void LocalGameServices::Authenticate(Answer answer) {
   if (offline_ || !initialised_) {
     signedIn_ = false;
     Log(offline_ ? "sign-in failed: offline" : "sign-in failed: not initialised");
-    if (answer) answer(false);
+    Queue(std::move(answer), false);
     return;
   }
   Db::BindText(insertPlayer_, 1, kLocalPlayerId);
@@ -79,7 +93,7 @@ void LocalGameServices::Authenticate(Answer answer) {
   if (!LoadPlayer()) player_ = {.id = kLocalPlayerId, .name = playerName_, .created = clock_.Now()};
   signedIn_ = true;
   Log("signed in as %s", player_.name.c_str());
-  if (answer) answer(true);
+  Queue(std::move(answer), true);
 }
 
 bool LocalGameServices::LoadPlayer() {
@@ -104,7 +118,7 @@ void LocalGameServices::ReportScore(int64_t score, std::string_view leaderboardI
   }
   Log("score %lld to '%.*s' %s", static_cast<long long>(score),
       static_cast<int>(leaderboardId.size()), leaderboardId.data(), ok ? "kept" : "refused");
-  if (answer) answer(ok);
+  Queue(std::move(answer), ok);
 }
 
 void LocalGameServices::ShowLeaderboard(std::string_view leaderboardId) {

@@ -14,8 +14,9 @@ class ServicesDb;
 
 // Game services on the desktop: a local player profile and leaderboards kept in
 // services.sqlite3, every reported score a row. Sign-in succeeds unless the machine is offline
-// (--offline). The platform has nothing to wait for, so every answer comes before the call
-// returns. A player's e-mail address is never asked for: the local profile has none.
+// (--offline). The platform has nothing to wait for, so every answer is ready at the call; it is
+// handed out at the next step 1, as a remote platform's would be. A player's e-mail address is
+// never asked for: the local profile has none.
 class LocalGameServices final : public GameServices {
  public:
   // The local player's profile, made at the first sign-in and kept.
@@ -44,6 +45,9 @@ class LocalGameServices final : public GameServices {
   void LoadScores(std::string_view leaderboardId, int count,
                   std::vector<LeaderboardRow>& out) const override;
 
+  // Step 1: the answers to the calls made since the last delivery, in order.
+  void DeliverEvents() override;
+
   // The signed-in player; empty fields before the first sign-in.
   const Player& SignedInPlayer() const { return player_; }
   // Every leaderboard that holds a score, by id.
@@ -53,6 +57,13 @@ class LocalGameServices final : public GameServices {
   // printf-style; writes nothing unless debug logging is on.
   void Log(const char* format, ...) const __attribute__((format(printf, 2, 3)));
   bool LoadPlayer();
+  // Queues `answer` with `ok` for the next delivery.
+  void Queue(Answer answer, bool ok);
+
+  struct QueuedAnswer {
+    Answer answer;
+    bool ok = false;
+  };
 
   ServicesDb& db_;
   const LocalClock& clock_;
@@ -64,6 +75,8 @@ class LocalGameServices final : public GameServices {
   bool signedIn_ = false;
   Player player_;
   std::string openLeaderboard_;
+  std::vector<QueuedAnswer> pending_;     // answers for the next delivery
+  std::vector<QueuedAnswer> delivering_;  // the batch being handed out
   sqlite3_stmt* insertPlayer_;
   sqlite3_stmt* selectPlayer_;
   sqlite3_stmt* insertScore_;

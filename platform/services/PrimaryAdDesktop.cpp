@@ -38,7 +38,7 @@ void PrimaryAdDesktop::ShowRewardedVideo(std::string_view placement) {
   }
   loader_.Consume();
   video_.Play(placement, "primary",
-              personalised_ ? "primary network" : "primary network, not personalised", *this);
+              personalised_ ? "Rewarded video" : "Rewarded video, not personalised", *this);
   Send("SHOWNREWARDED");
 }
 

@@ -12,8 +12,8 @@ class Scene;
 // ("LOADEDREWARDED", "REWARDAPPROVEDINFO", ...) to a receiver found by its scene object's name.
 // Components reach it as the scene's system:
 //   GetScene().GetSystem<PrimaryAdNetwork>()->ShowRewardedVideo("Revive");
-// Events are queued and handed out only by DeliverEvents, which the app's loop calls in step 1 of
-// every frame: never from inside a call made by the game.
+// Events are queued and handed out only by DeliverEvents, in step 1 of every frame: never from
+// inside a call made by the game.
 class PrimaryAdNetwork : public SceneSystem {
  public:
   // A component that takes the network's events; the network looks for one on the active scene

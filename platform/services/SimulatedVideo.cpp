@@ -21,6 +21,7 @@ void SimulatedVideo::Play(std::string_view kind, std::string_view network, std::
   Silence();
   shown_.push_back({std::string(kind), std::string(network), std::nullopt});
   overlay_.Show(kind, caption);
+  overlay_.SetProgress(0.0f, kLength);
 }
 
 void SimulatedVideo::Silence() {
@@ -41,11 +42,11 @@ void SimulatedVideo::End(AdResult result) {
   viewer->VideoEnded(result);
 }
 
-void SimulatedVideo::Advance() {
+void SimulatedVideo::DeliverEvents() {
   if (!Playing()) return;
   Silence();
   const double watched = clock_.UnscaledTime() - startedAt_;
-  overlay_.SetProgress(static_cast<float>(watched / kLength));
+  overlay_.SetProgress(static_cast<float>(watched / kLength), kLength - watched);
   if (watched + 1e-6 >= kLength) End(AdResult::Finished);
 }
 

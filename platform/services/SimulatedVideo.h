@@ -42,15 +42,15 @@ class SimulatedVideo final : public SceneSystem {
   SimulatedVideo(Scene& scene, AudioSystem* audio);
 
   bool Playing() const { return viewer_ != nullptr; }
-  // Starts a video; one must not be playing already. `caption` is the network's line under the
-  // kind.
+  // Starts a video; one must not be playing already. `kind` is the placement the game asked for,
+  // `caption` the network's line over the reward (what sort of video it is).
   void Play(std::string_view kind, std::string_view network, std::string_view caption,
             Viewer& viewer);
   // Ends the playing video with `result` (nothing when none plays).
   void End(AdResult result);
-  // Step 1, before the networks deliver: moves the progress bar, keeps the game silent and
-  // finishes a video that has run its length.
-  void Advance();
+  // Step 1, before the networks that show it deliver (it is added first): moves the progress bar,
+  // keeps the game silent and finishes a video that has run its length.
+  void DeliverEvents() override;
 
   const std::vector<Record>& Shown() const { return shown_; }
   const AdVideoOverlay& Overlay() const { return overlay_; }

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "platform/store/SaturatingMath.h"
 #include "platform/store/SqliteMemory.h"
@@ -189,7 +190,8 @@ PrefsStore::OpenResult PrefsStore::OpenFile(std::string& why) {
 
   if (!Prepare(upsert_, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2);") ||
       !Prepare(delete_, "DELETE FROM prefs WHERE key = ?1;") ||
-      !Prepare(deleteAll_, "DELETE FROM prefs;") || !LoadEntries())
+      !Prepare(deleteAll_, "DELETE FROM prefs;") || !Prepare(begin_, "BEGIN IMMEDIATE;") ||
+      !Prepare(commit_, "COMMIT;") || !Prepare(rollback_, "ROLLBACK;") || !LoadEntries())
     return fail(sqlite3_errcode(db_));
   sqlite3_busy_timeout(db_, kWriteWaitMs);
   return OpenResult::Ok;
@@ -230,7 +232,7 @@ bool PrefsStore::LoadEntries() {
 }
 
 void PrefsStore::CloseFile() {
-  for (sqlite3_stmt** stmt : {&upsert_, &delete_, &deleteAll_}) {
+  for (sqlite3_stmt** stmt : {&upsert_, &delete_, &deleteAll_, &begin_, &commit_, &rollback_}) {
     sqlite3_finalize(*stmt);
     *stmt = nullptr;
   }
@@ -323,6 +325,12 @@ std::vector<PrefsStore::Entries::node_type> PrefsStore::MakeSpares() {
   return spares;
 }
 
+std::vector<std::string> PrefsStore::MakeBatch() {
+  std::vector<std::string> batch(kBatchKeys);
+  for (std::string& key : batch) key.reserve(kSpareKeyLength);
+  return batch;
+}
+
 void PrefsStore::KeepSpare(Entries::node_type entry) {
   if (spares_.size() < spares_.capacity()) spares_.push_back(std::move(entry));
 }
@@ -374,6 +382,13 @@ bool PrefsStore::DeleteAll() {
   while (!entries_.empty()) KeepSpare(entries_.extract(entries_.begin()));
   layout_ = NextLayout();
   if (!db_) return true;
+  if (openTransactions_ > 0) {
+    // Written with the transaction's commit: the clearing first, then what was written after it.
+    batchSize_ = 0;
+    clearUnsaved_ = true;
+    unsaved_.clear();
+    return true;
+  }
   if (!HasUnsaved() && Run(deleteAll_)) return true;
   clearUnsaved_ = true;
   unsaved_.clear();
@@ -406,6 +421,13 @@ bool PrefsStore::WriteKey(std::string_view key) {
 
 bool PrefsStore::Save(std::string_view key) {
   if (!db_) return true;
+  if (openTransactions_ > 0) {
+    const auto end = batch_.begin() + static_cast<std::ptrdiff_t>(batchSize_);
+    if (std::find(batch_.begin(), end, key) != end) return true;
+    if (batchSize_ == batch_.size()) batch_.emplace_back();
+    batch_[batchSize_++].assign(key);
+    return true;
+  }
   if (!HasUnsaved()) {
     if (WriteKey(key)) return true;
     unsaved_.emplace(key);
@@ -418,17 +440,36 @@ bool PrefsStore::Save(std::string_view key) {
 }
 
 bool PrefsStore::SaveUnsaved() {
-  bool ok = sqlite3_exec(db_, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr) == SQLITE_OK;
+  bool ok = Run(begin_);
   if (ok && clearUnsaved_) ok = Run(deleteAll_);
   for (auto it = unsaved_.begin(); ok && it != unsaved_.end(); ++it) ok = WriteKey(*it);
-  if (ok) ok = sqlite3_exec(db_, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (ok) ok = Run(commit_);
   if (!ok) {
-    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK;", nullptr, nullptr, nullptr);
+    if (!sqlite3_get_autocommit(db_)) Run(rollback_);
     return Refused();
   }
   unsaved_.clear();
   clearUnsaved_ = false;
   return true;
+}
+
+void PrefsStore::CommitBatch() {
+  const size_t size = std::exchange(batchSize_, 0);
+  if (!db_ || (size == 0 && !clearUnsaved_)) return;
+  if (!HasUnsaved()) {
+    bool ok = Run(begin_);
+    for (size_t i = 0; ok && i < size; ++i) ok = WriteKey(batch_[i]);
+    if (ok) ok = Run(commit_);
+    if (ok) return;
+    if (!sqlite3_get_autocommit(db_)) Run(rollback_);
+    Refused();
+    for (size_t i = 0; i < size; ++i) unsaved_.emplace(batch_[i]);
+    return;
+  }
+  // Behind earlier refused changes: written with them, in the one transaction that writes them,
+  // or kept with them whole.
+  for (size_t i = 0; i < size; ++i) unsaved_.emplace(batch_[i]);
+  SaveUnsaved();
 }
 
 void PrefsStore::LateUpdate() {

@@ -19,7 +19,9 @@ namespace plk {
 
 // The progress store: integer and string values under string keys, kept in
 // <data-dir>/prefs.sqlite3 (one table, WAL journal, synchronous=NORMAL). Every write is its own
-// transaction, so a process killed at any moment keeps every write that returned. Reads are served
+// transaction, so a process killed at any moment keeps every write that returned, unless a
+// Transaction gathers several writes into one commit (a purchase: the debit with what it buys), so
+// that a kill keeps all of them or none. Reads are served
 // from an in-memory copy kept in step with the file, so a read of an existing key allocates
 // nothing and never touches the disk.
 //
@@ -106,6 +108,29 @@ class PrefsStore final : public SceneSystem {
   bool DeleteKey(std::string_view key);
   bool DeleteAll();
 
+  // Writes made while one is open (by anyone: the operations it calls need not know) reach the
+  // file in one commit when the outermost one closes, so a process killed at any instant leaves
+  // all of them or none. Memory takes each write at once, so the operation reads back what it
+  // wrote; nothing outside it runs before the commit, on this one thread. A commit the file
+  // refuses is kept whole with the unsaved changes and written again as one. Nested ones join the
+  // outermost. Opening and committing one allocates nothing while it writes at most kBatchKeys
+  // keys.
+  class Transaction {
+   public:
+    explicit Transaction(PrefsStore& store) : store_(store) { ++store_.openTransactions_; }
+    ~Transaction() {
+      if (--store_.openTransactions_ == 0) store_.CommitBatch();
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+   private:
+    PrefsStore& store_;
+  };
+  static constexpr size_t kBatchKeys = 8;
+  // Opens one on this store: keep it for as long as the writes that belong together last.
+  [[nodiscard]] Transaction Begin() { return Transaction(*this); }
+
   // Every key with its value, in key order, as stored (the state dump reads it).
   const Entries& AllEntries() const { return entries_; }
 
@@ -136,6 +161,8 @@ class PrefsStore final : public SceneSystem {
   bool Save(std::string_view key);
   // Writes every unsaved change in one transaction.
   bool SaveUnsaved();
+  // The keys written in the transaction that just closed, as one commit.
+  void CommitBatch();
   // Reports the first refused write on stderr; false, the result of every refused write.
   bool Refused();
 
@@ -145,6 +172,7 @@ class PrefsStore final : public SceneSystem {
   int ReadInt(const Value& value, const Range* range) const;
   void AddEntry(std::string_view key, Value value);
   static std::vector<Entries::node_type> MakeSpares();
+  static std::vector<std::string> MakeBatch();
   // Gives a removed entry back to the spares while they have room.
   void KeepSpare(Entries::node_type entry);
 
@@ -153,12 +181,20 @@ class PrefsStore final : public SceneSystem {
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
+  sqlite3_stmt* rollback_ = nullptr;
   Entries entries_;
   std::vector<Entries::node_type> spares_ = MakeSpares();  // entries for keys not written yet
   std::vector<Range> ranges_;
   uint64_t layout_ = NextLayout();              // renewed whenever a key or a range comes or goes
   std::set<std::string, std::less<>> unsaved_;  // keys whose file value lags memory's
   bool clearUnsaved_ = false;                   // a DeleteAll the file has not had yet
+  int openTransactions_ = 0;
+  // The keys of the open transaction: the first batchSize_ entries, each with room for a name of
+  // kSpareKeyLength made with the store.
+  std::vector<std::string> batch_ = MakeBatch();
+  size_t batchSize_ = 0;
   std::chrono::steady_clock::time_point nextRetry_{};
   bool writeFailureReported_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "platform/engine/FrameClock.h"
 #include "platform/engine/Handle.h"
 
 namespace plk {
@@ -39,6 +40,13 @@ void Button::Click() {
                      listeners_.begin() + static_cast<std::ptrdiff_t>(clearedListeners_));
     clearedListeners_ = 0;
   }
+}
+
+void Button::Press() {
+  const uint64_t frame = Clock().FrameCount();
+  if (frame == pressedFrame_) return;
+  pressedFrame_ = frame;
+  Click();
 }
 
 }  // namespace plk

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -27,12 +28,16 @@ class Button final : public Component {
   bool IsPressable() const { return interactable && IsActiveAndEnabled(); }
   // Runs the bindings; stops early if one of them destroys the button.
   void Click();
+  // A finger's press: clicks, unless a press clicked it already in this frame. A control acts at
+  // most once per frame however many fingers reach it.
+  void Press();
 
  private:
   std::vector<Handler> sceneBindings_;
   std::vector<Handler> listeners_;
   int clicksRunning_ = 0;        // clicks under way, nested ones included
   size_t clearedListeners_ = 0;  // listeners at the front cleared during a click, erased after it
+  uint64_t pressedFrame_ = UINT64_MAX;  // the frame of the last press's click
 };
 
 }  // namespace plk

@@ -59,6 +59,7 @@ class InputRouter final : public SceneSystem {
   InputQueue& Queue() { return queue_; }
   // Step 1: the input recorded since the last frame is delivered.
   void DeliverEvents() override { queue_.Deliver(); }
+  Delivery Delivers() const override { return Delivery::Input; }
 
   void Register(TouchInput& listener);
   void Unregister(TouchInput& listener);

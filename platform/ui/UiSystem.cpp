@@ -109,7 +109,7 @@ UiSystem::PressResult UiSystem::Press(glm::vec2 screen) {
   DispatchToNode(*node, dispatch_, [&ev](Component& c) { c.PointerDown(ev); });
   if (!node) return result;
   if (Button* b = node->GetComponentInParent<Button>(); b && b->IsPressable()) {
-    b->Click();
+    b->Press();
     result.clicked = true;
   }
   return result;
@@ -119,7 +119,7 @@ void UiSystem::PressButton(Button& button, glm::vec2 screen) {
   Handle<Button> b(&button);
   const PointerEvent ev{.screenPosition = screen};
   DispatchToNode(button.Node(), dispatch_, [&ev](Component& c) { c.PointerDown(ev); });
-  if (b && b->IsPressable()) b->Click();
+  if (b && b->IsPressable()) b->Press();
 }
 
 void UiSystem::Controls(std::vector<Button*>& out, bool includeInactive) const {

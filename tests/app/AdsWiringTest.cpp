@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/services/AdSettings.h"
 #include "platform/services/FallbackAdNetwork.h"
+#include "platform/services/LocalGameServices.h"
 #include "platform/services/PrimaryAdNetwork.h"
 #include "platform/services/SimulatedVideo.h"
 
@@ -33,10 +35,7 @@ TEST(AdsWiring, TheScriptsAdVerbsEndTheVideoAndTheDumpRecordsIt) {
   RouterInput hands(*systems.input, systems.render->GetScreen(), systems.adVideo);
   StateDump dump;
   AddGameFields(dump, scene, systems);
-  const auto frame = [&] {
-    DeliverServiceAnswers(systems);
-    scene.RunFrame(1.0f / 60.0f);
-  };
+  const auto frame = [&] { scene.RunFrame(1.0f / 60.0f); };
 
   const AdSettings* settings = scene.GetSystem<AdSettings>();
   PrimaryAdNetwork* primary = scene.GetSystem<PrimaryAdNetwork>();
@@ -86,6 +85,87 @@ TEST(AdsWiring, TheScriptsAdVerbsEndTheVideoAndTheDumpRecordsIt) {
     EXPECT_NE(at, std::string::npos) << result << "\n" << json;
   }
   EXPECT_EQ(json.find(record, at + 1), std::string::npos) << json;
+}
+
+// Counts the frames its scene ran, and hands the primary network's events to `onEvent`.
+struct Witness final : Component, PrimaryAdNetwork::Receiver {
+  int* frames = nullptr;
+  std::function<void(std::string_view)> onEvent;
+  void EveryFrame() override { ++*frames; }
+  void onAdEventReceived(std::string_view ev) override {
+    if (onEvent) onEvent(ev);
+  }
+};
+
+// An answer whose handler reloads the scene: the load waits for the end of the frame that
+// delivered the answer, which runs to its end on the old scene, for each kind of answer.
+TEST(AdsWiring, AReloadAskedByAnAnswerWaitsForTheEndOfItsFrame) {
+  struct Case {
+    const char* answer;
+    // Asks for an answer that calls `reload`, and brings it about.
+    std::function<void(const GameSystems&, Witness&, const std::function<void()>& reload)> ask;
+  };
+  const Case cases[] = {
+      {"fallback completion",
+       [](const GameSystems& s, Witness&, const std::function<void()>& reload) {
+         s.fallbackAds->Show("rewardedVideo", [reload](AdResult) { reload(); });
+         s.adVideo->End(AdResult::Finished);
+       }},
+      {"primary event",
+       [](const GameSystems& s, Witness& w, const std::function<void()>& reload) {
+         w.onEvent = [reload](std::string_view ev) {
+           if (ev == "HIDDENREWARDED") reload();
+         };
+         s.primaryAds->ShowRewardedVideo("Earn20");
+         s.adVideo->End(AdResult::Skipped);
+       }},
+      {"game-services answer",
+       [](const GameSystems& s, Witness&, const std::function<void()>& reload) {
+         s.gameServices->Initialise({});
+         s.gameServices->Activate();
+         s.gameServices->Authenticate([reload](bool) { reload(); });
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    Scene scene;
+    const GameSystems systems = InstallGameSystems(scene, {}, {1080, 2340});
+    int oldSceneFrames = 0;
+    Witness* witness = nullptr;
+    scene.RegisterScene(0, [&](Scene& s) {
+      witness = s.CreateNode("Ad Events")->AddComponent<Witness>();
+      witness->frames = &oldSceneFrames;
+    });
+    scene.LoadScene(0);
+    const AdSettings* settings = scene.GetSystem<AdSettings>();
+    systems.primaryAds->SetSdkKey(settings->sdkKey);
+    ASSERT_TRUE(systems.primaryAds->Initialise());
+    systems.primaryAds->SetEventReceiver("Ad Events");
+    systems.primaryAds->LoadRewardedVideo();
+    ASSERT_TRUE(systems.fallbackAds->Initialise(settings->storeId, false));
+    for (int i = 0; i < 40; ++i) scene.RunFrame(1.0f / 60.0f);
+    ASSERT_TRUE(systems.primaryAds->IsRewardedVideoReady());
+    ASSERT_TRUE(systems.fallbackAds->IsReady("rewardedVideo"));
+
+    const uint64_t loads = scene.LoadCount();
+    int reloads = 0;
+    bool inFrame = false;
+    uint64_t loadsRightAfter = 0;
+    c.ask(systems, *witness, [&] {
+      ++reloads;
+      inFrame = scene.InFrame();
+      scene.LoadScene(0);
+      loadsRightAfter = scene.LoadCount();
+    });
+    EXPECT_EQ(reloads, 0) << "not answered from inside the call";
+    oldSceneFrames = 0;
+    scene.RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(reloads, 1);
+    EXPECT_TRUE(inFrame) << "answered inside the frame";
+    EXPECT_EQ(loadsRightAfter, loads) << "the load waits for the end of the frame";
+    EXPECT_EQ(oldSceneFrames, 1) << "the frame ran to its end on the old scene";
+    EXPECT_EQ(scene.LoadCount(), loads + 1);
+  }
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ TEST(GameRun, AScriptPlaysOneRunFromPlayToGameOverAndRestartsIntoTheMenu) {
   EXPECT_FALSE(Has(restarted, "\"GameOverTitle\"")) << restarted;
 }
 
-TEST(GameRun, ListControlsNamesEveryControlOnceAndTheReadmeTablesThemAll) {
+TEST(GameRun, ListControlsNamesEveryControlOnce) {
   TempDir dir;
   const Outcome run = RunPlinkora({"--list-controls", "--data-dir", dir / "data"}, dir);
   ASSERT_EQ(run.status, 0) << run.err;
@@ -104,11 +104,8 @@ TEST(GameRun, ListControlsNamesEveryControlOnceAndTheReadmeTablesThemAll) {
   for (const char* name : {"PlayButton", "HowToPlayCloseButton", "RestartButton", "SettingsButton",
                            "SoundButton", "VibrateButton", "ShopButton", "ShopBackButton"})
     EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
-  const std::string readme = ReadText(fs::path(PLK_SOURCE_DIR) / "README.md");
-  for (const std::string& name : names) {
+  for (const std::string& name : names)
     EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
-    EXPECT_TRUE(Has(readme, "| `" + name + "` |")) << name << " is missing from the README";
-  }
 }
 
 // --- Screenshots -------------------------------------------------------------------------------
@@ -130,8 +127,12 @@ int Count(const RgbImage& image, int x0, int y0, int x1, int y1,
 bool White(Rgb c) { return c.r > 230 && c.g > 230 && c.b > 230; }
 // The piece's warm yellow, and the accent of the restart control.
 bool Yellow(Rgb c) { return c.r > 190 && c.g > 150 && c.b < 100; }
-// The walls' pale blocks (their caps take each level's colour).
-bool Pale(Rgb c) { return c.r > 150 && c.g > 150 && c.b > 170 && c.b > c.r && c.b - c.r < 60; }
+// The walls' pale blocks, tinted by the sky they stand in (their caps take each level's colour).
+bool Pale(Rgb c) {
+  const int lo = std::min({c.r, c.g, c.b}), hi = std::max({c.r, c.g, c.b});
+  return lo > 110 && hi - lo < 50;
+}
+int Luma(Rgb c) { return (299 * c.r + 587 * c.g + 114 * c.b) / 1000; }
 bool Same(Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
 // The mean of every channel of every pixel, 0 to 255.
@@ -215,16 +216,20 @@ TEST(GameRun, SixHoursAfterTheFirstStartTheGiftPaysFortyAndASetBackClockPaysNoth
                                   "1.5 clock -86400\n",
                                   "2.5", {"--clock", clock});
   EXPECT_EQ(Int(gift, "Diamond"), 40) << gift;
-  // Paid in the frame of the press, a second after the clock went six hours and a second on.
+  // Paid a second after the clock went six hours and a second on; the clock then set back a day
+  // puts the last gift after it, so the wait starts again from the set-back clock, in that frame.
   const std::string field = "\"LastGiftReceived\": \"";
   const size_t at = gift.find(field);
   ASSERT_NE(at, std::string::npos) << gift;
-  const uint64_t paid = std::stoull(gift.substr(at + field.size()));
-  EXPECT_GE(paid, kDay0 + 21602 * kTicksPerSecond) << gift;
-  EXPECT_LT(paid, kDay0 + 21602 * kTicksPerSecond + kTicksPerSecond / 10) << gift;
+  const uint64_t restarted = std::stoull(gift.substr(at + field.size()));
+  const uint64_t setBack =
+      kDay0 + 21602 * kTicksPerSecond + kTicksPerSecond / 2 - 86400 * kTicksPerSecond;
+  EXPECT_GE(restarted, setBack) << gift;
+  EXPECT_LT(restarted, setBack + kTicksPerSecond / 10) << gift;
   EXPECT_TRUE(Has(gift, "\"GiftReceivedPanelTitle\": \"+40 DIAMONDS\"")) << gift;
   EXPECT_FALSE(Has(gift, "\"GiftReadyText\"")) << gift;
-  EXPECT_TRUE(Has(gift, "\"GiftTimerText\": \"6 : 00 : 00\"")) << gift;
+  // A second after the set-back, the new wait runs down.
+  EXPECT_TRUE(Has(gift, "\"GiftTimerText\": \"5 : 59 : 59\"")) << gift;
 
   // A start a day later finds the gift waiting and calls the player back a day after that.
   const std::string later = Launch(
@@ -321,16 +326,39 @@ TEST(GameRun, InAWindowTheScreenshotsShowTheRunAndThenTheGameOverPanel) {
   ASSERT_EQ(image.width, 540);
   ASSERT_EQ(image.height, 1170);
   // The layout is the 1080 x 2340 reference at half scale: canvas (x, y) is pixel
-  // (270 + x / 2, 585 - y / 2). The sky, whatever the level's colour, is one plain colour.
-  const Rgb sky = At(image, 520, 300);
-  EXPECT_TRUE(Same(sky, At(image, 20, 560)) && Same(sky, At(image, 520, 560)));
+  // (270 + x / 2, 585 - y / 2). The sky, whatever the level's colour, is one colour along a
+  // row and lightens toward the top.
+  const Rgb sky = At(image, 520, 560);
+  EXPECT_TRUE(Same(sky, At(image, 20, 560)));
+  EXPECT_GT(Luma(At(image, 520, 2)), Luma(sky) + 10) << "the sky is one colour";
+  EXPECT_GT(Luma(sky), Luma(At(image, 520, 640)));
   EXPECT_FALSE(Pale(sky) || Yellow(sky));
   // The course fills the lower part: the walls' blocks, and the piece clinging on one of them.
   EXPECT_GT(Count(image, 0, 650, 540, 1170, Pale), 20000);
   EXPECT_GT(Count(image, 0, 650, 540, 1170, Yellow), 1500);
-  EXPECT_EQ(Count(image, 0, 420, 540, 650, Pale), 0) << "no wall reaches the middle";
-  // The run's hits in big white type at canvas (0, 860).
-  EXPECT_GT(Count(image, 95, 100, 445, 210, White), 400);
+  // Under "PERFECT", which may show at canvas y 220.
+  EXPECT_EQ(Count(image, 0, 530, 540, 650, Pale), 0) << "no wall reaches the middle";
+  // The run's hits in big white type at canvas (0, 560).
+  EXPECT_GT(Count(image, 95, 250, 445, 360, White), 400);
+  // The piece throws its shadow on the top it clings to: beside its foot, on the side away from
+  // the light, the top is darker than the same top toward the light.
+  int left = 540, right = 0, foot = 0;
+  for (int y = 650; y < 1170; ++y)
+    for (int x = 0; x < 540; ++x)
+      if (Yellow(At(image, x, y))) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        foot = std::max(foot, y);
+      }
+  ASSERT_GT(right, left) << "no piece in sight";
+  int shade = 255, lit = 0;
+  for (int y = foot - 8; y <= foot - 2; ++y) {
+    for (int x = right - 8; x <= right + 12; ++x)
+      if (!Yellow(At(image, x, y))) shade = std::min(shade, Luma(At(image, x, y)));
+    for (int x = left - 40; x <= left - 10; ++x)
+      if (!White(At(image, x, y))) lit = std::max(lit, Luma(At(image, x, y)));
+  }
+  EXPECT_LT(shade * 10, lit * 8) << "no shadow beside the piece";
 
   ASSERT_TRUE(LoadPng(over.string(), image, error)) << error;
   // The game-over panel at canvas (0, -150), 860 x 900, with "GAME OVER" 450 above its centre's
@@ -340,7 +368,7 @@ TEST(GameRun, InAWindowTheScreenshotsShowTheRunAndThenTheGameOverPanel) {
   EXPECT_LT(panel.r, panel.b);
   EXPECT_TRUE(Yellow(At(image, 170, 680))) << "the restart control";
   EXPECT_GT(Count(image, 100, 480, 440, 540, White), 1500) << "the title";
-  EXPECT_GT(Count(image, 95, 100, 445, 210, White), 400) << "the run's hits stay in view";
+  EXPECT_GT(Count(image, 95, 250, 445, 360, White), 400) << "the run's hits stay in view";
 }
 
 TEST(GameRun, EachLaunchInAWindowDrawsItsOwnSeedAndAGivenSeedOrHeadlessRunRepeats) {

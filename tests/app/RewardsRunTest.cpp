@@ -93,11 +93,11 @@ TEST(RewardsRun, AScriptRevivesThePieceOnceAndDoublesTheRunsDiamondsThroughEithe
     EXPECT_GT(gained, 0) << over;
     EXPECT_EQ(Int(over, "diamondsCollectedInOneRun"), gained) << over;
 
-    const std::string doubled = DumpAfter(dir, std::string(ads) + "-doubled", ads, "21");
+    const std::string doubled = DumpAfter(dir, std::string(ads) + "-doubled", ads, "20.9");
     EXPECT_EQ(Int(doubled, "Diamond"), 2 * gained) << doubled;
     EXPECT_EQ(Int(doubled, "diamondsCollectedInOneRun"), gained) << doubled;
     // The burst offer shows too while a +20 video could make up its price: the primary network
-    // has one ready by then, the fallback's placement not.
+    // has one ready by then; the fallback's next one loads until 0.5 s after the doubling video.
     const std::string burstOffer = *network == 'p' ? "    \"BurstModeButton\",\n" : "";
     EXPECT_TRUE(Has(doubled, "\"activeControls\": [\n    \"RestartButton\",\n" + burstOffer +
                                  "    \"ShareButton\"\n  ]"))

@@ -3,9 +3,7 @@
 namespace plk::test {
 
 // Fixed-step frame driving shared by the headless scene fixtures, as the program's virtual clock
-// runs frames. `Fixture` has a public `scene` and a `kDt` frame time, and may have a
-// `BeforeFrame()` that runs before each frame, as the program's loop hands out the services'
-// answers.
+// runs frames. `Fixture` has a public `scene` and a `kDt` frame time.
 template <class Fixture>
 class FrameSteps {
  public:
@@ -25,10 +23,7 @@ class FrameSteps {
   }
 
  private:
-  void Step() {
-    if constexpr (requires(Fixture& f) { f.BeforeFrame(); }) Self().BeforeFrame();
-    Self().scene.RunFrame(Fixture::kDt);
-  }
+  void Step() { Self().scene.RunFrame(Fixture::kDt); }
   Fixture& Self() { return static_cast<Fixture&>(*this); }
 };
 

@@ -22,7 +22,7 @@ namespace plk::test {
 // renderer on a 1080 x 2340 screen, the UI and input router, recording audio, a vibration
 // recorder), a fresh in-memory store, and the scene from BuildGameScene. Frames are 1/60 s, the
 // random source seeded; presses and taps go through the input router as a script's would, and
-// the ad networks answer before each frame as the program's loop has them. Unless told
+// the platform answers in each frame's step 1 as in the program. Unless told
 // otherwise neither network has a video (--ads none), so a death ends the run at once.
 class GameSceneFixture : public FrameSteps<GameSceneFixture> {
  public:
@@ -30,12 +30,15 @@ class GameSceneFixture : public FrameSteps<GameSceneFixture> {
 
   static AdSimulation NoVideos() { return {.primary = AdFill::Never, .fallback = AdFill::Never}; }
 
-  // `backends` as the program's (the services' folders, --offline, a drawing back end); the
-  // defaults keep everything in memory.
+  // `backends` as the program's (the services' folders, --offline, a drawing back end) and
+  // `prefs` the progress store; the defaults keep everything in memory. `screen` is the null
+  // renderer's screen size in pixels.
   explicit GameSceneFixture(uint64_t seed = 1, const AdSimulation& ads = NoVideos(),
-                            GameBackends backends = {})
-      : scene(seed), systems(InstallGameSystems(scene, std::move(backends), {1080, 2340}, ads)) {
-    store = &scene.AddSystem(std::make_unique<PrefsStore>());
+                            GameBackends backends = {},
+                            std::unique_ptr<PrefsStore> prefs = std::make_unique<PrefsStore>(),
+                            glm::ivec2 screen = {1080, 2340})
+      : scene(seed), systems(InstallGameSystems(scene, std::move(backends), screen, ads)) {
+    store = &scene.AddSystem(std::move(prefs));
     scene.RegisterScene(0, [this](Scene& s) { refs = BuildGameScene(s, systems.audio->Sounds()); });
   }
 
@@ -45,9 +48,6 @@ class GameSceneFixture : public FrameSteps<GameSceneFixture> {
     store->SetInt("TotalTimesGamePlayed", 1);
     store->SetInt("CanPlay", 1);
   }
-
-  // Step 1 of every frame: the video moves on, the networks answer.
-  void BeforeFrame() { DeliverServiceAnswers(systems); }
 
   // Builds the scene at once (the first load; later ones come from the game itself).
   void Load() { scene.LoadScene(0); }

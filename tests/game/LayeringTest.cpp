@@ -65,6 +65,7 @@ TEST_P(LayeringFixture, AnIncludeAgainstTheOrderFailsNamingTheFile) {
   Write(tree / "game/run/Hub.h", "#pragma once\n#include \"platform/engine/Scene.h\"\n");
   Write(tree / "game/player/Piece.h", "#pragma once\n#include \"game/run/Hub.h\"\n");
   Write(tree / "game/player/Piece.cpp", "#include \"game/player/Piece.h\"\n");
+  Write(tree / "platform/ui/Label.h", "#pragma once\n#include \"platform/render/Texture.h\"\n");
   ASSERT_EQ(RunCheck(tree.Path()).exitCode, 0) << RunCheck(tree.Path()).output;
 
   Write(tree / GetParam().file, GetParam().text);
@@ -87,6 +88,15 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenTree{"game/menus/Menu.h", "#include \"app/Options.h\"\n",
                    "game/menus/Menu.h:1: includes app/Options.h"},
         BrokenTree{"game/attic/Old.cpp", "int x;\n", "folder game/attic/ has no place"},
+        BrokenTree{"platform/web/Motor.h", "#include \"platform/services/Vibration.h\"\n",
+                   "platform/web/Motor.h:1: includes platform/services/Vibration.h, which is above "
+                   "platform/web/ (platform/web/ may use: engine)"},
+        BrokenTree{"platform/attic/Old.cpp", "int x;\n", "folder platform/attic/ has no place"},
+        BrokenTree{"game/menus/Menu.cpp", "#include \"platform/sdl/SdlWindow.h\"\n",
+                   "game/menus/Menu.cpp:1: includes platform/sdl/SdlWindow.h, a back end"},
+        BrokenTree{"game/player/Buzz.cpp", "#include \"platform/services/VibrationDesktop.h\"\n",
+                   "game/player/Buzz.cpp:1: includes platform/services/VibrationDesktop.h, a back "
+                   "end"},
         BrokenTree{"game/player/Touch.cpp", "int x;\n\n#ifdef __EMSCRIPTEN__\nint y;\n#endif\n",
                    "game/player/Touch.cpp:3: game/ has no browser-only code"}));
 

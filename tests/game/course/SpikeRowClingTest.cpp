@@ -21,7 +21,7 @@ TEST_P(SpikeRowCling, APieceAtAnEndOfAWallTopRidesTheWallDownPastTheRowAndLives)
   GameSceneFixture g;
   g.store->SetInt("Level", 10);
   ASSERT_TRUE(g.StartAndLand());
-  ASSERT_TRUE(g.refs.rows.spikesParent->ActiveInScene());
+  ASSERT_TRUE(g.refs.rows.Of("SpikesParent").parent->ActiveInScene());
   Wall& wall = *g.Piece()->currentWall;
 
   // Lift the piece and let it come down at the end of the top, only its inner side over the top.

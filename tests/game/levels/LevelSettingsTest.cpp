@@ -32,7 +32,7 @@ class CourseScene {
     if (!withTrampolineGroup)
       g.scene.RegisterScene(0, [this](Scene& s) {
         g.refs = BuildGameScene(s, g.systems.audio->Sounds());
-        s.DestroyNow(g.refs.rows.trampolineParent.Get());
+        s.DestroyNow(g.refs.rows.Of("TrampolineParent").parent.Get());
       });
   }
 
@@ -69,9 +69,15 @@ class CourseScene {
     WallSpawner::Instance(g.scene)->wallPool[0]->safeZone->GetComponent<MeshRenderer>()->SetColor(
         c);
   }
-  glm::vec4 BoxColor() const { return ColorOf(Rows().boxesParent->Child(0)->Child(0)); }
-  glm::vec4 SpikeColor() const { return ColorOf(Rows().spikesParent->Child(0)->Child(0)); }
-  glm::vec4 MatColor() const { return ColorOf(Rows().trampolineParent->Child(0)->Child(0)); }
+  glm::vec4 BoxColor() const {
+    return ColorOf(Rows().Of("BoxesParent").parent->Child(0)->Child(0));
+  }
+  glm::vec4 SpikeColor() const {
+    return ColorOf(Rows().Of("SpikesParent").parent->Child(0)->Child(0));
+  }
+  glm::vec4 MatColor() const {
+    return ColorOf(Rows().Of("TrampolineParent").parent->Child(0)->Child(0));
+  }
   glm::vec4 SkyColor() const { return Camera::Main(g.scene)->backgroundColor; }
   Random& Rand() { return g.scene.Rand(); }
 
@@ -100,12 +106,12 @@ TEST_P(LevelBands, TheMenuShowsTheStoredLevelsKind) {
   CourseScene s;
   s.Load(c.level);
   s.Frames(1);
-  EXPECT_EQ(s.On(s.Rows().boxesParent), c.boxes);
-  EXPECT_EQ(s.On(s.Rows().boxSpawner), c.boxes);
-  EXPECT_EQ(s.On(s.Rows().trampolineParent), c.trampolines);
-  EXPECT_EQ(s.On(s.Rows().trampolineSpawner), c.trampolines);
-  EXPECT_EQ(s.On(s.Rows().spikesParent), c.spikes);
-  EXPECT_EQ(s.On(s.Rows().spikeSpawner), c.spikes);
+  EXPECT_EQ(s.On(s.Rows().Of("BoxesParent").parent), c.boxes);
+  EXPECT_EQ(s.On(s.Rows().Of("BoxesParent").pool), c.boxes);
+  EXPECT_EQ(s.On(s.Rows().Of("TrampolineParent").parent), c.trampolines);
+  EXPECT_EQ(s.On(s.Rows().Of("TrampolineParent").pool), c.trampolines);
+  EXPECT_EQ(s.On(s.Rows().Of("SpikesParent").parent), c.spikes);
+  EXPECT_EQ(s.On(s.Rows().Of("SpikesParent").pool), c.spikes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -119,23 +125,23 @@ TEST(LevelSettings, WithoutATrampolineGroupItsPoolIsNeverSwitched) {
   CourseScene s(false);
   s.Load(8);
   s.Frames(1);
-  EXPECT_FALSE(s.On(s.Rows().boxesParent));
-  EXPECT_FALSE(s.On(s.Rows().spikesParent));
-  EXPECT_TRUE(s.On(s.Rows().trampolineSpawner));
+  EXPECT_FALSE(s.On(s.Rows().Of("BoxesParent").parent));
+  EXPECT_FALSE(s.On(s.Rows().Of("SpikesParent").parent));
+  EXPECT_TRUE(s.On(s.Rows().Of("TrampolineParent").pool));
 
   s.SetLevel(5);
   ASSERT_TRUE(s.StartRun());
   s.Frames(1);
-  EXPECT_TRUE(s.On(s.Rows().boxesParent));
-  EXPECT_TRUE(s.On(s.Rows().boxSpawner));
-  EXPECT_TRUE(s.On(s.Rows().trampolineSpawner)) << "not switched off either";
+  EXPECT_TRUE(s.On(s.Rows().Of("BoxesParent").parent));
+  EXPECT_TRUE(s.On(s.Rows().Of("BoxesParent").pool));
+  EXPECT_TRUE(s.On(s.Rows().Of("TrampolineParent").pool)) << "not switched off either";
 
   s.SetLevel(10);
   s.Frames(1);
-  EXPECT_FALSE(s.On(s.Rows().boxesParent));
-  EXPECT_TRUE(s.On(s.Rows().spikesParent));
-  EXPECT_TRUE(s.On(s.Rows().spikeSpawner));
-  EXPECT_TRUE(s.On(s.Rows().trampolineSpawner));
+  EXPECT_FALSE(s.On(s.Rows().Of("BoxesParent").parent));
+  EXPECT_TRUE(s.On(s.Rows().Of("SpikesParent").parent));
+  EXPECT_TRUE(s.On(s.Rows().Of("SpikesParent").pool));
+  EXPECT_TRUE(s.On(s.Rows().Of("TrampolineParent").pool));
 }
 
 // --- Colour themes -------------------------------------------------------------------------------
@@ -164,11 +170,11 @@ TEST(LevelSettings, ALevelUpIntoTheTrampolinesSwapsTheRowsAtOnceAndStartsATheme)
     ++frames;
   }
   ASSERT_EQ(s.g.store->GetInt("Level"), 8);
-  if (s.On(s.Rows().boxesParent)) s.Frames(1);
-  EXPECT_FALSE(s.On(s.Rows().boxesParent));
-  EXPECT_FALSE(s.On(s.Rows().boxSpawner));
-  EXPECT_TRUE(s.On(s.Rows().trampolineParent));
-  EXPECT_TRUE(s.On(s.Rows().trampolineSpawner));
+  if (s.On(s.Rows().Of("BoxesParent").parent)) s.Frames(1);
+  EXPECT_FALSE(s.On(s.Rows().Of("BoxesParent").parent));
+  EXPECT_FALSE(s.On(s.Rows().Of("BoxesParent").pool));
+  EXPECT_TRUE(s.On(s.Rows().Of("TrampolineParent").parent));
+  EXPECT_TRUE(s.On(s.Rows().Of("TrampolineParent").pool));
 
   s.Seconds(1.2f);
   const glm::vec4 wall8 = s.WallColor();

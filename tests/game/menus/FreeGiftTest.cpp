@@ -177,17 +177,64 @@ TEST(FreeGift, TheCountdownFollowsTheClockOnTheFrameItMoves) {
     double move;  // seconds the clock moves on before the frame
     const char* text;
   } steps[] = {
-      {61.0, "5 : 58 : 59"},
-      {0.1, "5 : 58 : 59"},
-      {3599.0, "4 : 59 : 00"},
-      {-7200.0, "6 : 00 : 00"},  // set back before the last gift: no time has passed
-      {7200.0 + 59.0, "4 : 58 : 01"},
+      {61.0, "5 : 58 : 59"},          {0.1, "5 : 58 : 59"}, {3599.0, "4 : 59 : 00"},
+      {-7200.0, "6 : 00 : 00"},  // set back before the last gift: the wait starts again
+      {7200.0 + 59.0, "3 : 59 : 01"},
   };
   for (const auto& step : steps) {
     s.systems.clock->Move(step.move);
     s.Frames(1);
     EXPECT_EQ(s.Label("GiftTimerText"), step.text) << step.move;
   }
+}
+
+// A last gift later than the clock, whether the clock was set back or the stored value is past
+// any date it shows, starts the wait again from now, written once: the gift is neither paid at once
+// nor held until the clock catches up.
+TEST(FreeGift, AStoredTimeAheadOfTheClockRestartsTheWaitFromNow) {
+  const uint64_t now = DesktopClock::SystemLocalTicks();
+  const struct {
+    const char* name;
+    std::string stored;
+  } cases[] = {
+      {"an hour ahead", Ticks(now + 3600 * kSecond)},
+      {"three years ahead", Ticks(now + 3ull * 365ull * 86400ull * kSecond)},
+      {"past the clock's last tick", "3155378976000000000"},
+      {"the largest count", "18446744073709551615"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GiftScene s(c.stored);
+    EXPECT_FALSE(s.Ready());
+    EXPECT_EQ(s.Label("GiftTimerText"), "6 : 00 : 00");
+    const uint64_t restarted = s.Stored();
+    EXPECT_LE(restarted, s.Now());
+    EXPECT_GT(restarted + kSecond, s.Now());
+    s.systems.clock->Move(61.0);
+    s.Frames(1);
+    EXPECT_EQ(s.Label("GiftTimerText"), "5 : 58 : 59");
+    EXPECT_EQ(s.Stored(), restarted) << "written once";
+  }
+}
+
+// Taken with the clock three years ahead, the gift's wait counts from the corrected clock.
+TEST(FreeGift, AGiftTakenWithTheClockAheadWaitsTheFullWaitOnceTheClockIsCorrected) {
+  GiftScene s(Ticks(DesktopClock::SystemLocalTicks() - kWait - kSecond));
+  const double threeYears = 3.0 * 365.0 * 86400.0;
+  s.systems.clock->Move(threeYears);
+  ASSERT_EQ(s.Press("GiftButton"), Press::Pressed);
+  EXPECT_EQ(s.store->GetInt("Diamond"), 40);
+  s.systems.clock->Move(-threeYears);
+  s.Frames(1);
+  EXPECT_EQ(s.Label("GiftTimerText"), "6 : 00 : 00");
+  s.systems.clock->Move(3600.0);
+  s.Frames(1);
+  EXPECT_EQ(s.Label("GiftTimerText"), "5 : 00 : 00");
+  // The next start finds the corrected wait, not a gift.
+  s.Load();
+  s.Frames(1);
+  EXPECT_FALSE(s.Ready());
+  EXPECT_EQ(s.Label("GiftTimerText"), "5 : 00 : 00");
 }
 
 TEST(FreeGift, TheCountdownRoundsTheRemainingTimeOnceAndSplitsIt) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "app/ProgressStore.h"
 #include "game/menus/Item.h"
 #include "game/player/PlayerSkins.h"
 #include "platform/render/MeshFactory.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
+#include "tests/app/TempDir.h"
 #include "tests/game/GameSceneFixture.h"
 
 namespace plk::test {
@@ -157,17 +159,21 @@ TEST(Shop, TheNextRunsPieceIsTheBoughtShape) {
             MeshFactory::Piece(PieceShape::Square));
 }
 
+// On a bare store and on the one the program opens, whatever the program keeps in range.
 TEST(Shop, AStoredShapeOutsideTheSixteenReadsAsTheCircle) {
-  for (const int stored : {16, 99, -1}) {
-    SCOPED_TRACE(stored);
-    GameSceneFixture g;
-    g.store->SetInt("Equip", stored);
-    ASSERT_TRUE(g.StartAndLand());
-    EXPECT_EQ(g.Piece()->Node().GetComponent<MeshRenderer>()->GetMesh(),
-              MeshFactory::Piece(PieceShape::Circle));
-    // Read as the circle, it is stored as the circle again.
-    EXPECT_EQ(g.store->GetInt("Equip"), 0);
-  }
+  for (const bool programs : {false, true})
+    for (const int stored : {16, 99, -1}) {
+      SCOPED_TRACE(testing::Message() << stored << (programs ? " program's store" : " bare store"));
+      testing_support::TempDir dir;
+      GameSceneFixture g(1, GameSceneFixture::NoVideos(), {},
+                         programs ? OpenProgressStore(dir.Path()) : std::make_unique<PrefsStore>());
+      g.store->SetInt("Equip", stored);
+      ASSERT_TRUE(g.StartAndLand());
+      EXPECT_EQ(g.Piece()->Node().GetComponent<MeshRenderer>()->GetMesh(),
+                MeshFactory::Piece(PieceShape::Circle));
+      // Read as the circle, it is stored as the circle again.
+      EXPECT_EQ(g.store->GetInt("Equip"), 0);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "game/course/Wall.h"
 #include "game/course/WallSpawner.h"
 #include "game/rewards/ReviveTimer.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 #include "tests/game/rewards/RewardScene.h"
 
 namespace plk {
@@ -166,6 +168,29 @@ TEST(Revive, NoVideoFromEitherNetworkMeansNoOfferAndTheCloseControlDeclines) {
   EXPECT_TRUE(s.Video().Shown().empty());
 }
 
+// A revive video that ends after the run is over (the offer declined while the video played)
+// brings nothing back: no piece, no countdown, the run stays over and time runs on again.
+TEST(Revive, AVideoFinishedAfterGameOverBringsNoPieceBack) {
+  RewardScene s;
+  ASSERT_TRUE(s.StartWithVideo());
+  s.Die();
+  ASSERT_TRUE(s.RunUntil([&] { return s.Shows("ReviveCloseButton"); }, 2.0f));
+  ASSERT_TRUE(s.PressNow("ReviveVideoButton"));
+  ASSERT_TRUE(s.Video().Playing());
+  ASSERT_TRUE(s.PressNow("ReviveCloseButton"));
+  ASSERT_EQ(s.State(), State::Over);
+
+  s.EndVideo(AdResult::Finished);
+  EXPECT_EQ(s.Video().Shown().back().result, AdResult::Finished);
+  EXPECT_EQ(s.State(), State::Over);
+  EXPECT_EQ(s.Piece(), nullptr);
+  EXPECT_FALSE(s.Rv().playerRevived);
+  EXPECT_FALSE(s.Shows("CountDownText"));
+  s.Seconds(2.0f);
+  EXPECT_EQ(s.Piece(), nullptr);
+  EXPECT_GT(s.TimeScale(), 0.99f);
+}
+
 // From level 13 the fourth wall may carry a spike: the revived piece finds it gone and its perfect
 // zone back, and the fifth wall may carry one instead.
 TEST(Revive, TheRevivedPieceFindsNoSpikeOnItsWall) {
@@ -193,6 +218,58 @@ TEST(Revive, TheRevivedPieceFindsNoSpikeOnItsWall) {
   EXPECT_FALSE(fourth.spikeInstance);
   EXPECT_TRUE(fourth.perfectionTester->ActiveSelf());
   EXPECT_TRUE(fifth.wallSpikeAllowed);
+}
+
+// Whether every drawn part of `node` and below lies wholly on a screen of `size` seen by the main
+// camera.
+bool WhollyInView(const Scene& scene, const SceneNode& node, glm::ivec2 size) {
+  const Camera& cam = *Camera::Main(scene);
+  Bounds b;
+  if (const Renderer* look = node.GetComponent<Renderer>();
+      look && node.ActiveInScene() && look->WorldBounds(b))
+    for (int corner = 0; corner < 8; ++corner) {
+      const glm::vec3 p{corner & 1 ? b.max.x : b.min.x, corner & 2 ? b.max.y : b.min.y,
+                        corner & 4 ? b.max.z : b.min.z};
+      const glm::vec3 at = cam.WorldToScreen(p, size);
+      if (at.x < 0.0f || at.y < 0.0f || at.x > size.x || at.y > size.y) return false;
+    }
+  for (const SceneNode* child : node.Children())
+    if (!WhollyInView(scene, *child, size)) return false;
+  return true;
+}
+
+// On tall phones, a landscape monitor, a squarish window and a small one, the revived piece is
+// seen whole from the first frame of the countdown to its end, and it stays in view as the game
+// comes back to speed and the piece drops onto its wall.
+TEST(Revive, TheRevivedPieceIsWhollyInViewThroughTheCountdownOnEveryScreen) {
+  for (const glm::ivec2 size : {glm::ivec2{540, 1170}, glm::ivec2{1080, 2340},
+                                glm::ivec2{1920, 1080}, glm::ivec2{900, 700},
+                                glm::ivec2{320, 480}}) {
+    SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+    RewardScene s;
+    s.systems.render->GetScreen().SetSize(size);
+    ASSERT_TRUE(s.StartWithVideo());
+    // Some scrolling first, so the view is not where a run starts it.
+    s.Seconds(2.0f);
+    s.Die();
+    ASSERT_TRUE(s.PressNow("ReviveVideoButton"));
+    s.EndVideo(AdResult::Finished);
+    ASSERT_NE(s.Piece(), nullptr);
+    int frames = 0;
+    ASSERT_TRUE(s.RunUntil(
+        [&] {
+          EXPECT_TRUE(WhollyInView(s.scene, s.Piece()->Node(), size)) << "frame " << frames;
+          ++frames;
+          return !s.Shows("CountDownText");
+        },
+        4.0f));
+    ASSERT_TRUE(s.RunUntil(
+        [&] {
+          EXPECT_TRUE(WhollyInView(s.scene, s.Piece()->Node(), size));
+          return s.Clinging();
+        },
+        3.0f));
+  }
 }
 
 }  // namespace

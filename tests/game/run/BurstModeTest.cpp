@@ -41,8 +41,8 @@ class BurstRun : public GameSceneFixture {
   // The breakable parts of the rows (boxes and spikes), switched off ones too.
   std::vector<Destructible*> RowParts() const {
     std::vector<Destructible*> parts;
-    refs.rows.boxesParent->GetComponentsInChildren(parts, true);
-    refs.rows.spikesParent->GetComponentsInChildren(parts, true);
+    refs.rows.Of("BoxesParent").parent->GetComponentsInChildren(parts, true);
+    refs.rows.Of("SpikesParent").parent->GetComponentsInChildren(parts, true);
     return parts;
   }
   // How many of `parts` the piece passes through.

@@ -56,12 +56,8 @@ struct AdScene {
     Frame();
   }
 
-  // A frame, the networks' answers first as the program's loop hands them out.
-  void Frame() {
-    primary.DeliverEvents();
-    fallback.DeliverCompletions();
-    scene.RunFrame(1.0f / 60.0f);
-  }
+  // A frame; the networks answer in its step 1.
+  void Frame() { scene.RunFrame(1.0f / 60.0f); }
   // `ev` from the primary network, delivered at the next frame.
   void Event(const char* ev) {
     primary.Send(ev);
@@ -128,10 +124,12 @@ TEST(AdController, ThePrimaryNetworkIsAlwaysTriedFirstAndEveryPlayPausesTheGame)
   }
 }
 
-TEST(AdController, ARequestWithNothingReadySetsOnlyTheKind) {
+TEST(AdController, ARequestWithNothingReadySetsOnlyTheKindAndALaterApprovalPaysIt) {
   for (const Kind kind : kKinds) {
     SCOPED_TRACE(static_cast<int>(kind));
     AdScene s;
+    s.Event("REWARDAPPROVEDINFO");
+    EXPECT_TRUE(s.payments->paid.empty()) << "nothing was asked for yet";
     s.Play(kind);
     EXPECT_EQ(s.Ad().rewardAdType, kind);
     EXPECT_FALSE(s.Ad().VideoAdPlaying());
@@ -139,9 +137,16 @@ TEST(AdController, ARequestWithNothingReadySetsOnlyTheKind) {
     EXPECT_FALSE(s.Ad().reviveVideoAdPlaying);
     EXPECT_EQ(s.TimeScale(), 1.0f);
     EXPECT_EQ(s.fallback.Showing(), "");
-    // An approval that no shown video is owed pays nothing.
+    // The approval pays the kind asked for last, with no video marked playing, once per request;
+    // each asks for the next video.
+    const int loads = s.Loads();
     s.Event("REWARDAPPROVEDINFO");
-    EXPECT_TRUE(s.payments->paid.empty());
+    s.Event("REWARDAPPROVEDINFO");
+    EXPECT_EQ(s.payments->paid, std::vector<Kind>{kind});
+    EXPECT_EQ(s.Loads(), loads + 2);
+    // A stop with nothing marked playing is ignored and asks for nothing.
+    s.Event("VIDEOSTOPPED");
+    EXPECT_EQ(s.Loads(), loads + 2);
   }
 }
 
@@ -182,17 +187,24 @@ TEST(AdController, APrimaryVideoPaysOnceHoweverManyOfItsEventsSayItWasWatched) {
   EXPECT_EQ(s.TimeScale(), 1.0f);
   EXPECT_EQ(s.Loads(), loads + 1);
   s.Event("VIDEOSTOPPED");
+  EXPECT_EQ(s.Loads(), loads + 1) << "an ignored stop asks for nothing";
   s.Event("REWARDAPPROVEDINFO");
   EXPECT_EQ(s.payments->paid, std::vector<Kind>{Kind::Earn2x});
-  EXPECT_EQ(s.Loads(), loads + 1) << "an event that pays nothing asks for nothing";
+  EXPECT_EQ(s.Loads(), loads + 2) << "every approval asks for the next video";
   s.Event("HIDDENREWARDED");
-  EXPECT_EQ(s.Loads(), loads + 2);
+  EXPECT_EQ(s.Loads(), loads + 3);
   EXPECT_EQ(s.payments->paid, std::vector<Kind>{Kind::Earn2x});
+  // The next video is paid again, by its stop alone.
+  s.primary.ready = true;
+  s.Play(Kind::Gift);
+  s.Event("VIDEOSTOPPED");
+  EXPECT_EQ(s.payments->paid, (std::vector<Kind>{Kind::Earn2x, Kind::Gift}));
 }
 
 // Closed early, the primary video says only that it was skipped and hidden: the game runs on (the
-// revive's easing gives its time back), nothing is paid.
-TEST(AdController, APrimaryVideoHiddenBeforeItsRewardLeavesNothingFrozen) {
+// revive's easing gives its time back), nothing is paid; a network that hides a watched video
+// before its approval still pays it when the approval comes.
+TEST(AdController, APrimaryVideoHiddenBeforeItsRewardLeavesNothingFrozenAndStaysOwed) {
   for (const Kind kind : kKinds) {
     SCOPED_TRACE(static_cast<int>(kind));
     AdScene s;
@@ -209,6 +221,10 @@ TEST(AdController, APrimaryVideoHiddenBeforeItsRewardLeavesNothingFrozen) {
     EXPECT_EQ(s.TimeScale(), kind == Kind::Revive ? 0.0f : 1.0f);
     s.Event("VIDEOSTOPPED");
     EXPECT_TRUE(s.payments->paid.empty());
+    s.Event("REWARDAPPROVEDINFO");
+    s.Event("REWARDAPPROVEDINFO");
+    EXPECT_EQ(s.payments->paid, std::vector<Kind>{kind});
+    EXPECT_EQ(s.TimeScale(), kind == Kind::Revive ? 0.0f : 1.0f);
   }
 }
 

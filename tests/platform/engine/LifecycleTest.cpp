@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Scene.h"
@@ -192,37 +193,47 @@ TEST(Lifecycle, ReloadRebuildsEverythingButSurvivorsWhoseCopiesDestroyThemselves
   EXPECT_FALSE(scene.FindNode("reloader"));
 }
 
-// Stands in for the platform's input: records whether its events arrive inside the frame, and
-// when asked, one of them requests a load as a restart press does.
+// Stands in for the platform's input or one of its services: records whether its events arrive
+// inside the frame, and when asked, one of them requests a load as a restart press does.
 struct EventSource final : SceneSystem {
-  explicit EventSource(Scene& s, std::vector<std::string>& l) : scene(s), log(l) {}
+  EventSource(Scene& s, std::vector<std::string>& l, std::string n, Delivery d)
+      : scene(s), log(l), name(std::move(n)), delivers(d) {}
   void DeliverEvents() override {
-    log.push_back(scene.InFrame() ? "events:InFrame" : "events:Outside");
+    log.push_back(name + (scene.InFrame() ? ":InFrame" : ":Outside"));
     if (reload) scene.LoadScene(0);
     reload = false;
   }
+  Delivery Delivers() const override { return delivers; }
   Scene& scene;
   std::vector<std::string>& log;
+  std::string name;
+  Delivery delivers;
   bool reload = false;
 };
 
 TEST(Lifecycle, PlatformEventsComeFirstInTheFrameAndALoadTheyAskForWaitsForItsEnd) {
+  using Delivery = SceneSystem::Delivery;
   std::vector<std::string> log;
   Scene scene;
-  EventSource& events = scene.AddSystem(std::make_unique<EventSource>(scene, log));
+  // Added input first: the answers still come before it, in the order they were added.
+  scene.AddSystem(std::make_unique<EventSource>(scene, log, "input", Delivery::Input));
+  EventSource& video =
+      scene.AddSystem(std::make_unique<EventSource>(scene, log, "video", Delivery::Answers));
+  scene.AddSystem(std::make_unique<EventSource>(scene, log, "network", Delivery::Answers));
   scene.RegisterScene(0, [&](Scene& s) { s.CreateNode("a")->AddComponent<Probe>(&log, "a"); });
   scene.LoadScene(0);
   log.clear();
   scene.RunFrame(0.016f);
-  EXPECT_EQ(log, (std::vector<std::string>{"events:InFrame", "a:Started", "a:EveryFrame",
-                                           "a:AfterFrame"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"video:InFrame", "network:InFrame", "input:InFrame",
+                                           "a:Started", "a:EveryFrame", "a:AfterFrame"}));
 
   log.clear();
-  events.reload = true;
+  video.reload = true;
   scene.RunFrame(0.016f);
-  // The scene that took the press plays out its frame; the reload comes after it.
-  EXPECT_EQ(log, (std::vector<std::string>{"events:InFrame", "a:EveryFrame", "a:AfterFrame",
-                                           "a:Disabled", "a:Created", "a:Enabled"}));
+  // The scene that took the answer plays out its frame; the reload comes after it.
+  EXPECT_EQ(log, (std::vector<std::string>{"video:InFrame", "network:InFrame", "input:InFrame",
+                                           "a:EveryFrame", "a:AfterFrame", "a:Disabled",
+                                           "a:Created", "a:Enabled"}));
   EXPECT_EQ(scene.LoadCount(), 2u);
 }
 

@@ -119,9 +119,23 @@ TEST_F(UiPress, HigherCanvasesAreOnTopAndRotatedElementsHitTheirOwnShape) {
   cover->SetLocalEulerAngles({0, 0, 45});
   overlay->sortingOrder = 1;
   clicks.clear();
+  s.Frame();                       // a control acts once per frame
   s.input->PressAt(Px(130, 600));  // beyond the unturned square, inside the diamond
   s.input->PressAt(Px(90, 690));   // inside the unturned square, beyond the diamond
   EXPECT_EQ(clicks, (std::vector<std::string>{"Cover"}));
+}
+
+// However many fingers reach a control in one frame, by pointer or by name, it acts once; the
+// next frame it acts again. Another control in the same frame is its own.
+TEST_F(UiPress, AControlActsAtMostOncePerFrame) {
+  for (int i = 0; i < 3; ++i) s.input->PressAt(Px(-100, 0));
+  s.input->PressControl("A");
+  s.input->PressControl("B");
+  EXPECT_EQ(clicks, (std::vector<std::string>{"A", "B"}));
+  s.Frame();
+  s.input->PressControl("A");
+  s.input->PressAt(Px(-100, 0));
+  EXPECT_EQ(clicks, (std::vector<std::string>{"A", "B", "A"}));
 }
 
 TEST_F(UiPress, PointerDownReachesTheHitNodeOnly) {
@@ -147,6 +161,7 @@ TEST_F(UiPress, TheListenerSettingDecidesWhetherControlPressesReachTheCourse) {
   r = s.input->PressAt(Px(0, 800));
   EXPECT_FALSE(r.onControl);
   EXPECT_EQ(r.coursePresses, 1);
+  s.Frame();
   EXPECT_EQ(s.input->PressControl("A"), InputRouter::ControlPress::Pressed);
   EXPECT_EQ(presses.size(), 1u);
   // The space bar and a script's tap are course presses wherever they are.
@@ -154,6 +169,7 @@ TEST_F(UiPress, TheListenerSettingDecidesWhetherControlPressesReachTheCourse) {
   EXPECT_EQ(presses.size(), 2u);
 
   touch->countPressesOnControls = true;
+  s.Frame();
   r = s.input->PressAt(Px(-100, 0));
   EXPECT_TRUE(r.clicked);
   EXPECT_EQ(r.coursePresses, 1);
@@ -200,6 +216,7 @@ TEST_F(UiPress, UiNodesMovedToMappedScreenPointsAreHitThere) {
     // Moving only its world height, as the hit pop-up does, keeps it under the same column.
     const float y = s.camera->ScreenToWorld({0.0f, screen.y / 1.1f, 0.0f}).y;
     mover->SetPosition({mover->Position().x, y, mover->Position().z});
+    s.Frame();
     s.input->PressAt({p.x, screen.y / 1.1f});
     s.input->PressAt(p);  // it has left this point
     EXPECT_EQ(clicks, (std::vector<std::string>{"Mover", "Mover"}));

@@ -41,7 +41,7 @@ TEST(AdDoubles, RecordCallsAndAnswerOnlyWhenDelivering) {
   EXPECT_EQ(fallback.Showing(), "giftVideoAd");
   fallback.Complete(AdResult::Skipped);
   EXPECT_TRUE(results.empty());
-  fallback.DeliverCompletions();
+  fallback.DeliverEvents();
   EXPECT_EQ(results, (std::vector<AdResult>{AdResult::Failed, AdResult::Skipped}));
   EXPECT_EQ(fallback.calls, (std::vector<std::string>{"Initialise 1234567 test",
                                                       "Show reviveVideoAd", "Show giftVideoAd"}));

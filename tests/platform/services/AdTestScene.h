@@ -25,8 +25,8 @@ struct EventLog final : Component, PrimaryAdNetwork::Receiver {
   }
 };
 
-// A headless scene with the UI, recording audio and both simulated networks, driven as the app
-// drives them: the networks' answers in step 1, then the frame, 1/60 s of unscaled time each.
+// A headless scene with the UI, recording audio and both simulated networks, whose answers come
+// in each frame's step 1; frames of 1/60 s of unscaled time.
 struct AdTestScene {
   static constexpr float kDt = 1.0f / 60.0f;
   static constexpr const char* kReceiverName = "Ad Events";
@@ -54,12 +54,7 @@ struct AdTestScene {
     primary.SetEventReceiver(kReceiverName);
   }
 
-  void Frame() {
-    video.Advance();
-    primary.DeliverEvents();
-    fallback.DeliverCompletions();
-    scene.RunFrame(kDt);
-  }
+  void Frame() { scene.RunFrame(kDt); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }

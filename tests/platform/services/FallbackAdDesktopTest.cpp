@@ -16,7 +16,11 @@ TEST(FallbackAdDesktop, TheCompletionGetsHowTheVideoEndedAtTheNextDelivery) {
     std::function<void(test::AdTestScene&)> end;
     AdResult result;
   } cases[] = {
-      {"watched to the end", [](test::AdTestScene& s) { s.Seconds(SimulatedVideo::kLength); },
+      // To the frame before its last: the frame that finishes it also delivers the completion.
+      {"watched to the end",
+       [](test::AdTestScene& s) {
+         s.Seconds(SimulatedVideo::kLength - test::AdTestScene::kDt);
+       },
        AdResult::Finished},
       {"closed early",
        [](test::AdTestScene& s) {
@@ -39,7 +43,6 @@ TEST(FallbackAdDesktop, TheCompletionGetsHowTheVideoEndedAtTheNextDelivery) {
     EXPECT_FALSE(s.primary.IsRewardedVideoReady());
     c.end(s);
     EXPECT_TRUE(results.empty()) << "not from inside the ending";
-    s.fallback.DeliverCompletions();
     s.Frames(3);
     EXPECT_EQ(results, std::vector<AdResult>{c.result});
     ASSERT_EQ(s.video.Shown().size(), 1u);

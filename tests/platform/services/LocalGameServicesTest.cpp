@@ -22,12 +22,15 @@ std::optional<bool> SetUpAndSignIn(GameServices& services) {
   services.Activate();
   std::optional<bool> answer;
   services.Authenticate([&](bool ok) { answer = ok; });
+  EXPECT_EQ(answer, std::nullopt) << "answered at the next step 1, not inside the call";
+  services.DeliverEvents();
   return answer;
 }
 
 std::optional<bool> Report(GameServices& services, int64_t score, const char* board = kHits) {
   std::optional<bool> answer;
   services.ReportScore(score, board, [&](bool ok) { answer = ok; });
+  services.DeliverEvents();
   return answer;
 }
 
@@ -49,6 +52,7 @@ TEST(LocalGameServices, SignInSucceedsOnlineAndFailsOfflineOrBeforeSetUp) {
   LocalGameServices notSetUp(db, clock, "ada", false);
   std::optional<bool> answer;
   notSetUp.Authenticate([&](bool ok) { answer = ok; });
+  notSetUp.DeliverEvents();
   EXPECT_EQ(answer, false);
   notSetUp.ShowLeaderboard(kHits);
   EXPECT_EQ(notSetUp.OpenLeaderboard(), "");

@@ -38,14 +38,16 @@ TEST(SimulatedVideo, ShowsTheRewardOverEverythingAndKeepsTheGameSilent) {
   EXPECT_TRUE(Lists(input, AdVideoOverlay::kCloseControl, true));
   EXPECT_FALSE(Lists(input, AdVideoOverlay::kCloseControl, false));
   EXPECT_EQ(input.PressControl(AdVideoOverlay::kCloseControl), InputRouter::ControlPress::Inactive);
-  EXPECT_EQ(LabelText(s.scene, AdVideoOverlay::kKindLabel), "<absent>");
+  EXPECT_EQ(LabelText(s.scene, AdVideoOverlay::kRewardLabel), "<absent>");
 
   s.audio.SetVolume(0.8f);
   s.primary.ShowRewardedVideo("Earn2x");
   EXPECT_TRUE(s.video.Overlay().Showing());
   EXPECT_TRUE(Lists(input, AdVideoOverlay::kCloseControl, false));
-  EXPECT_EQ(LabelText(s.scene, AdVideoOverlay::kKindLabel), "Earn2x");
-  EXPECT_EQ(LabelText(s.scene, AdVideoOverlay::kCaptionLabel), "primary network");
+  // It says what the video pays and how long it runs, never the game's or a network's names.
+  EXPECT_EQ(LabelText(s.scene, AdVideoOverlay::kRewardLabel), "Double your diamonds");
+  EXPECT_EQ(LabelText(s.scene, AdVideoOverlay::kCaptionLabel), "Rewarded video");
+  EXPECT_EQ(LabelText(s.scene, AdVideoOverlay::kCountdownLabel), "Your reward in 5 s");
   EXPECT_EQ(s.audio.Volume(), 0.0f);
   // The whole screen takes presses while the video shows; the course gets none.
   const UiSystem::PressResult corner = s.presentation.ui.Press({5.0f, 5.0f});
@@ -56,6 +58,7 @@ TEST(SimulatedVideo, ShowsTheRewardOverEverythingAndKeepsTheGameSilent) {
   // what comes back afterwards.
   s.Seconds(2.5);
   EXPECT_NEAR(s.video.Overlay().Progress(), 0.5f, 0.01f);
+  EXPECT_EQ(LabelText(s.scene, AdVideoOverlay::kCountdownLabel), "Your reward in 3 s");
   s.audio.SetVolume(1.0f);
   s.Frame();
   EXPECT_EQ(s.audio.Volume(), 0.0f);

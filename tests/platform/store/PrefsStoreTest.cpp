@@ -285,6 +285,71 @@ TEST(PrefsStoreLock, WritesRefusedByALockAreKeptAndSavedOnceTheFileIsFree) {
   }
 }
 
+// Every row of the file, in key order.
+std::string FileRows(const fs::path& file) {
+  return RawQuery(file, "SELECT group_concat(key || '=' || value, ',') FROM prefs;");
+}
+
+// A transaction's writes, nested ones and a clearing among them, reach the file in one commit when
+// the outermost closes, while memory reads them back at once; a commit refused by a lock is kept
+// whole and written as one. Neither allocates.
+TEST(PrefsStoreTransaction, ItsWritesReachTheFileTogetherOrAreKeptWhole) {
+  for (const bool locked : {false, true}) {
+    SCOPED_TRACE(locked ? "locked" : "free");
+    TempDir dir;
+    const fs::path file = dir.Path() / PrefsStore::kFileName;
+    PrefsStore store(dir.Path());
+    store.SetInt("Diamond", 30);
+    store.SetInt("Square", 0);
+    store.SetString("Old", "x");
+    std::unique_ptr<LockHolder> lock;
+    if (locked) lock = std::make_unique<LockHolder>(file);
+    testing::internal::CaptureStderr();
+    uint64_t allocations = 0;
+    {
+      const PrefsStore::Transaction purchase = store.Begin();
+      const uint64_t before = test::HeapAllocations();
+      store.SetInt("Diamond", store.GetInt("Diamond") - 10);
+      {
+        const PrefsStore::Transaction inner = store.Begin();
+        store.SetInt("Square", 1);
+        store.SetString("Old", "y");
+      }
+      store.DeleteKey("Old");
+      allocations = test::HeapAllocations() - before;
+      EXPECT_EQ(store.GetInt("Diamond"), 20);
+      EXPECT_EQ(store.GetString("Old"), "");
+      if (!locked) {
+        EXPECT_EQ(FileRows(file), "Diamond=30,Old=x,Square=0") << "nothing before the end";
+      }
+    }
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(LineCount(testing::internal::GetCapturedStderr()), locked ? 1u : 0u);
+    EXPECT_EQ(store.HasUnsaved(), locked);
+    if (lock) {
+      lock.reset();
+      store.LateUpdate();
+      EXPECT_FALSE(store.HasUnsaved());
+    }
+    EXPECT_EQ(FileRows(file), "Diamond=20,Square=1");
+  }
+}
+
+// Cleared inside a transaction, the file is cleared with the commit and keeps what came after.
+TEST(PrefsStoreTransaction, AClearingInsideCommitsWithTheWritesAfterIt) {
+  TempDir dir;
+  PrefsStore store(dir.Path());
+  store.SetInt("Level", 9);
+  {
+    const PrefsStore::Transaction reset = store.Begin();
+    store.SetInt("Diamond", 5);
+    store.DeleteAll();
+    store.SetInt("Level", 5);
+  }
+  EXPECT_FALSE(store.HasUnsaved());
+  EXPECT_EQ(FileRows(dir.Path() / PrefsStore::kFileName), "Level=5");
+}
+
 TEST(PrefsStoreFile, ValuesSurviveReopen) {
   TempDir dir;
   {

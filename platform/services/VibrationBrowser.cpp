@@ -1,4 +1,4 @@
-#include "platform/web/WebVibration.h"
+#include "platform/services/VibrationBrowser.h"
 
 #include <emscripten.h>
 
@@ -13,7 +13,7 @@ EM_JS(void, plk_page_vibrate, (int milliseconds), {
 
 }  // namespace
 
-void WebVibration::Vibrate(int milliseconds) {
+void VibrationBrowser::Vibrate(int milliseconds) {
   assert(milliseconds > 0);
   plk_page_vibrate(milliseconds);
 }

@@ -1,0 +1,296 @@
+// The lit pass of GlesBackend: the shadow map, the lit meshes' program and the sky behind them.
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/render/GlesBackend.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshShaderInputs.h"
+#include "platform/render/ProgramCache.h"
+
+namespace plk {
+namespace {
+
+// One square map for the whole view: at 1080 x 2340 a texel covers about two pixels, which the
+// filtered lookup below softens into a clean edge.
+constexpr int kShadowSize = 1024;
+// Casters up to this far toward the light from the view's slab still throw their shadows into it
+// (a piece high above the view, a wall's top when the light comes in low).
+constexpr float kCasterReach = 30.0f;
+// The footprint's width is rounded up to this, so that it keeps one size while the camera moves
+// and the texel grid stays put: shadow edges then do not crawl as the course scrolls.
+constexpr float kFootprintStep = 0.5f;
+
+const char* kLitVertex = R"(uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+uniform vec3 uLightDirection;
+uniform float uAmbient;
+uniform vec4 uUvRect;
+uniform vec3 uEye;
+uniform vec3 uForward;
+uniform float uShadowTexel;
+out vec4 vColor;
+out vec2 vUv;
+out vec3 vShadow;
+out float vDiffuse;
+out float vDepth;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  gl_Position = uViewProjection * world;
+  vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+  vDiffuse = (1.0 - uAmbient) * max(dot(n, -uLightDirection), 0.0);
+  // Looked up a texel and a half off the surface, toward its outside: a face never shadows itself.
+  vec4 s = uLightViewProjection * vec4(world.xyz + n * (1.5 * uShadowTexel), 1.0);
+  vShadow = s.xyz * 0.5 + 0.5;
+  vDepth = dot(world.xyz - uEye, uForward);
+  vColor = clamp(iColor, 0.0, 1.0);
+  vUv = uUvRect.xy + aUv * uUvRect.zw;
+}
+)";
+
+const char* kLitFragment = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+in vec4 vColor;
+in vec2 vUv;
+in vec3 vShadow;
+in float vDiffuse;
+in float vDepth;
+uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform float uAmbient;
+uniform float uShadows;
+uniform float uShadowTexel;
+uniform vec3 uFog;      // near, far, most
+uniform vec2 uContact;  // height, shade at the bottom edge
+uniform vec3 uSkyBottom;
+uniform vec3 uSkyTop;
+uniform float uInvHeight;
+out vec4 fragColor;
+void main() {
+  float light = 1.0;
+  if (uShadows > 0.5 && vDiffuse > 0.0) {
+    // Four filtered taps, each a 2 x 2 comparison: a soft edge about two texels wide.
+    vec2 d = vec2(0.5 / float(textureSize(uShadowMap, 0).x));
+    float z = vShadow.z;
+    light = 0.25 * (texture(uShadowMap, vec3(vShadow.xy + vec2(-d.x, -d.y), z)) +
+                    texture(uShadowMap, vec3(vShadow.xy + vec2(d.x, -d.y), z)) +
+                    texture(uShadowMap, vec3(vShadow.xy + vec2(-d.x, d.y), z)) +
+                    texture(uShadowMap, vec3(vShadow.xy + vec2(d.x, d.y), z)));
+  }
+  float t = gl_FragCoord.y * uInvHeight;
+  float ground = mix(uContact.y, 1.0, smoothstep(0.0, uContact.x, t));
+  vec4 c = vColor * texture(uTexture, vUv);
+  vec3 shaded = c.rgb * (uAmbient + vDiffuse * light) * ground;
+  float fog = uFog.z * clamp((vDepth - uFog.x) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
+  fragColor = vec4(mix(shaded, mix(uSkyBottom, uSkyTop, t), fog), c.a);
+}
+)";
+
+const char* kShadowVertex = R"(
+uniform mat4 uViewProjection;
+void main() {
+  gl_Position = uViewProjection * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0));
+}
+)";
+
+const char* kShadowFragment = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
+// The whole view as one triangle on the far plane: it fills only what the opaque meshes left.
+const char* kSkyVertex = R"(#version 300 es
+out float vT;
+void main() {
+  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vT = corner.y;
+  gl_Position = vec4(corner * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 300 es
+precision mediump float;
+in float vT;
+uniform vec3 uBottom;
+uniform vec3 uTop;
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(mix(uBottom, uTop, vT), 1.0);
+}
+)";
+
+glm::vec3 SkyTop(const ViewPass& pass) {
+  return glm::mix(glm::vec3(pass.clearColor), glm::vec3(1.0f), pass.atmosphere.skyLift);
+}
+
+// The light's view of the slab of the camera's view between the shadow depths, from above its
+// highest casters.
+glm::mat4 LightViewProjection(const ViewPass& pass, float& texelSize) {
+  const Atmosphere& a = pass.atmosphere;
+  const glm::vec3 dir = pass.lightDirection;
+  const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(1.0f, 0.0f, 0.0f) : glm::vec3(0, 1, 0);
+  const glm::mat4 lightView = glm::lookAt(glm::vec3(0.0f), dir, up);
+  const glm::mat4 toWorld = glm::inverse(pass.viewProjection);
+  glm::vec3 lo(FLT_MAX), hi(-FLT_MAX);
+  for (const float x : {-1.0f, 1.0f})
+    for (const float y : {-1.0f, 1.0f}) {
+      const glm::vec4 n = toWorld * glm::vec4(x, y, -1.0f, 1.0f);
+      const glm::vec4 f = toWorld * glm::vec4(x, y, 1.0f, 1.0f);
+      const glm::vec3 pn = glm::vec3(n) / n.w, pf = glm::vec3(f) / f.w;
+      const float dn = glm::dot(pn - pass.eye, pass.forward);
+      const float df = glm::dot(pf - pass.eye, pass.forward);
+      for (const float depth : {a.shadowNear, a.shadowFar}) {
+        const glm::vec3 p = glm::mix(pn, pf, (depth - dn) / (df - dn));
+        const glm::vec3 q = glm::vec3(lightView * glm::vec4(p, 1.0f));
+        lo = glm::min(lo, q);
+        hi = glm::max(hi, q);
+      }
+    }
+  const glm::vec2 extent =
+      glm::ceil((glm::vec2(hi) - glm::vec2(lo)) / kFootprintStep) * kFootprintStep;
+  const glm::vec2 texel = extent / static_cast<float>(kShadowSize);
+  const glm::vec2 origin = glm::floor(glm::vec2(lo) / texel) * texel;
+  texelSize = std::max(texel.x, texel.y);
+  // The light looks down its eye space's -z: toward the light is +z.
+  const glm::mat4 projection = glm::ortho(origin.x, origin.x + extent.x, origin.y,
+                                          origin.y + extent.y, -(hi.z + kCasterReach), -lo.z);
+  return projection * lightView;
+}
+
+}  // namespace
+
+bool GlesBackend::InitLighting(ProgramCache& programs, std::string& error) {
+  lit_.id = programs.Link("lit", MeshShader(kLitVertex).c_str(), kLitFragment, error);
+  shadowProgram_ =
+      programs.Link("shadow", MeshShader(kShadowVertex).c_str(), kShadowFragment, error);
+  skyProgram_ = programs.Link("sky", kSkyVertex, kSkyFragment, error);
+  if (!lit_.id || !shadowProgram_ || !skyProgram_) return false;
+  const auto at = [this](const char* name) { return glGetUniformLocation(lit_.id, name); };
+  lit_.viewProjection = at("uViewProjection");
+  lit_.lightViewProjection = at("uLightViewProjection");
+  lit_.light = at("uLightDirection");
+  lit_.ambient = at("uAmbient");
+  lit_.uvRect = at("uUvRect");
+  lit_.eye = at("uEye");
+  lit_.forward = at("uForward");
+  lit_.fog = at("uFog");
+  lit_.contact = at("uContact");
+  lit_.skyBottom = at("uSkyBottom");
+  lit_.skyTop = at("uSkyTop");
+  lit_.invHeight = at("uInvHeight");
+  lit_.shadows = at("uShadows");
+  lit_.shadowTexel = at("uShadowTexel");
+  glUseProgram(lit_.id);
+  glUniform1i(at("uTexture"), 0);
+  glUniform1i(at("uShadowMap"), 1);
+  shadowViewProjection_ = glGetUniformLocation(shadowProgram_, "uViewProjection");
+  skyBottom_ = glGetUniformLocation(skyProgram_, "uBottom");
+  skyTop_ = glGetUniformLocation(skyProgram_, "uTop");
+
+  glGenTextures(1, &shadowMap_);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
+               GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) error = "the shadow map's framebuffer is incomplete";
+  return complete;
+}
+
+void GlesBackend::FreeLighting() {
+  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+  if (shadowMap_) glDeleteTextures(1, &shadowMap_);
+  for (const uint32_t p : {lit_.id, shadowProgram_, skyProgram_})
+    if (p) glDeleteProgram(p);
+}
+
+void GlesBackend::DrawShadowMap(const DrawList& list, const ViewPass& pass, glm::ivec2 size) {
+  shadowsDrawn_ = false;
+  if (!pass.atmosphere.shadows) return;
+  lightViewProjection_ = LightViewProjection(pass, shadowTexel_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, kShadowSize, kShadowSize);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  // Slopes facing the light at a glancing angle would otherwise shadow themselves in stripes.
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  glUseProgram(shadowProgram_);
+  glUniformMatrix4fv(shadowViewProjection_, 1, GL_FALSE, glm::value_ptr(lightViewProjection_));
+  for (uint32_t i = pass.firstItem; i < pass.firstItem + pass.itemCount; ++i) {
+    const DrawItem& item = list.items[i];
+    if (item.kind != DrawItem::Kind::Meshes) continue;
+    const MeshBatch& b = list.meshBatches[item.index];
+    if (b.blend != BlendMode::Opaque || !b.lit) continue;
+    const GpuMesh& g = MeshFor(*b.mesh);
+    BindInstances(g, b);
+    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                            static_cast<GLsizei>(b.instanceCount));
+    ++stats_.drawCalls;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, worldFbo_);
+  glViewport(0, 0, size.x, size.y);
+  shadowsDrawn_ = true;
+}
+
+void GlesBackend::UseLit(const MeshBatch& b, const ViewPass& pass, glm::ivec2 size) {
+  const Atmosphere& a = pass.atmosphere;
+  glUseProgram(lit_.id);
+  glUniformMatrix4fv(lit_.viewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
+  glUniformMatrix4fv(lit_.lightViewProjection, 1, GL_FALSE,
+                     glm::value_ptr(lightViewProjection_));
+  glUniform3fv(lit_.light, 1, glm::value_ptr(pass.lightDirection));
+  glUniform1f(lit_.ambient, pass.ambient);
+  glUniform4fv(lit_.uvRect, 1, glm::value_ptr(b.uvRect));
+  glUniform3fv(lit_.eye, 1, glm::value_ptr(pass.eye));
+  glUniform3fv(lit_.forward, 1, glm::value_ptr(pass.forward));
+  glUniform3f(lit_.fog, a.fogNear, a.fogFar, a.fogMax);
+  glUniform2f(lit_.contact, a.contactHeight, a.contactShade);
+  glUniform3fv(lit_.skyBottom, 1, glm::value_ptr(glm::vec3(pass.clearColor)));
+  glUniform3fv(lit_.skyTop, 1, glm::value_ptr(SkyTop(pass)));
+  glUniform1f(lit_.invHeight, 1.0f / static_cast<float>(std::max(size.y, 1)));
+  glUniform1f(lit_.shadows, shadowsDrawn_ ? 1.0f : 0.0f);
+  glUniform1f(lit_.shadowTexel, shadowTexel_);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void GlesBackend::DrawSky(const ViewPass& pass) {
+  if (pass.atmosphere.skyLift <= 0.0f) return;
+  glUseProgram(skyProgram_);
+  glUniform3fv(skyBottom_, 1, glm::value_ptr(glm::vec3(pass.clearColor)));
+  glUniform3fv(skyTop_, 1, glm::value_ptr(SkyTop(pass)));
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(0);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+}
+
+}  // namespace plk
