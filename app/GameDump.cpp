@@ -260,6 +260,20 @@ void AddGameFields(StateDump& dump, Scene& scene, const GameSystems& systems) {
     }
     json.EndObject();
   });
+  // The pixel size each label's text is set in on this screen.
+  dump.Add("textPixels", [&scene](JsonWriter& json) {
+    std::vector<TextLabel*> labels;
+    scene.FindObjectsOfType(labels);
+    std::set<std::string> seen;
+    json.BeginObject();
+    for (const TextLabel* label : labels) {
+      const Canvas* canvas = label->Node().GetComponentInParent<Canvas>();
+      if (!canvas || label->Text().empty() || !seen.insert(label->Node().Name()).second) continue;
+      json.Key(label->Node().Name());
+      json.Int(label->PixelSize(canvas->ScaleFactor()));
+    }
+    json.EndObject();
+  });
   const AudioSystem* audio = systems.audio;
   dump.Add("soundsPlayed", [audio](JsonWriter& json) {
     json.BeginObject();

@@ -12,7 +12,8 @@
 //   BM_RenderedFrame  a drawn frame (logic, physics and drawing) at 540 x 1170 and 1080 x 2340
 //                     through the GLES back end offscreen against a raw clear plus one
 //                     full-screen textured quad issued straight to GL in the same context
-//                     (RawQuadFrame), interleaved (goal <= 2.5).
+//                     (RawQuadFrame), interleaved (goal <= 2.5); multisampled, as a window is
+//                     where the display offers it, and with the post pass (post_pass:1) beside.
 // Times are medians of per-frame samples; only frames without a scene load count in play.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -282,9 +283,10 @@ void BM_SceneReload(benchmark::State& state) {
 
 void BM_RenderedFrame(benchmark::State& state) {
   std::string error;
-  std::unique_ptr<GlesBackend> backend = GlesBackend::CreateOffscreen(error);
-  if (!backend) {
-    state.SkipWithError(("no offscreen OpenGL ES: " + error).c_str());
+  const auto smoothing = static_cast<GlesBackend::Smoothing>(state.range(2));
+  std::unique_ptr<GlesBackend> backend = GlesBackend::CreateOffscreen(error, smoothing);
+  if (!backend || backend->GetSmoothing() != smoothing) {
+    state.SkipWithError(("no offscreen OpenGL ES smoothing so: " + error).c_str());
     return;
   }
   GlesBackend* gl = backend.get();
@@ -318,7 +320,9 @@ void BM_RenderedFrame(benchmark::State& state) {
   state.counters["frame_median_ms"] = ours * 1e3;
   state.counters["ratio"] = f > 0.0 ? ours / f : 0.0;
   state.counters["draw_calls"] = gl->Stats().drawCalls;
-  std::printf("drawn frame %dx%d: ratio=%.2f\n", size.x, size.y, f > 0.0 ? ours / f : 0.0);
+  std::printf("drawn frame %dx%d, %s: ratio=%.2f\n", size.x, size.y,
+              smoothing == GlesBackend::Smoothing::Multisample ? "multisampled" : "post pass",
+              f > 0.0 ? ours / f : 0.0);
 }
 
 BENCHMARK(BM_PlayFrame)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
@@ -326,8 +330,11 @@ BENCHMARK(BM_BotPlanning)->UseManualTime()->Iterations(20000)->Unit(benchmark::k
 BENCHMARK(BM_SceneReload)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderedFrame)
     ->UseManualTime()
-    ->Args({540, 1170})
-    ->Args({1080, 2340})
+    ->ArgNames({"w", "h", "post_pass"})
+    ->Args({540, 1170, 0})
+    ->Args({1080, 2340, 0})
+    ->Args({540, 1170, 1})
+    ->Args({1080, 2340, 1})
     ->Iterations(300)
     ->Unit(benchmark::kMillisecond);
 

@@ -22,9 +22,12 @@ target_link_options(plinkora PRIVATE
 # What the page's file system holds, each SOURCE@PATH: PATH is where the game reads it. Every font
 # among them is cut down to the glyphs the game can draw (web/subset-font.py) before it is packed.
 set(_dejavu /usr/share/fonts/truetype/dejavu)
+set(_display /usr/share/fonts/opentype/league-spartan)
 set(PLK_WEB_PACKED
   ${_dejavu}/DejaVuSans.ttf@${_dejavu}/DejaVuSans.ttf
-  ${_dejavu}/DejaVuSans-Bold.ttf@${_dejavu}/DejaVuSans-Bold.ttf)
+  ${_dejavu}/DejaVuSans-Bold.ttf@${_dejavu}/DejaVuSans-Bold.ttf
+  ${_display}/LeagueSpartan-Medium.otf@${_display}/LeagueSpartan-Medium.otf
+  ${_display}/LeagueSpartan-Bold.otf@${_display}/LeagueSpartan-Bold.otf)
 file(GLOB_RECURSE _texts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/game/*.cpp ${PROJECT_SOURCE_DIR}/game/*.h
   ${PROJECT_SOURCE_DIR}/platform/*.cpp ${PROJECT_SOURCE_DIR}/platform/*.h
   ${PROJECT_SOURCE_DIR}/app/*.cpp ${PROJECT_SOURCE_DIR}/app/*.h)

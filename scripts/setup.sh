@@ -10,7 +10,7 @@ packages=(
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev
   libnotify-dev xdg-utils
-  fonts-dejavu-core xvfb xauth valgrind
+  fonts-dejavu-core fonts-league-spartan xvfb xauth valgrind
 )
 
 missing=()

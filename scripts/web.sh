@@ -45,7 +45,7 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 install_packages() {
   local packages=(emscripten nodejs node-acorn binaryen dpkg-dev tcl cmake ninja-build pkg-config
-    python3 fonts-dejavu-core fonttools chromium)
+    python3 fonts-dejavu-core fonts-league-spartan fonttools chromium)
   local missing=()
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -208,7 +208,7 @@ MenuRefs BuildMenu(Scene& scene, const RunUiRefs& run) {
   // --- Side panels: over the menu, each closed by its own control ---
   SceneNode& credits = AddModal(scene, root, "CreditsPanel", "CREDITS",
                                 "Plinkora, a one-touch arcade game.\n\nPictures and sounds are "
-                                "made by the game's own code.\nText set in DejaVu Sans.");
+                                "made by the game's own code.\nText set in League Spartan and DejaVu Sans.");
   refs.creditsPanel = &credits;
   menu->creditsPanel = &credits;
   Handle<SceneNode> creditsHandle = &credits;

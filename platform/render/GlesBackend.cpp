@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <cstdio>
@@ -116,27 +117,36 @@ void Stream(GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
 
 }  // namespace
 
+namespace {
+
+std::unique_ptr<GlesBackend> Failed(std::string& error, const char* why) {
+  error = why;
+  return nullptr;
+}
+
+}  // namespace
+
 std::unique_ptr<GlesBackend> GlesBackend::Create(Target target, std::string& error,
                                                  std::unique_ptr<EglContext> context,
                                                  const std::filesystem::path& programFolder) {
   std::unique_ptr<GlesBackend> b(new GlesBackend());
   b->context_ = std::move(context);
-  if (b->context_ && !b->context_->MakeCurrent()) {
-    error = "cannot make the OpenGL ES context current";
-    return nullptr;
-  }
-  if (!b->Init(target, programFolder, error)) return nullptr;
+  if (b->context_ && !b->context_->MakeCurrent())
+    return Failed(error, "cannot make the OpenGL ES context current");
+  if (!b->Init(target, Smoothing::Multisample, programFolder, error)) return nullptr;
   return b;
 }
 
-std::unique_ptr<GlesBackend> GlesBackend::CreateOffscreen(std::string& error) {
-  std::unique_ptr<EglContext> ctx = EglContext::CreateOffscreen(error);
-  if (!ctx) return nullptr;
-  return Create(Target::Offscreen, error, std::move(ctx));
+std::unique_ptr<GlesBackend> GlesBackend::CreateOffscreen(std::string& error, Smoothing smoothing) {
+  std::unique_ptr<GlesBackend> b(new GlesBackend());
+  b->context_ = EglContext::CreateOffscreen(error);
+  if (!b->context_) return nullptr;
+  if (!b->Init(Target::Offscreen, smoothing, {}, error)) return nullptr;
+  return b;
 }
 
-bool GlesBackend::Init(Target target, const std::filesystem::path& programFolder,
-                       std::string& error) {
+bool GlesBackend::Init(Target target, Smoothing smoothing,
+                       const std::filesystem::path& programFolder, std::string& error) {
   target_ = target;
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   int major = 0;
@@ -145,15 +155,27 @@ bool GlesBackend::Init(Target target, const std::filesystem::path& programFolder
             (version ? version : "nothing");
     return false;
   }
+  // A window is multisampled or not as its context was made; offscreen, the framebuffers made here
+  // take the samples the driver allows.
+  GLint samples = 0;
+  if (target == Target::Window) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetIntegerv(GL_SAMPLES, &samples);
+  } else if (smoothing == Smoothing::Multisample) {
+    glGetIntegerv(GL_MAX_SAMPLES, &samples);
+  }
+  smoothing_ = samples >= 2 ? Smoothing::Multisample : Smoothing::PostPass;
   ProgramCache programs(programFolder);
   program_.id = programs.Link("scene", MeshShader(kVertex).c_str(), kFragment, error);
-  smoothProgram_ = programs.Link("smooth", kSmoothVertex, kSmoothFragment, error);
-  if (!program_.id || !smoothProgram_ || !InitLighting(programs, error)) return false;
-  glUseProgram(smoothProgram_);
-  glUniform1i(glGetUniformLocation(smoothProgram_, "uFrame"), 0);
-  glUniform1f(glGetUniformLocation(smoothProgram_, "uContrast"), kEdgeContrast);
-  smoothTexel_ = glGetUniformLocation(smoothProgram_, "uTexel");
-  glGenTextures(1, &worldFrame_);
+  if (!program_.id || !InitLighting(programs, error)) return false;
+  if (smoothing_ == Smoothing::PostPass) {
+    smoothProgram_ = programs.Link("smooth", kSmoothVertex, kSmoothFragment, error);
+    if (!smoothProgram_) return false;
+    glUseProgram(smoothProgram_);
+    glUniform1i(glGetUniformLocation(smoothProgram_, "uFrame"), 0);
+    glUniform1f(glGetUniformLocation(smoothProgram_, "uContrast"), kEdgeContrast);
+    smoothTexel_ = glGetUniformLocation(smoothProgram_, "uTexel");
+  }
   program_.viewProjection = glGetUniformLocation(program_.id, "uViewProjection");
   program_.overlay = glGetUniformLocation(program_.id, "uOverlay");
   program_.uvRect = glGetUniformLocation(program_.id, "uUvRect");
@@ -217,50 +239,82 @@ GlesBackend::~GlesBackend() {
   if (worldDepth_) glDeleteRenderbuffers(1, &worldDepth_);
   if (fbo_) glDeleteFramebuffers(1, &fbo_);
   if (colorRb_) glDeleteRenderbuffers(1, &colorRb_);
-  if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
   if (worldFrame_) glDeleteTextures(1, &worldFrame_);
+  if (sampledFbo_) glDeleteFramebuffers(1, &sampledFbo_);
+  if (sampledColor_) glDeleteRenderbuffers(1, &sampledColor_);
+  if (sampledDepth_) glDeleteRenderbuffers(1, &sampledDepth_);
   if (smoothProgram_) glDeleteProgram(smoothProgram_);
   if (program_.id) glDeleteProgram(program_.id);
   FreeLighting();
 }
 
+namespace {
+
+// Gives `buffer` storage of `format` at `size`, multisampled when `samples` is above 1, and
+// attaches it to the bound framebuffer.
+void Attach(GLuint buffer, GLenum attachment, GLenum format, int samples, glm::ivec2 size) {
+  glBindRenderbuffer(GL_RENDERBUFFER, buffer);
+  if (samples > 1)
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, size.x, size.y);
+  else
+    glRenderbufferStorage(GL_RENDERBUFFER, format, size.x, size.y);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, buffer);
+}
+
+}  // namespace
+
 void GlesBackend::EnsureTargets(glm::ivec2 size) {
-  if (!worldFbo_) {
-    glGenFramebuffers(1, &worldFbo_);
-    if (target_ == Target::Window) {
-      glGenRenderbuffers(1, &worldDepth_);
-    } else {
-      glGenFramebuffers(1, &fbo_);
-      glGenRenderbuffers(1, &colorRb_);
-      glGenRenderbuffers(1, &depthRb_);
-    }
-  }
   if (size == targetSize_) return;
   targetSize_ = size;
+  const bool offscreen = target_ == Target::Offscreen;
+  if (offscreen && !fbo_) {
+    glGenFramebuffers(1, &fbo_);
+    glGenRenderbuffers(1, &colorRb_);
+  }
+  if (smoothing_ == Smoothing::Multisample) {
+    // A window draws into its own multisampled back buffer and needs nothing of ours.
+    if (!offscreen) return;
+    if (!sampledFbo_) {
+      glGenFramebuffers(1, &sampledFbo_);
+      glGenRenderbuffers(1, &sampledColor_);
+      glGenRenderbuffers(1, &sampledDepth_);
+    }
+    GLint samples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &samples);
+    samples = std::min(samples, kSamples);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    Attach(colorRb_, GL_COLOR_ATTACHMENT0, GL_RGBA8, 1, size);
+    glBindFramebuffer(GL_FRAMEBUFFER, sampledFbo_);
+    Attach(sampledColor_, GL_COLOR_ATTACHMENT0, GL_RGBA8, samples, size);
+    Attach(sampledDepth_, GL_DEPTH_ATTACHMENT, GL_DEPTH_COMPONENT24, samples, size);
+    return;
+  }
+  if (!worldFbo_) {
+    glGenFramebuffers(1, &worldFbo_);
+    glGenTextures(1, &worldFrame_);
+    glGenRenderbuffers(1, &worldDepth_);
+  }
   glBindTexture(GL_TEXTURE_2D, worldFrame_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  // Offscreen, the world and the frame share one depth buffer, so what is drawn after the
-  // smoothing meets the world's depths as it would in a single target.
-  uint32_t depth = depthRb_;
-  if (target_ == Target::Window) {
-    depth = worldDepth_;
-  } else {
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
-  }
-  glBindRenderbuffer(GL_RENDERBUFFER, depth);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
-  if (target_ == Target::Offscreen)
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
   glBindFramebuffer(GL_FRAMEBUFFER, worldFbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, worldFrame_, 0);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+  Attach(worldDepth_, GL_DEPTH_ATTACHMENT, GL_DEPTH_COMPONENT24, 1, size);
+  // Offscreen, the world and the frame share one depth buffer, so what is drawn after the
+  // smoothing meets the world's depths as it would in a single target.
+  if (offscreen) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    Attach(colorRb_, GL_COLOR_ATTACHMENT0, GL_RGBA8, 1, size);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, worldDepth_);
+  }
+}
+
+uint32_t GlesBackend::DrawTarget() const {
+  if (smoothing_ == Smoothing::PostPass) return worldFbo_;
+  return target_ == Target::Window ? 0 : sampledFbo_;
 }
 
 void GlesBackend::BindFrameTarget() {
@@ -440,13 +494,14 @@ void GlesBackend::DrawQuads(const QuadBatch& b, const ViewPass& pass) {
 void GlesBackend::Render(const DrawList& list, glm::ivec2 size) {
   if (context_) context_->MakeCurrent();
   EnsureTargets(size);
-  glBindFramebuffer(GL_FRAMEBUFFER, worldFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, DrawTarget());
   glViewport(0, 0, size.x, size.y);
   glFrontFace(GL_CW);  // the view mirrors z, so outward faces wind clockwise on screen
   glCullFace(GL_BACK);
   glDepthFunc(GL_LEQUAL);
   stats_.drawCalls = 0;
-  bool smoothed = false;
+  // Multisampled, nothing is left to smooth.
+  bool smoothed = smoothing_ == Smoothing::Multisample;
 
   Stream(instanceBuffer_, instanceCapacity_, list.instances.data(),
          list.instances.size() * sizeof(MeshInstance));
@@ -488,6 +543,12 @@ void GlesBackend::Render(const DrawList& list, glm::ivec2 size) {
     if (!skyDrawn) DrawSky(pass);
   }
   if (!smoothed) SmoothEdges(size);
+  if (smoothing_ == Smoothing::Multisample && target_ == Target::Offscreen) {
+    // The samples resolved into the frame read back, as a window's are when it is shown.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sampledFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
   glBindVertexArray(0);
   lastSize_ = size;
   drewFrame_ = true;

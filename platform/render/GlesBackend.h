@@ -20,14 +20,22 @@ class Texture;
 // Draws frames with OpenGL ES 3.0: instanced meshes with one directional light and its shadow
 // map, fog toward a gradient sky (see Atmosphere), textured triangles for sprites and the UI. Meshes and textures are uploaded on first use; a texture again
 // only when its version changes. GPU copies of resources whose last owner is gone are freed
-// every few hundred frames. Frames are drawn one sample a pixel and the world's edges smoothed
-// before the UI is drawn over it.
+// every few hundred frames. Edges are smoothed the cheaper way the context allows: drawn with
+// several samples a pixel straight into the frame where it offers them (a multisampled window, as
+// phones' tiled GPUs give for little), else one sample a pixel into a texture whose world edges a
+// full-screen pass smooths before the UI is drawn over it.
 class GlesBackend final : public RenderBackend {
  public:
   enum class Target : uint8_t {
     Window,     // the current context's default framebuffer (an SDL window's back buffer)
     Offscreen,  // a framebuffer object of the frame's size
   };
+  enum class Smoothing : uint8_t {
+    Multisample,  // several samples a pixel, resolved as the frame is shown or captured
+    PostPass,     // one sample a pixel, the world's edges smoothed by a full-screen pass
+  };
+  // Samples a pixel asked for where multisampling is used.
+  static constexpr int kSamples = 4;
 
   // Needs a current GLES 3.0 context, or `context`, which it then owns and keeps current.
   // Null with a one-line reason when the context is unusable. A `programFolder` keeps the linked
@@ -35,8 +43,10 @@ class GlesBackend final : public RenderBackend {
   static std::unique_ptr<GlesBackend> Create(Target target, std::string& error,
                                              std::unique_ptr<EglContext> context = nullptr,
                                              const std::filesystem::path& programFolder = {});
-  // Its own EGL context, drawing offscreen: headless screenshots and benchmarks.
-  static std::unique_ptr<GlesBackend> CreateOffscreen(std::string& error);
+  // Its own EGL context, drawing offscreen: headless screenshots and benchmarks. Multisampled
+  // unless `smoothing` asks for the post pass or the context offers too few samples.
+  static std::unique_ptr<GlesBackend> CreateOffscreen(
+      std::string& error, Smoothing smoothing = Smoothing::Multisample);
   ~GlesBackend() override;
 
   bool NeedsGeometry() const override { return true; }
@@ -44,6 +54,7 @@ class GlesBackend final : public RenderBackend {
   bool Capture(RgbImage& out, std::string& error) override;
   void Finish() override;
   const RenderStats& Stats() const override { return stats_; }
+  Smoothing GetSmoothing() const { return smoothing_; }
 
  private:
   struct GpuMesh {
@@ -70,9 +81,12 @@ class GlesBackend final : public RenderBackend {
   };
 
   GlesBackend() = default;
-  bool Init(Target target, const std::filesystem::path& programFolder, std::string& error);
-  // Sizes the world's texture and depth, and the offscreen frame, to `size`.
+  bool Init(Target target, Smoothing smoothing, const std::filesystem::path& programFolder,
+            std::string& error);
+  // Sizes the buffers drawn into, and the offscreen frame, to `size`.
   void EnsureTargets(glm::ivec2 size);
+  // The framebuffer a frame's passes draw into.
+  uint32_t DrawTarget() const;
   // Binds the frame shown or captured (the window's back buffer or the offscreen framebuffer).
   void BindFrameTarget();
   // Draws the world's texture onto the frame with its edges smoothed.
@@ -87,7 +101,7 @@ class GlesBackend final : public RenderBackend {
   bool InitLighting(ProgramCache& programs, std::string& error);
   void FreeLighting();
   // The pass's opaque lit meshes into the shadow map, seen from the light; leaves the world's
-  // framebuffer bound.
+  // framebuffer bound (DrawTarget).
   void DrawShadowMap(const DrawList& list, const ViewPass& pass, glm::ivec2 size);
   // The gradient behind the world, where the opaque meshes left the background.
   void DrawSky(const ViewPass& pass);
@@ -97,6 +111,7 @@ class GlesBackend final : public RenderBackend {
 
   std::unique_ptr<EglContext> context_;
   Target target_ = Target::Window;
+  Smoothing smoothing_ = Smoothing::PostPass;
   Program program_;  // unlit meshes and quads
   LitProgram lit_;
   uint32_t shadowProgram_ = 0;  // depth only, from the light
@@ -110,14 +125,16 @@ class GlesBackend final : public RenderBackend {
   uint32_t instanceBuffer_ = 0, quadBuffer_ = 0, quadVao_ = 0;
   size_t instanceCapacity_ = 0, quadCapacity_ = 0;
   uint32_t white_ = 0;
-  uint32_t fbo_ = 0, colorRb_ = 0, depthRb_ = 0;  // offscreen: the frame drawn
+  uint32_t fbo_ = 0, colorRb_ = 0;  // offscreen: the frame drawn
+  // Offscreen and multisampled: the frame drawn, resolved into fbo_ after its last pass.
+  uint32_t sampledFbo_ = 0, sampledColor_ = 0, sampledDepth_ = 0;
   uint32_t smoothProgram_ = 0;                    // draws the world's texture with smoothed edges
   int32_t smoothTexel_ = -1;                      // its uniform: one pixel in texture units
   // The world is drawn into a texture the smoothing reads, not copied out of the frame: a
   // software driver's first copy builds a blit pipeline that costs more than the whole pass.
   uint32_t worldFbo_ = 0;
   uint32_t worldFrame_ = 0;  // the world as drawn, for the smoothing to read
-  uint32_t worldDepth_ = 0;  // window: the world's depth (offscreen shares depthRb_)
+  uint32_t worldDepth_ = 0;  // the world's depth (offscreen, the frame's too)
   glm::ivec2 targetSize_{0, 0};
   glm::ivec2 lastSize_{0, 0};
   bool drewFrame_ = false;

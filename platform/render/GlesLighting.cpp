@@ -251,7 +251,7 @@ void GlesBackend::DrawShadowMap(const DrawList& list, const ViewPass& pass, glm:
     ++stats_.drawCalls;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
-  glBindFramebuffer(GL_FRAMEBUFFER, worldFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, DrawTarget());
   glViewport(0, 0, size.x, size.y);
   shadowsDrawn_ = true;
 }

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/render/GlesBackend.h"
+
 namespace plk {
 
 // Without a display server SDL falls back to drawing offscreen, and the game would run unseen until
@@ -36,22 +38,26 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowDesc& desc, std::string
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  // One sample a pixel: the renderer smooths edges itself, at a fraction of the memory that a
-  // multisampled colour and depth buffer takes (all of it in ordinary memory on a software driver).
+  // Several samples a pixel where the display offers them: the renderer then smooths edges as it
+  // draws, with no pass of its own (see GlesBackend). Where no such window can be had, one sample.
   const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  w->window_ = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                desc.width, desc.height, flags);
+  for (const int samples : {GlesBackend::kSamples, 0}) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    w->window_ = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, desc.width, desc.height, flags);
+    if (!w->window_) continue;
+    w->context_ = SDL_GL_CreateContext(w->window_);
+    if (w->context_) break;
+    SDL_DestroyWindow(w->window_);
+    w->window_ = nullptr;
+  }
   if (!w->window_) {
     error = std::string("cannot open a window with OpenGL ES 3.0: ") + SDL_GetError();
     return nullptr;
   }
   // Made windowed first, so full screen has a windowed place to come back to.
   if (desc.fullscreen) w->SetFullscreen(true);
-  w->context_ = SDL_GL_CreateContext(w->window_);
-  if (!w->context_) {
-    error = std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError();
-    return nullptr;
-  }
   if (SDL_GL_MakeCurrent(w->window_, static_cast<SDL_GLContext>(w->context_)) != 0) {
     error = std::string("cannot make the OpenGL ES context current: ") + SDL_GetError();
     return nullptr;

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/services/LocalClock.h"
+#include "platform/store/SqliteFile.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/WebStorage.h"
 #endif
@@ -46,14 +47,42 @@ ServicesDb::ServicesDb(const std::filesystem::path& dataDir) {
   std::filesystem::create_directories(dataDir, ec);
   path_ = dataDir / kFileName;
   std::string why = ec.message();
-  if (!ec && OpenFile(why)) return;
+  FileHealth health = ec ? FileHealth::Unavailable : Open(why);
+  if (health == FileHealth::Ok) return;
   Close();
+  // A damaged file would lose every score at every exit, launch after launch: it goes aside and
+  // a fresh one starts, as the progress store does.
+  if (health == FileHealth::Damaged) {
+    const std::string damage = why;
+    const std::filesystem::path aside = MoveSqliteFileAside(path_, why);
+    health = aside.empty() ? FileHealth::Unavailable : Open(why);
+    if (health == FileHealth::Ok) {
+      std::fprintf(stderr,
+                   "plinkora: services store '%s' was damaged (%s); moved it to '%s' and started "
+                   "a fresh one\n",
+                   path_.c_str(), damage.c_str(), aside.c_str());
+      return;
+    }
+    Close();
+    why = aside.empty() ? "damaged (" + damage + ") and could not be moved aside (" + why + ")"
+                        : "damaged (" + damage + "), moved to '" + aside.string() +
+                              "', and a fresh one could not be started (" + why + ")";
+  }
   std::fprintf(stderr,
                "plinkora: services store '%s' cannot be used (%s); the leaderboard and scheduled "
                "notifications are kept in memory only\n",
                path_.c_str(), why.c_str());
   path_.clear();
   OpenMemory();
+}
+
+FileHealth ServicesDb::Open(std::string& why) {
+  std::error_code ec;
+  if (std::filesystem::exists(path_, ec)) {
+    const FileHealth check = CheckSqliteFile(path_, kBusyTimeoutMs, why);
+    if (check != FileHealth::Ok) return check;
+  }
+  return OpenFile(why) ? FileHealth::Ok : FileHealth::Unavailable;
 }
 
 ServicesDb::~ServicesDb() { Close(); }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/SceneSystem.h"
+#include "platform/store/SqliteFile.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -17,8 +18,10 @@ namespace plk {
 // WAL journal, synchronous=NORMAL, and every write its own transaction, as the progress store.
 // Statements are prepared once and bound with parameters only.
 //
-// Opening never fails: a folder that cannot be written or a file that is not a usable database
-// gives a database in memory, with one line on stderr, and the services work on for this run.
+// Opening never fails: a damaged file (not a database, or one failing its integrity check) is
+// moved aside and a fresh one started; a folder that cannot be written or a file held by another
+// program gives a database in memory, and the services work on for this run. Each case prints one
+// line on stderr.
 //
 // It is a SceneSystem so the scene owns it alongside the services that use it.
 class ServicesDb final : public SceneSystem {
@@ -54,6 +57,8 @@ class ServicesDb final : public SceneSystem {
   sqlite3* Handle() const { return db_; }
 
  private:
+  // Checks a file found on disk, then opens it.
+  FileHealth Open(std::string& why);
   // Opens the file with its journal settings and schema; false with `why` set.
   bool OpenFile(std::string& why);
   void OpenMemory();

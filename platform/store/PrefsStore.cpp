@@ -10,12 +10,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <system_error>
 #include <utility>
 
 #include "platform/store/SaturatingMath.h"
+#include "platform/store/SqliteFile.h"
 #include "platform/store/SqliteMemory.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/WebStorage.h"
@@ -57,41 +57,7 @@ bool FolderWritable(const fs::path& dir, std::string& why) {
   return true;
 }
 
-bool IsLockError(int rc) {
-  const int primary = rc & 0xff;
-  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
-}
-
-// Runs a statement that yields one text row; the result of its first step.
-int QueryText(sqlite3* db, const char* sql, std::string& out) {
-  sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-  if (rc != SQLITE_OK) return rc;
-  rc = sqlite3_step(stmt);
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-  out = rc == SQLITE_ROW && text ? text : "";
-  sqlite3_finalize(stmt);
-  return rc;
-}
-
 }  // namespace
-
-// The integrity check runs on a read-only connection that neither checkpoints nor deletes the log
-// when it closes, so a damaged store is moved aside exactly as it was found.
-PrefsStore::OpenResult PrefsStore::CheckFile(const fs::path& file, std::string& why) {
-  sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  std::string verdict;
-  if (rc == SQLITE_OK) {
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_busy_timeout(db, kOpenWaitMs);
-    rc = QueryText(db, "PRAGMA integrity_check;", verdict);
-  }
-  why = rc == SQLITE_ROW ? verdict : db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-  sqlite3_close(db);
-  if (rc == SQLITE_ROW) return verdict == "ok" ? OpenResult::Ok : OpenResult::Damaged;
-  return IsLockError(rc) ? OpenResult::Unavailable : OpenResult::Damaged;
-}
 
 PrefsStore::PrefsStore() = default;
 
@@ -108,10 +74,10 @@ PrefsStore::PrefsStore(const fs::path& dataDir) {
   }
 
   path_ = dataDir / kFileName;
-  const OpenResult first = OpenFile(why);
-  if (first == OpenResult::Ok) return;
+  const FileHealth first = OpenFile(why);
+  if (first == FileHealth::Ok) return;
   CloseFile();
-  if (first == OpenResult::Unavailable) {
+  if (first == FileHealth::Unavailable) {
     Notice("progress store '" + path_.string() + "' cannot be used (" + why +
            "); progress is kept in memory only and will be lost at exit");
     path_.clear();
@@ -119,14 +85,14 @@ PrefsStore::PrefsStore(const fs::path& dataDir) {
   }
 
   const std::string damage = why;
-  const fs::path aside = MoveAside(why);
+  const fs::path aside = MoveSqliteFileAside(path_, why);
   if (aside.empty()) {
     Notice("progress store '" + path_.string() + "' is damaged (" + damage +
            ") and could not be moved aside (" + why + "); progress is kept in memory only");
     path_.clear();
     return;
   }
-  if (OpenFile(why) != OpenResult::Ok) {
+  if (OpenFile(why) != FileHealth::Ok) {
     CloseFile();
     Notice("progress store '" + path_.string() + "' was damaged (" + damage + "), moved to '" +
            aside.string() + "', and a fresh one could not be started (" + why +
@@ -148,17 +114,17 @@ PrefsStore::~PrefsStore() {
   CloseFile();
 }
 
-PrefsStore::OpenResult PrefsStore::OpenFile(std::string& why) {
+FileHealth PrefsStore::OpenFile(std::string& why) {
   std::error_code ec;
   const bool existed = fs::exists(path_, ec);
   if (existed) {
-    const OpenResult check = CheckFile(path_, why);
-    if (check != OpenResult::Ok) return check;
+    const FileHealth check = CheckSqliteFile(path_, kOpenWaitMs, why);
+    if (check != FileHealth::Ok) return check;
   }
   const auto fail = [&](int rc) {
     why = db_ && sqlite3_errcode(db_) == rc ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-    if (IsLockError(rc) || !existed) return OpenResult::Unavailable;
-    return OpenResult::Damaged;
+    if (IsSqliteLockError(rc) || !existed) return FileHealth::Unavailable;
+    return FileHealth::Damaged;
   };
 
   int rc =
@@ -166,18 +132,18 @@ PrefsStore::OpenResult PrefsStore::OpenFile(std::string& why) {
   if (rc != SQLITE_OK) return fail(rc);
   if (sqlite3_db_readonly(db_, "main") == 1) {
     why = "the file is read-only";
-    return OpenResult::Unavailable;
+    return FileHealth::Unavailable;
   }
   sqlite3_busy_timeout(db_, kOpenWaitMs);
 
   // WAL with synchronous=NORMAL: a commit is a write() into the log, which the kernel keeps even if
   // the process is killed the next instant; only a power cut can lose the latest commits.
   std::string journal;
-  rc = QueryText(db_, "PRAGMA journal_mode=WAL;", journal);
+  rc = QuerySqliteText(db_, "PRAGMA journal_mode=WAL;", journal);
   if (rc != SQLITE_ROW) return fail(rc);
   if (journal != "wal") {
     why = "the WAL journal cannot be enabled";
-    return OpenResult::Unavailable;
+    return FileHealth::Unavailable;
   }
 #ifdef __EMSCRIPTEN__
   // The browser keeps the file only once it has been copied to IndexedDB.
@@ -194,7 +160,7 @@ PrefsStore::OpenResult PrefsStore::OpenFile(std::string& why) {
       !Prepare(commit_, "COMMIT;") || !Prepare(rollback_, "ROLLBACK;") || !LoadEntries())
     return fail(sqlite3_errcode(db_));
   sqlite3_busy_timeout(db_, kWriteWaitMs);
-  return OpenResult::Ok;
+  return FileHealth::Ok;
 }
 
 bool PrefsStore::Prepare(sqlite3_stmt*& stmt, const char* sql) {
@@ -238,25 +204,6 @@ void PrefsStore::CloseFile() {
   }
   if (db_) sqlite3_close(db_);
   db_ = nullptr;
-}
-
-fs::path PrefsStore::MoveAside(std::string& why) {
-  const std::string base = path_.string() + ".corrupt-" + std::to_string(std::time(nullptr));
-  std::error_code ec;
-  fs::path aside = base;
-  for (int n = 2; fs::exists(aside, ec); ++n) aside = base + "-" + std::to_string(n);
-
-  fs::rename(path_, aside, ec);
-  if (ec) {
-    why = ec.message();
-    return {};
-  }
-  // A log left beside a fresh file would be replayed into it, so the log goes with its database;
-  // the shared-memory index is rebuilt from the log and can simply go.
-  const fs::path wal = path_.string() + "-wal";
-  if (fs::exists(wal, ec)) fs::rename(wal, aside.string() + "-wal", ec);
-  fs::remove(path_.string() + "-shm", ec);
-  return aside;
 }
 
 uint64_t PrefsStore::NextLayout() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine/SceneSystem.h"
+#include "platform/store/SqliteFile.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -144,16 +145,10 @@ class PrefsStore final : public SceneSystem {
   void LateUpdate() override;
 
  private:
-  enum class OpenResult : uint8_t { Ok, Damaged, Unavailable };
-
-  static OpenResult CheckFile(const std::filesystem::path& file, std::string& why);
-  OpenResult OpenFile(std::string& why);
+  FileHealth OpenFile(std::string& why);
   bool Prepare(sqlite3_stmt*& stmt, const char* sql);
   bool LoadEntries();
   void CloseFile();
-  // Renames the damaged file (and its WAL) to prefs.sqlite3.corrupt-<unix time>; the new name, or
-  // empty when it could not be moved.
-  std::filesystem::path MoveAside(std::string& why);
   bool Run(sqlite3_stmt* stmt);
   // Writes `key` as memory holds it (a missing key is deleted from the file).
   bool WriteKey(std::string_view key);

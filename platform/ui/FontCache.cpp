@@ -1,10 +1,38 @@
 #include "platform/ui/FontCache.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include <SDL_ttf.h>
 
 namespace plk {
+namespace {
+
+// The next code point of UTF-8 `text` from `at`, which it moves past it; a broken sequence reads
+// as U+FFFD, which the display face lacks, so such text goes to the fallback.
+uint32_t NextCodePoint(std::string_view text, size_t& at) {
+  const auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
+  const uint8_t lead = byte(at++);
+  if (lead < 0x80) return lead;
+  const int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+  if (more < 0 || at + more > text.size()) return 0xFFFD;
+  uint32_t cp = lead & (0x3F >> more);
+  for (int i = 0; i < more; ++i) {
+    if ((byte(at) & 0xC0) != 0x80) return 0xFFFD;
+    cp = (cp << 6) | (byte(at++) & 0x3F);
+  }
+  return cp;
+}
+
+bool HasEveryGlyph(TTF_Font* font, std::string_view text) {
+  for (size_t at = 0; at < text.size();) {
+    const uint32_t cp = NextCodePoint(text, at);
+    if (cp != '\n' && !TTF_GlyphIsProvided32(font, cp)) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 FontCache& FontCache::Shared() {
   static FontCache cache;
@@ -12,22 +40,36 @@ FontCache& FontCache::Shared() {
 }
 
 FontCache::~FontCache() {
-  for (Entry& e : fonts_)
-    if (e.font) TTF_CloseFont(e.font);
+  CloseAll();
   if (initialised_) TTF_Quit();
 }
 
-void FontCache::SetDirectory(std::string directory) {
-  directory_ = std::move(directory);
+void FontCache::CloseAll() {
   for (Entry& e : fonts_)
     if (e.font) TTF_CloseFont(e.font);
   fonts_.clear();
   reported_ = false;
 }
 
-TTF_Font* FontCache::Get(FontStyle style, int pixelSize) {
+void FontCache::SetDirectory(std::string directory) {
+  directory_ = std::move(directory);
+  CloseAll();
+}
+
+void FontCache::SetDisplayDirectory(std::string directory) {
+  displayDirectory_ = std::move(directory);
+  CloseAll();
+}
+
+TTF_Font* FontCache::For(std::string_view text, FontStyle style, int pixelSize) {
+  if (TTF_Font* display = Get(true, style, pixelSize); display && HasEveryGlyph(display, text))
+    return display;
+  return Get(false, style, pixelSize);
+}
+
+TTF_Font* FontCache::Get(bool display, FontStyle style, int pixelSize) {
   for (const Entry& e : fonts_)
-    if (e.style == style && e.size == pixelSize) return e.font;
+    if (e.display == display && e.style == style && e.size == pixelSize) return e.font;
   if (!initialised_) {
     if (TTF_Init() != 0) {
       lastError_ = std::string("cannot start SDL_ttf: ") + TTF_GetError();
@@ -37,8 +79,11 @@ TTF_Font* FontCache::Get(FontStyle style, int pixelSize) {
     }
     initialised_ = true;
   }
+  // The display face's medium weight for plain text: its regular is thin on the dusky course.
+  const bool bold = style == FontStyle::Bold;
   const std::string path =
-      directory_ + (style == FontStyle::Bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
+      display ? displayDirectory_ + (bold ? "/LeagueSpartan-Bold.otf" : "/LeagueSpartan-Medium.otf")
+              : directory_ + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
   TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
   if (!font) {
     lastError_ = "cannot open font " + path + ": " + TTF_GetError();
@@ -46,7 +91,7 @@ TTF_Font* FontCache::Get(FontStyle style, int pixelSize) {
     reported_ = true;
   }
   // A failure is remembered too, so a missing file is not retried every frame.
-  fonts_.push_back({style, pixelSize, font});
+  fonts_.push_back({display, style, pixelSize, font});
   return font;
 }
 

@@ -37,7 +37,7 @@ struct TextLook {
 
 // The look in white as SDL_ttf blends it, ARGB8888; null when it cannot be rendered.
 SDL_Surface* RenderText(const TextLook& look) {
-  TTF_Font* font = FontCache::Shared().Get(look.style, look.pixelSize);
+  TTF_Font* font = FontCache::Shared().For(look.text, look.style, look.pixelSize);
   if (!font) return nullptr;
   TTF_SetFontWrappedAlign(font, WrappedAlign(look.align));
   SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(
@@ -48,9 +48,11 @@ SDL_Surface* RenderText(const TextLook& look) {
   return converted;
 }
 
-// The look as the label cache names it, the fonts' folder included: other fonts draw otherwise.
+// The look as the label cache names it, the fonts' folders included: other fonts draw otherwise.
 std::string Named(const TextLook& look) {
-  return FontCache::Shared().Directory() + " " + std::to_string(static_cast<int>(look.style)) +
+  const FontCache& fonts = FontCache::Shared();
+  return fonts.DisplayDirectory() + " " + fonts.Directory() + " " +
+         std::to_string(static_cast<int>(look.style)) +
          " " + std::to_string(look.pixelSize) + " " + std::to_string(look.wrapPixels) + " " +
          std::to_string(static_cast<int>(look.align)) + " " + look.text;
 }
@@ -78,9 +80,13 @@ void TextLabel::SetText(std::string_view text) {
   if (text_ != text) text_.assign(text);
 }
 
+int TextLabel::PixelSize(float pixelsPerUnit) const {
+  return std::clamp(static_cast<int>(std::lround(fontSize * pixelsPerUnit)), kMinPixelSize, 2048);
+}
+
 bool TextLabel::Rasterise(float pixelsPerUnit) {
   if (text_.empty()) return false;
-  const int px = std::clamp(static_cast<int>(std::lround(fontSize * pixelsPerUnit)), 1, 2048);
+  const int px = PixelSize(pixelsPerUnit);
   const int wrapPx = wrap ? std::max(1, static_cast<int>(std::lround(size.x * pixelsPerUnit))) : 0;
   if (hasTexture_ && shownText_ == text_ && shownPixelSize_ == px && shownWrap_ == wrapPx &&
       shownStyle_ == style && shownAlign_ == hAlign)

@@ -14,15 +14,21 @@ namespace plk {
 
 class Texture;
 
-// Text drawn in DejaVu Sans within the element's rectangle. The glyphs are rendered into the
-// label's own texture only when the text, the font size, the style, the wrap width or the screen
-// scale changes; colour and alpha tint it without a re-render. Not a raycast target by default.
+// Text drawn in the game's fonts (FontCache) within the element's rectangle, never smaller than
+// kMinPixelSize: on a screen so small that the canvas would set it smaller, it is set at that
+// size and may reach past its rectangle, which the layout leaves room for. The glyphs are
+// rendered into the label's own texture only when the text, the font size, the style, the wrap
+// width or the screen scale changes; colour and alpha tint it without a re-render. Not a raycast
+// target by default.
 class TextLabel final : public UiElement, public ColorTarget {
  public:
   enum class HAlign : uint8_t { Left, Center, Right };
   enum class VAlign : uint8_t { Top, Middle, Bottom };
 
   TextLabel() { raycastTarget = false; }
+
+  // The smallest text a player can read on a phone held at arm's length.
+  static constexpr int kMinPixelSize = 12;
 
   float fontSize = 48.0f;  // canvas units (pixels at the reference resolution)
   glm::vec4 color{1.0f};
@@ -34,6 +40,9 @@ class TextLabel final : public UiElement, public ColorTarget {
   const std::string& Text() const { return text_; }
   // Copies only when the text differs, so setting the same text every frame costs nothing.
   void SetText(std::string_view text);
+
+  // The font's size in pixels on a canvas of `pixelsPerUnit` screen pixels per unit.
+  int PixelSize(float pixelsPerUnit) const;
 
   // Texture re-renders so far.
   int RenderCount() const { return renderCount_; }

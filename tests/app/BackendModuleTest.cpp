@@ -18,10 +18,10 @@
 #include "platform/audio/SoundBank.h"
 #include "platform/engine/Scene.h"
 #include "platform/services/DesktopNotifications.h"
-#include "platform/services/ScriptedClock.h"
+#include "tests/support/ScriptedClock.h"
 #include "platform/services/ServicesDb.h"
 #include "tests/app/RunProgram.h"
-#include "tests/app/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace plk {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "platform/sdl/FirstPresentSignal.h"
 #include "tests/app/RunProgram.h"
-#include "tests/app/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace plk {
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/render/RgbImage.h"
 #include "tests/app/DumpText.h"
 #include "tests/app/RunProgram.h"
-#include "tests/app/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace plk {
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/render/RgbImage.h"
 #include "platform/services/DesktopNotifierModule.h"
 #include "tests/app/RunProgram.h"
-#include "tests/app/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace plk {
 namespace {

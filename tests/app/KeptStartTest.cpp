@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "tests/app/RunProgram.h"
-#include "tests/app/TempDir.h"
-#include "tests/platform/engine/CacheDamage.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/CacheDamage.h"
 
 namespace plk {
 namespace {

@@ -14,7 +14,7 @@
 #include "game/services/AD_Controller.h"
 #include "platform/services/DesktopClock.h"
 #include "platform/store/PrefsStore.h"
-#include "tests/app/TempDir.h"
+#include "tests/support/TempDir.h"
 #include "tests/game/GameSceneFixture.h"
 
 namespace plk {

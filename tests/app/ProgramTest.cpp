@@ -12,7 +12,7 @@
 
 #include "app/Program.h"
 #include "tests/app/RunProgram.h"
-#include "tests/app/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace plk {
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/app/TempDir.h"
+#include "tests/support/TempDir.h"
 
 extern char** environ;
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/app/RunProgram.h"
-#include "tests/app/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace plk {
 namespace {
@@ -143,6 +143,13 @@ TEST_P(ScreenShapes, EveryControlAndLabelIsOnScreenAndNoTwoOverlap) {
         EXPECT_FALSE(ra.Overlaps(rb) && !nested) << a << " and " << b;
       }
     for (const char* name : moment.shows) EXPECT_TRUE(rects.count(name)) << name;
+    // No text is set too small to read, however small the screen.
+    static const std::regex pixels(R"re("([^"]+)":\s*(\d+))re");
+    const std::string sizes = Section(json, "textPixels");
+    int labels = 0;
+    for (std::sregex_iterator it(sizes.begin(), sizes.end(), pixels), end; it != end; ++it, ++labels)
+      EXPECT_GE(std::stoi((*it)[2]), 12) << (*it)[1];
+    EXPECT_GT(labels, 3);
   }
 }
 

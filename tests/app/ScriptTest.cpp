@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/Script.h"
-#include "tests/app/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace plk {
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/store/PrefsStore.h"
 #include "tests/app/DumpText.h"
 #include "tests/app/RunProgram.h"
-#include "tests/app/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace plk {
 namespace {

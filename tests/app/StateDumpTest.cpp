@@ -7,7 +7,7 @@
 
 #include "app/JsonWriter.h"
 #include "app/StateDump.h"
-#include "tests/app/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace plk {
 namespace {

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/app/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace plk {
 namespace {

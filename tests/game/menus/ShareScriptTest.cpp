@@ -9,7 +9,7 @@
 #include "platform/render/RgbImage.h"
 #include "platform/services/DesktopShareSheet.h"
 #include "platform/services/ServiceSettings.h"
-#include "tests/app/TempDir.h"
+#include "tests/support/TempDir.h"
 #include "tests/game/GameSceneFixture.h"
 
 namespace plk {

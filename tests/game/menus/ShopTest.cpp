@@ -6,7 +6,7 @@
 #include "platform/render/MeshFactory.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
-#include "tests/app/TempDir.h"
+#include "tests/support/TempDir.h"
 #include "tests/game/GameSceneFixture.h"
 
 namespace plk::test {

@@ -11,7 +11,7 @@
 #include "platform/physics/BulletPool.h"
 #include "platform/physics/Collider.h"
 #include "tests/game/GameSceneFixture.h"
-#include "tests/platform/audio/HeapCounter.h"
+#include "tests/support/HeapCounter.h"
 
 namespace plk::test {
 namespace {

@@ -10,8 +10,8 @@
 #include "game/services/ServiceEvents.h"
 #include "platform/engine/Scene.h"
 #include "platform/services/AdSettings.h"
-#include "platform/services/FallbackAdDouble.h"
-#include "platform/services/PrimaryAdDouble.h"
+#include "tests/support/FallbackAdDouble.h"
+#include "tests/support/PrimaryAdDouble.h"
 
 namespace plk {
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/RecordingAudio.h"
 #include "platform/engine/Scene.h"
-#include "tests/platform/audio/HeapCounter.h"
+#include "tests/support/HeapCounter.h"
 
 namespace plk {
 namespace {

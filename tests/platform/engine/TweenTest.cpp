@@ -4,7 +4,7 @@
 
 #include "platform/engine/ColorTarget.h"
 #include "platform/engine/Scene.h"
-#include "tests/platform/audio/HeapCounter.h"
+#include "tests/support/HeapCounter.h"
 
 namespace plk {
 namespace {

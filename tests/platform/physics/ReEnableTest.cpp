@@ -10,7 +10,7 @@
 #include "platform/engine/TemplatePool.h"
 #include "platform/physics/BulletPool.h"
 #include "platform/physics/MeshCollider.h"
-#include "tests/platform/audio/HeapCounter.h"
+#include "tests/support/HeapCounter.h"
 
 namespace plk {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "RenderTestSupport.h"
+#include "tests/support/RenderTestSupport.h"
 #include "platform/render/Animator.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"

@@ -1,7 +1,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
-#include "RenderTestSupport.h"
+#include "tests/support/RenderTestSupport.h"
 
 namespace plk {
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/render/MeshFactory.h"
 #include "platform/render/MeshFracture.h"
 #include "platform/render/MeshRenderer.h"
-#include "tests/platform/audio/HeapCounter.h"
+#include "tests/support/HeapCounter.h"
 
 namespace plk {
 namespace {

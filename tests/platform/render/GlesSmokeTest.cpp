@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "RenderTestSupport.h"
+#include "tests/support/RenderTestSupport.h"
 #include "platform/render/GlesBackend.h"
 #include "platform/render/MeshFactory.h"
 #include "platform/render/MeshRenderer.h"
@@ -178,20 +178,42 @@ struct SmallFrame {
   Camera* cam;
 };
 
-// Null, with the reason in `error`, when there is no offscreen GLES here.
-std::unique_ptr<SmallFrame> OpenSmallFrame(std::string& error) {
-  auto backend = GlesBackend::CreateOffscreen(error);
+using Smoothing = GlesBackend::Smoothing;
+
+// Null, with the reason in `error`, when there is no offscreen GLES here, or none that smooths as
+// asked.
+std::unique_ptr<SmallFrame> OpenSmallFrame(std::string& error,
+                                           Smoothing smoothing = Smoothing::Multisample) {
+  auto backend = GlesBackend::CreateOffscreen(error, smoothing);
+  if (backend && backend->GetSmoothing() != smoothing) {
+    error = "the context offers too few samples a pixel";
+    return nullptr;
+  }
   return backend ? std::make_unique<SmallFrame>(std::move(backend)) : nullptr;
+}
+
+// Runs `expect` on a small frame smoothed each way; skips without offscreen GLES that offers both.
+template <typename Expect>
+void ForEachSmoothing(Expect expect) {
+  constexpr struct {
+    const char* name;
+    Smoothing smoothing;
+  } ways[] = {{"multisampled", Smoothing::Multisample}, {"post pass", Smoothing::PostPass}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    std::string error;
+    std::unique_ptr<SmallFrame> frame = OpenSmallFrame(error, way.smoothing);
+    if (!frame) GTEST_SKIP() << "no offscreen OpenGL ES here: " << error;
+    expect(*frame);
+  }
 }
 
 // A block turned about the view axis: its slanted sides cross pixel rows part way, and the frame
 // shows those pixels blended between block and background instead of as stair steps, while the
-// block's face and the background keep their exact colours.
-TEST(GlesSmoke, SlantedEdgesAreSmoothedAndFlatAreasKept) {
+// block's face and the background keep their exact colours, smoothed either way.
+void ExpectSlantedEdgesSmoothed(SmallFrame& frame) {
+  auto& [scene, p, cam] = frame;
   std::string error;
-  std::unique_ptr<SmallFrame> frame = OpenSmallFrame(error);
-  if (!frame) GTEST_SKIP() << "no offscreen OpenGL ES here: " << error;
-  auto& [scene, p, cam] = *frame;
   SceneNode* block = scene.CreateNode("Block");
   block->SetEulerAngles({0.0f, 0.0f, 25.0f});
   block->SetLocalScale({4.0f, 4.0f, 1.0f});
@@ -212,9 +234,12 @@ TEST(GlesSmoke, SlantedEdgesAreSmoothedAndFlatAreasKept) {
       const Rgb c = PixelAt(shot, {x, y});
       if (!near(c, glm::vec3(kRed)) && !near(c, glm::vec3(kBackground))) ++blended;
     }
-  // Each row crosses two slanted sides; a stair-stepped frame would have no pixel in between.
-  EXPECT_GE(blended, 2 * rows);
+  // Each row crosses two slanted sides, and a stair-stepped frame would have no pixel in between;
+  // a few samples a pixel can all fall on one side of a crossing, so not every crossing shows one.
+  EXPECT_GE(blended, rows);
 }
+
+TEST(GlesSmoke, SlantedEdgesAreSmoothedAndFlatAreasKept) { ForEachSmoothing(ExpectSlantedEdgesSmoothed); }
 
 // See-through and unlit, a solid shows its front and back faces both over what lies behind it and
 // a sheet its one face, whichever of them the renderer actually rasterises.
@@ -251,12 +276,10 @@ TEST(GlesSmoke, SeeThroughSolidsShowBothLayersAndSheetsOne) {
 }
 
 // The frame changes size between frames (a window resized or rotated): each frame is drawn whole
-// at its own size, the world smoothed under the UI, nothing left of the size before.
-TEST(GlesSmoke, FramesOfChangingSizeAreDrawnWhole) {
+// at its own size, the world smoothed under the UI either way, nothing left of the size before.
+void ExpectEachSizeDrawnWhole(SmallFrame& frame) {
   std::string error;
-  std::unique_ptr<SmallFrame> frame = OpenSmallFrame(error);
-  if (!frame) GTEST_SKIP() << "no offscreen OpenGL ES here: " << error;
-  auto& [scene, p, cam] = *frame;
+  auto& [scene, p, cam] = frame;
   SceneNode* block = scene.CreateNode("Block");
   block->SetPosition({0.0f, 2.2f, 0.0f});
   block->SetLocalScale({1.5f, 1.5f, 1.0f});
@@ -282,6 +305,8 @@ TEST(GlesSmoke, FramesOfChangingSizeAreDrawnWhole) {
     ExpectColour(shot, glm::vec2(size) * 0.5f, glm::vec3(kGreen), "bar");
   }
 }
+
+TEST(GlesSmoke, FramesOfChangingSizeAreDrawnWhole) { ForEachSmoothing(ExpectEachSizeDrawnWhole); }
 
 // An icon and a line of text drawn by a back end of its own; false when there is no GLES here.
 bool DrawIconAndText(RgbImage& shot, std::string& error) {

@@ -3,7 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
-#include "RenderTestSupport.h"
+#include "tests/support/RenderTestSupport.h"
 #include "platform/render/ParticleSystem.h"
 
 namespace plk {

@@ -10,8 +10,8 @@
 #include "platform/engine/CacheFile.h"
 #include "platform/render/EglContext.h"
 #include "platform/render/ProgramCache.h"
-#include "tests/app/TempDir.h"
-#include "tests/platform/engine/CacheDamage.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/CacheDamage.h"
 
 namespace plk {
 namespace {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "AdTestScene.h"
-#include "platform/services/FallbackAdDouble.h"
-#include "platform/services/PrimaryAdDouble.h"
+#include "tests/support/FallbackAdDouble.h"
+#include "tests/support/PrimaryAdDouble.h"
 
 namespace plk {
 namespace {

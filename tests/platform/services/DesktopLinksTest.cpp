@@ -6,7 +6,7 @@
 
 #include "platform/services/DesktopLinks.h"
 #include "platform/services/SystemHandler.h"
-#include "tests/app/TempDir.h"
+#include "tests/support/TempDir.h"
 #include "tests/platform/services/FakeOpener.h"
 
 namespace plk {

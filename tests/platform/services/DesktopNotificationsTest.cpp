@@ -6,9 +6,9 @@
 
 #include "platform/services/DesktopNotifications.h"
 #include "platform/services/DesktopNotifier.h"
-#include "platform/services/ScriptedClock.h"
+#include "tests/support/ScriptedClock.h"
 #include "platform/services/ServicesDb.h"
-#include "tests/app/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace plk {
 namespace {
@@ -135,11 +135,12 @@ TEST_F(DesktopNotificationsTest, CancelsRemoveWhatTheySayAndIdsAreNeverReused) {
   EXPECT_EQ(Service().Status(0), NotificationStatus::Unknown);
 }
 
-TEST(ServicesDb, AFileThatIsNotADatabaseGivesAMemoryStoreWithOneLine) {
+// A damaged file is moved aside instead (ServicesDbTest.cpp).
+TEST(ServicesDb, AFolderThatCannotBeMadeGivesAMemoryStoreWithOneLine) {
   testing_support::TempDir dir;
-  testing_support::WriteText(dir / ServicesDb::kFileName, std::string(4096, 'x'));
+  testing_support::WriteText(dir / "taken", "a file where the folder would go");
   testing::internal::CaptureStderr();
-  ServicesDb db(dir.Path());
+  ServicesDb db(dir / "taken" / "data");
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_TRUE(db.InMemory());
   EXPECT_NE(err.find("services store"), std::string::npos) << err;
@@ -150,7 +151,6 @@ TEST(ServicesDb, AFileThatIsNotADatabaseGivesAMemoryStoreWithOneLine) {
   DesktopNotifications service(db, clock, nullptr);
   const int64_t id = service.Send(Gift(kNow + kHour), "channel_id");
   EXPECT_EQ(service.Status(id), NotificationStatus::Scheduled);
-  EXPECT_EQ(testing_support::ReadText(dir / ServicesDb::kFileName), std::string(4096, 'x'));
 }
 
 TEST(DesktopNotifier, WithoutASessionBusItFailsOnceQuietlyAndTheServiceGoesOn) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "tests/app/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace plk::testing_support {
 

@@ -7,7 +7,7 @@
 
 #include "platform/engine/FrameClock.h"
 #include "platform/services/DesktopClock.h"
-#include "platform/services/ScriptedClock.h"
+#include "tests/support/ScriptedClock.h"
 
 namespace plk {
 namespace {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "platform/services/LocalGameServices.h"
-#include "platform/services/ScriptedClock.h"
+#include "tests/support/ScriptedClock.h"
 #include "platform/services/ServicesDb.h"
-#include "tests/app/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace plk {
 namespace {

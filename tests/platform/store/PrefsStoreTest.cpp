@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/store/PrefsStore.h"
-#include "tests/platform/audio/HeapCounter.h"
+#include "tests/support/HeapCounter.h"
 
 namespace plk {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/services/FallbackAdDouble.h"
+#include "tests/support/FallbackAdDouble.h"
 
 #include <algorithm>
 #include <utility>

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "RenderTestSupport.h"
+#include "tests/support/RenderTestSupport.h"
 #include "platform/render/GlesBackend.h"
 #include "platform/render/MeshFactory.h"
 #include "platform/render/MeshRenderer.h"

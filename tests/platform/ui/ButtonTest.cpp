@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "RenderTestSupport.h"
+#include "tests/support/RenderTestSupport.h"
 #include "platform/ui/Button.h"
 
 namespace plk {

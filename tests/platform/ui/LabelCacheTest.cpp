@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/ui/LabelCache.h"
-#include "tests/app/TempDir.h"
-#include "tests/platform/engine/CacheDamage.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/CacheDamage.h"
 
 namespace plk {
 namespace {

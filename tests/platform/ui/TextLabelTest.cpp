@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "RenderTestSupport.h"
+#include <SDL_ttf.h>
+
+#include "tests/support/RenderTestSupport.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FontCache.h"
@@ -77,8 +79,8 @@ TEST_F(TextLabels, RenderedOnlyWhenTextOrSizeChanges) {
 TEST_F(TextLabels, AlignedWithinItsRectangleAtTheScreensPixelSize) {
   s.Frame();
   const Texture* texture = Drawn()->texture;
-  // 48 canvas units at one pixel per unit: DejaVu's line is about 56 pixels high.
-  EXPECT_GT(texture->Height(), 48);
+  // 48 canvas units at one pixel per unit: League Spartan's line is about 45 pixels high.
+  EXPECT_GT(texture->Height(), 40);
   EXPECT_LT(texture->Height(), 70);
 
   auto textSpan = [&] {
@@ -158,12 +160,43 @@ TEST_F(TextLabels, WhatLiesWhollyBesideTheScreenIsLeftOutOfTheFrame) {
   EXPECT_EQ(label->RenderCount(), 1);
 }
 
+// Text is set in the display face when it has every glyph, in DejaVu otherwise, in both styles;
+// without the display face everything is set in DejaVu.
+TEST_F(TextLabels, TheDisplayFaceSetsWhatItCanAndDejaVuTheRest) {
+  FontCache& fonts = FontCache::Shared();
+  const auto family = [&](const char* text, FontStyle style) {
+    TTF_Font* font = fonts.For(text, style, 40);
+    return font ? std::string(TTF_FontFaceFamilyName(font)) : std::string("<none>");
+  };
+  for (const FontStyle style : {FontStyle::Regular, FontStyle::Bold}) {
+    EXPECT_EQ(family("LEVEL 12\n+1 BEST", style), "League Spartan");
+    EXPECT_EQ(family("HIT \xE2\x86\x92 WALL", style), "DejaVu Sans");  // an arrow
+    EXPECT_EQ(family("BROKEN \xE2\x86", style), "DejaVu Sans");
+  }
+  fonts.SetDisplayDirectory("/nonexistent/fonts");
+  EXPECT_EQ(family("LEVEL 12", FontStyle::Bold), "DejaVu Sans");
+  fonts.SetDisplayDirectory(FontCache::kDisplayDirectory);
+}
+
+// However small the screen, text is set at least kMinPixelSize high.
+TEST_F(TextLabels, NeverSetSmallerThanTheSmallestReadableSize) {
+  label->fontSize = 48.0f;
+  EXPECT_EQ(label->PixelSize(1.0f), 48);
+  EXPECT_EQ(label->PixelSize(0.205f), TextLabel::kMinPixelSize);
+  s.render->GetScreen().SetSize({320, 480});
+  s.Frame();
+  ASSERT_NE(Drawn(), nullptr);
+  EXPECT_GE(Drawn()->texture->Height(), TextLabel::kMinPixelSize);
+}
+
 TEST_F(TextLabels, AMissingFontDrawsNothingAndSaysWhy) {
+  FontCache::Shared().SetDisplayDirectory("/nonexistent/display");
   FontCache::Shared().SetDirectory("/nonexistent/fonts");
   s.Frame();
   EXPECT_EQ(Drawn(), nullptr);
   EXPECT_NE(FontCache::Shared().LastError().find("/nonexistent/fonts"), std::string::npos);
   FontCache::Shared().SetDirectory(FontCache::kDefaultDirectory);
+  FontCache::Shared().SetDisplayDirectory(FontCache::kDisplayDirectory);
   s.Frame();
   EXPECT_NE(Drawn(), nullptr);
 }

@@ -1,4 +1,4 @@
-#include "platform/services/PrimaryAdDouble.h"
+#include "tests/support/PrimaryAdDouble.h"
 
 #include <utility>
 

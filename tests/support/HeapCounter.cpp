@@ -1,4 +1,4 @@
-#include "tests/platform/audio/HeapCounter.h"
+#include "tests/support/HeapCounter.h"
 
 #include <atomic>
 #include <cstdlib>

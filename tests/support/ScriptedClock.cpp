@@ -1,4 +1,4 @@
-#include "platform/services/ScriptedClock.h"
+#include "tests/support/ScriptedClock.h"
 
 namespace plk {
 
