@@ -19,8 +19,9 @@ def main():
             if path.suffix in (".cpp", ".h"):
                 chars.update(ord(c) for c in path.read_text(encoding="utf-8") if ord(c) > 0x7E)
     unicodes = ",".join(f"U+{c:04X}" for c in sorted(chars))
-    subprocess.run(["pyftsubset", font, f"--unicodes={unicodes}", f"--output-file={out}"],
-                   check=True)
+    # FFTM (FontForge's timestamps) is not read by anyone and pyftsubset cannot subset it.
+    subprocess.run(["pyftsubset", font, f"--unicodes={unicodes}", f"--output-file={out}",
+                    "--drop-tables+=FFTM"], check=True)
 
 
 if __name__ == "__main__":
