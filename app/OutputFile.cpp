@@ -55,7 +55,7 @@ Kind Classify(const fs::path& target, fs::path& resolved, std::string& why) {
 }
 
 std::string Named(const fs::path& target) {
-  return "'" + Shown(target.string(), kShownPathLength) + "'";
+  return Quoted(target.string(), kShownPathLength);
 }
 
 }  // namespace
@@ -86,8 +86,10 @@ bool OutputFile::Write(const fs::path& target, const Writer& writer, std::string
 
   // A fresh name of our own beside the target, so the rename stays on one file system and no
   // one else's file is written through.
-  std::string pattern =
-      (resolved.parent_path() / ("." + resolved.filename().string() + ".XXXXXX")).string();
+  std::string hidden = ".";  // appended: GCC 12 warns of "." + std::string&& (-Wrestrict)
+  hidden += resolved.filename().string();
+  hidden += ".XXXXXX";
+  std::string pattern = (resolved.parent_path() / hidden).string();
   const int fd = ::mkstemp(pattern.data());
   if (fd < 0) {
     error = "cannot write " + Named(target) + ": " + std::strerror(errno);

@@ -137,14 +137,23 @@ OpenedStores OpenStores(const std::filesystem::path& dataDir) {
 }
 
 int RunWindow(const Options& options, Script script, std::ostream& err) {
+  std::string error;
+  const ScreenSize size = options.EffectiveSize();
+  // The window opens before any other thread starts: while the process has one thread the C
+  // library reads files without taking its locks, and opening a window reads a few (the input
+  // method's tables among them) a character at a time.
+  std::unique_ptr<SdlWindow> window = SdlWindow::Create(
+      {.width = size.width, .height = size.height, .fullscreen = options.fullscreen}, error);
+  if (!window) {
+    err << "plinkora: " << error << '\n';
+    return Program::kRunFailed;
+  }
   // Opening the databases (creating them at a first launch) waits on the disk, so it is done
-  // beside the window's opening. Nothing else touches them until they are joined below. Without a
-  // display the window fails at once and the task, deferred, never runs: the store is left alone.
+  // beside the drawing's set-up. Nothing else touches them until they are joined below.
   std::future<OpenedStores> stores =
-      std::async(SdlWindow::DisplayAvailable() ? std::launch::async : std::launch::deferred,
-                 OpenStores, std::cref(options.dataDir));
-  // Start-up work that needs no window is done beside the window's opening, and kept in the cache
-  // folder so later launches only read it.
+      std::async(std::launch::async, OpenStores, std::cref(options.dataDir));
+  // Start-up work that needs no window is done beside the drawing's set-up and the first frame,
+  // and kept in the cache folder so later launches only read it.
   const std::filesystem::path& cache = options.cacheDir;
   PaintCache::SetFolder(cache);
   std::future<SoundBank> sounds =
@@ -152,22 +161,14 @@ int RunWindow(const Options& options, Script script, std::ostream& err) {
   // Waited for as they go out of scope, as joining threads would be.
   const std::future<void> icons = std::async(std::launch::async, Icons::PaintAhead);
   const std::future<void> shapes = std::async(std::launch::async, PaintShopAhead);
-  std::string error;
-  const ScreenSize size = options.EffectiveSize();
-  std::unique_ptr<SdlWindow> window = SdlWindow::Create(
-      {.width = size.width, .height = size.height, .fullscreen = options.fullscreen}, error);
-  if (!window) {
-    err << "plinkora: " << error << '\n';
-    return Program::kRunFailed;
-  }
-  OpenedStores opened = stores.get();
   GameBackends backends = GameRun::ServiceBackends(options);
-  backends.servicesDb = std::move(opened.services);
   backends.render = GlesBackend::Create(GlesBackend::Target::Window, error, nullptr, cache);
   if (!backends.render) {
     err << "plinkora: " << error << '\n';
     return Program::kRunFailed;
   }
+  OpenedStores opened = stores.get();
+  backends.servicesDb = std::move(opened.services);
   const std::filesystem::path modules = BackendModule::Folder();
   backends.makeAudio = [&err, &modules](const FrameClock& clock) {
     return MixerModule::OpenInBackground(modules, clock, err);
@@ -183,7 +184,8 @@ int RunWindow(const Options& options, Script script, std::ostream& err) {
   int status = Program::kOk;
   {
     GameRun run(options, std::move(script), err, std::move(backends), window->DrawableSize());
-    SdlEventPump pump(*window, run.Systems().render->GetScreen(), run.Systems().input->Queue());
+    RenderSystem& render = *run.Systems().render;
+    SdlEventPump pump(*window, render.GetScreen(), run.Systems().input->Queue());
     const StopSignals signals;
     run.GetRuntime().Start(std::move(opened.progress));
 
@@ -208,11 +210,14 @@ int RunWindow(const Options& options, Script script, std::ostream& err) {
         drawn = false;
         if (!pump.Closed()) continue;
       }
+      if (pump.TakeExposed()) render.RedrawNext();
       if (run.Step(dt) != Runtime::Status::Running) break;
-      drawn = true;
+      // A frame that shows what the one before showed is neither drawn nor shown: the window
+      // keeps it, and the loop sleeps the frame out in the event wait instead of in a swap.
+      drawn = render.Redrawn();
       const double worked = static_cast<double>(SDL_GetPerformanceCounter() - begun) / frequency;
-      const double rest = pacer.SleepAfter(worked);
-      if (rest > 0.0) SDL_Delay(static_cast<uint32_t>(rest * 1000.0));
+      const double rest = drawn ? pacer.SleepAfter(worked) : pacer.Period() - worked;
+      if (rest > 0.0) pump.WaitFor(rest);
       const uint64_t now = SDL_GetPerformanceCounter();
       if (!options.frameTime) dt = static_cast<double>(now - last) / frequency;
       last = now;

@@ -26,6 +26,13 @@ std::string Shown(std::string_view text, size_t limit) {
   return out;
 }
 
-std::string Quoted(std::string_view text) { return "'" + Shown(text) + "'"; }
+// Appended piece by piece: GCC 12 takes `"'" + std::string&&` for an overlapping copy
+// (-Wrestrict) in optimised builds.
+std::string Quoted(std::string_view text, size_t limit) {
+  std::string quoted = "'";
+  quoted += Shown(text, limit);
+  quoted += '\'';
+  return quoted;
+}
 
 }  // namespace plk

@@ -13,6 +13,6 @@ constexpr size_t kShownPathLength = 240;
 // `text` made safe and at most `limit` characters long (file names get more room).
 std::string Shown(std::string_view text, size_t limit = kShownLength);
 // The same between single quotes.
-std::string Quoted(std::string_view text);
+std::string Quoted(std::string_view text, size_t limit = kShownLength);
 
 }  // namespace plk

@@ -126,7 +126,7 @@ Script Script::Parse(std::string_view text, std::string_view name, std::string& 
 }
 
 Script Script::Load(const std::filesystem::path& file, std::string& error) {
-  const std::string shown = "'" + Shown(file.string(), kShownPathLength) + "'";
+  const std::string shown = Quoted(file.string(), kShownPathLength);
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     error = "cannot read script " + shown + ": " + std::strerror(errno);

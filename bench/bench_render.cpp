@@ -121,6 +121,8 @@ void FrameVersusFloor(benchmark::State& state, bool changeLabels) {
         text += std::to_string(++frame % 1000);
         l->SetText(text);
       }
+    // The scene stands still: drawn anyway, as the cost of a frame that moves.
+    bench.render->RedrawNext();
     bench.scene.RunFrame(1.0f / 60.0f);
     gl->Finish();
     const auto f2 = Clock::now();

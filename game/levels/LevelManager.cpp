@@ -1,7 +1,7 @@
 #include "game/levels/LevelManager.h"
 
-#include "game/run/DecimalText.h"
 #include "game/run/GameManager.h"
+#include "game/run/IntText.h"
 #include "game/run/OneShotSource.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Animator.h"
@@ -77,7 +77,7 @@ void LevelManager::LevelUp() {
   if (diamondDisplay) diamondDisplay->SetActive(true);
   if (!diamondIncrementText) return;
   if (gameManager && GameManager::Instance(GetScene())) {
-    const DecimalText amount(GameManager::Instance(GetScene())->diamondsToIncreaseOnLevelUp);
+    const IntText amount(GameManager::Instance(GetScene())->diamondsToIncreaseOnLevelUp);
     rewardText.assign(1, '+');
     rewardText.append(amount.View());
     diamondIncrementText->SetText(rewardText);

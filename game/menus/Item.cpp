@@ -3,8 +3,8 @@
 #include <cassert>
 
 #include "game/player/PlayerEvents.h"
-#include "game/run/DecimalText.h"
 #include "game/run/GameManager.h"
+#include "game/run/IntText.h"
 #include "game/run/RunEvents.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneNode.h"
@@ -105,7 +105,7 @@ void Item::PurchaseItem() {
   if (balance - price < 0) {
     Show(skins->notEnoughDiamondPanel);
     if (TextLabel* missing = skins->diamondsRequired.Get())
-      missing->SetText(DecimalText(price - balance).View());
+      missing->SetText(IntText(price - balance).View());
     return;
   }
   Show(skins->purchaseSurePanel);
@@ -154,9 +154,9 @@ void Item::ShowState() {
   else if (owned)
     text->SetText("OWNED");
   else if (ownBasedOnLevel)
-    text->SetText(reachable ? "UNLOCK" : "LEVEL " + std::string(DecimalText(levelRequired).View()));
+    text->SetText(reachable ? "UNLOCK" : "LEVEL " + std::string(IntText(levelRequired).View()));
   else
-    text->SetText(DecimalText(price).View());
+    text->SetText(IntText(price).View());
 }
 
 }  // namespace plk

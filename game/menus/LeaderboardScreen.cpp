@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "game/run/DecimalText.h"
+#include "game/run/IntText.h"
 #include "game/services/ServiceEvents.h"
 #include "platform/engine/Scene.h"
 #include "platform/services/LocalClock.h"
@@ -41,7 +41,7 @@ void LeaderboardScreen::OnLeaderboardShown(const LeaderboardShown& event) {
     if (!filled) continue;
     const LeaderboardRow& row = loaded[i];
     const glm::vec4& color = row.own ? ownRowColor : rowColor;
-    Show(labels.rank, DecimalText(row.rank).View(), color);
+    Show(labels.rank, IntText(row.rank).View(), color);
     char score[24];
     const auto written = std::to_chars(score, score + sizeof score, row.score);
     Show(labels.score, std::string_view(score, static_cast<size_t>(written.ptr - score)), color);

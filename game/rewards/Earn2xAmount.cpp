@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "game/run/DecimalText.h"
 #include "game/run/GameManager.h"
+#include "game/run/IntText.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/TextLabel.h"
 
@@ -13,7 +13,7 @@ void Earn2xAmount::Enabled() {
   TextLabel* label = Node().GetComponent<TextLabel>();
   const GameManager* gm = GameManager::Instance(GetScene());
   if (!label || !gm) return;
-  const DecimalText amount(gm->DiamondsCollectedInOneRun());
+  const IntText amount(gm->DiamondsCollectedInOneRun());
   std::array<char, 16> text{'+'};
   const std::string_view digits = amount.View();
   std::copy(digits.begin(), digits.end(), text.begin() + 1);

@@ -8,8 +8,8 @@
 #include "game/course/WallSpawner.h"
 #include "game/player/PlayerSkins.h"
 #include "game/rewards/ReviveTimer.h"
-#include "game/run/DecimalText.h"
 #include "game/run/GameManager.h"
+#include "game/run/IntText.h"
 #include "game/run/OfferTicking.h"
 #include "game/run/OneShotSource.h"
 #include "game/services/AD_Controller.h"
@@ -108,7 +108,7 @@ void Revive::CountDown() {
   timeSincePaused += Clock().UnscaledDeltaTime();
   if (TextLabel* label = countDownText.Get()) {
     label->Node().SetActive(true);
-    const DecimalText digit(static_cast<int>(timeToUnpauseAfterRevive - timeSincePaused));
+    const IntText digit(static_cast<int>(timeToUnpauseAfterRevive - timeSincePaused));
     label->SetText(digit.View());
     // Digits have no case: a plain comparison is the case-blind one.
     if (label->Text() != prevText && countDownAudio)

@@ -1,7 +1,7 @@
 #include "game/run/DiamondsText.h"
 
-#include "game/run/DecimalText.h"
 #include "game/run/GameManager.h"
+#include "game/run/IntText.h"
 #include "game/run/RunEvents.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/TextLabel.h"
@@ -20,7 +20,7 @@ void DiamondsText::Started() {
 void DiamondsText::OnDiamondsChanged(const DiamondsChanged& event) { Show(event.balance); }
 
 void DiamondsText::Show(int balance) {
-  if (label) label->SetText(DecimalText(balance).View());
+  if (label) label->SetText(IntText(balance).View());
 }
 
 }  // namespace plk

@@ -3,7 +3,7 @@
 #include <cassert>
 #include <utility>
 
-#include "game/run/DecimalText.h"
+#include "game/run/IntText.h"
 #include "game/run/LevelChangeFade.h"
 #include "game/run/OfferTicking.h"
 #include "game/run/OneShotSource.h"
@@ -169,11 +169,11 @@ void GameManager::ShowRunDiamonds() {
   if (gameState == GameState::Over) return;
   diamondsCollectedInOneRun = SaturatingSub(GetDiamonds(), diamondsAtTheStartOfGame);
   if (diamondsIn1RunText)
-    diamondsIn1RunText->SetText(DecimalText(diamondsCollectedInOneRun).View());
+    diamondsIn1RunText->SetText(IntText(diamondsCollectedInOneRun).View());
 }
 
 void GameManager::ShowRunHits() {
-  const DecimalText text(hitsIn1Run);
+  const IntText text(hitsIn1Run);
   if (hitsIn1RunText) hitsIn1RunText->SetText(text.View());
   if (hitsIn1RunShareText) hitsIn1RunShareText->SetText(text.View());
 }
@@ -293,7 +293,7 @@ void GameManager::DisplayRemainingHitsText() {
   if (!hitsText) return;
   SceneNode& node = hitsText->Node();
   node.SetActive(true);
-  hitsText->SetText(DecimalText(SaturatingSub(GetLevel(), hits)).View());
+  hitsText->SetText(IntText(SaturatingSub(GetLevel(), hits)).View());
   Tweens().Scale(node, {1.5f, 1.5f, 1.0f}, {.duration = 0.45f});
   const Camera* camera = Camera::Main(GetScene());
   if (!camera) return;
@@ -352,7 +352,7 @@ void GameManager::ReportRunScore() {
   if (!services) return;
   services->AddScoreToLeaderboard(hitsIn1Run, leaderboard_hits);
   if (services->CompareLocalHighScore(hitsIn1Run)) services->PostLocalHighScore(hitsIn1Run);
-  if (highScoreText) highScoreText->SetText(DecimalText(services->GetLocalHighScore()).View());
+  if (highScoreText) highScoreText->SetText(IntText(services->GetLocalHighScore()).View());
 }
 
 void GameManager::LoadScene(int index) {

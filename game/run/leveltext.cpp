@@ -1,7 +1,7 @@
 #include "game/run/leveltext.h"
 
-#include "game/run/DecimalText.h"
 #include "game/run/GameManager.h"
+#include "game/run/IntText.h"
 #include "game/run/RunEvents.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/TextLabel.h"
@@ -18,7 +18,7 @@ void leveltext::OnLevelChanged(const LevelChanged& event) { Show(event.level); }
 
 void leveltext::Show(int level) {
   if (TextLabel* label = Node().GetComponent<TextLabel>())
-    label->SetText(DecimalText(level).View());
+    label->SetText(IntText(level).View());
 }
 
 }  // namespace plk

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ui/FontCache.h"
+#include "platform/ui/FontStyle.h"
 #include "platform/ui/Icons.h"
 
 namespace plk {

@@ -20,6 +20,7 @@ struct RewardKind {
   void (*announce)(SceneEvents&);               // raises its completion event
   bool givesTimeBack;                           // the time scale returns to 1 when it ends
   bool AD_Controller::*ownFlag;                 // a flag of its own while it plays, or null
+  bool fallbackAfterLoadFailure;  // a waiting request is shown from the fallback instead
 };
 
 namespace {
@@ -31,15 +32,18 @@ void Announce(SceneEvents& events) {
   events.Raise(Event{});
 }
 
-// The revive keeps the game paused when it ends: its own countdown gives the time back.
+// The revive keeps the game paused when it ends: its own countdown gives the time back. The
+// revive and the doubling are offered for a few seconds only, so a failed primary load sends them
+// to the fallback at once.
 constexpr RewardKind kRewardKinds[] = {
     {Type::Earn20, "Earn20", &AD_Controller::rewardedVideo_ad, &Announce<Earn20Rewarded>, true,
-     nullptr},
+     nullptr, false},
     {Type::Earn2x, "Earn2x", &AD_Controller::rewardedVideo2x_ad, &Announce<Earn2xRewarded>, true,
-     nullptr},
+     nullptr, true},
     {Type::Revive, "Revive", &AD_Controller::reviveVideoAd_ad, &Announce<ReviveRewarded>, false,
-     &AD_Controller::reviveVideoAdPlaying},
-    {Type::Gift, "Gift", &AD_Controller::giftVideoAd_ad, &Announce<GiftRewarded>, true, nullptr},
+     &AD_Controller::reviveVideoAdPlaying, true},
+    {Type::Gift, "Gift", &AD_Controller::giftVideoAd_ad, &Announce<GiftRewarded>, true, nullptr,
+     false},
 };
 
 const RewardKind& KindOf(Type type) {
@@ -144,6 +148,13 @@ void AD_Controller::Complete(RewardAdType type, AdResult result) {
 void AD_Controller::PayLastRequest() {
   if (paidRequest == requests) return;
   Complete(rewardAdType, AdResult::Finished);
+}
+
+void AD_Controller::PrimaryLoadFailed() {
+  // Only a request still waiting for a video: a load that fails after a video was shown must not
+  // start another one nobody asked for.
+  if (RequestWaiting() && KindOf(rewardAdType).fallbackAfterLoadFailure)
+    Request(rewardAdType, false);
 }
 
 void AD_Controller::VideoHidden() {

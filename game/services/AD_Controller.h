@@ -66,6 +66,9 @@ class AD_Controller final : public Component {
   // The video of the last request was watched: pays the kind asked for last, whether or not a
   // video is marked playing (its hide may have come first), at most once per request.
   void PayLastRequest();
+  // The primary network could not load a video: a request still waiting for one is shown from
+  // the fallback network when its kind is (the revive, the doubling).
+  void PrimaryLoadFailed();
   // The primary video was closed: the game runs on, nothing is paid, and the request stays owed
   // should its reward still come.
   void VideoHidden();
@@ -73,11 +76,11 @@ class AD_Controller final : public Component {
   // --- State -------------------------------------------------------------------------------------
   bool VideoAdPlaying() const { return videoAdPlaying; }
   bool RewardAdPlaying() const { return rewardAdPlaying; }
+
+ private:
   // The last request found no video and was made in this scene load: a primary load failure may
   // still serve it from the fallback network.
   bool RequestWaiting() const;
-
- private:
   void Request(RewardAdType kind, bool primaryFirst);
   bool Available(RewardAdType kind) const;
   void MarkPlaying(const RewardKind& kind);

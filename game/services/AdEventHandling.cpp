@@ -22,7 +22,6 @@ void AdEventHandling::onAdEventReceived(std::string_view ev) {
   AD_Controller* ad = AD_Controller::Instance(scene);
   if (!ad) return;
   const auto has = [ev](std::string_view name) { return ev.find(name) != std::string_view::npos; };
-  using Kind = AD_Controller::RewardAdType;
 
   if (has("VIDEOSTOPPED")) {
     // A stop counts only while a reward is owed; ignored, it asks for nothing either.
@@ -34,14 +33,7 @@ void AdEventHandling::onAdEventReceived(std::string_view ev) {
     ad->PayLastRequest();
     LoadNext(scene);
   } else if (has("LOADREWARDEDFAILED")) {
-    // Only a request still waiting for a video is served from the fallback network: a load
-    // that fails after a video was shown must not start another one nobody asked for.
-    if (!ad->RequestWaiting()) return;
-    if (ad->rewardAdType == Kind::Revive) {
-      ad->FallbackRevivePlayerAd();
-    } else if (ad->rewardAdType == Kind::Earn2x) {
-      ad->Fallback2XRewardedVideoAd();
-    }
+    ad->PrimaryLoadFailed();
   } else if (has("HIDDENREWARDED")) {
     // Closed, watched or not: the game runs on; a reward that comes after the hide still pays.
     ad->VideoHidden();

@@ -57,6 +57,22 @@ std::span<const uint8_t> BuildId() {
   return id;
 }
 
+// The checksum of a file's bytes: FNV-1a's step taken a word at a time (eight times fewer steps
+// over megabytes of cached pictures and sounds), the last few bytes one at a time. Each step is
+// a bijection of the running value, so any one changed word changes the result.
+uint64_t Checksum(std::span<const uint8_t> bytes) {
+  constexpr uint64_t kPrime = 1099511628211ull;
+  uint64_t hash = CacheFile::kHashStart;
+  size_t i = 0;
+  for (; i + sizeof(uint64_t) <= bytes.size(); i += sizeof(uint64_t)) {
+    uint64_t word;
+    std::memcpy(&word, bytes.data() + i, sizeof word);
+    hash = (hash ^ word) * kPrime;
+  }
+  for (; i < bytes.size(); ++i) hash = (hash ^ bytes[i]) * kPrime;
+  return hash;
+}
+
 }  // namespace
 
 uint64_t CacheFile::Hash(std::span<const uint8_t> bytes, uint64_t hash) {
@@ -87,7 +103,7 @@ bool CacheFile::Read(const std::filesystem::path& file, uint64_t key, std::vecto
   if (ec || fileSize != sizeof header + header.size) return false;
   out.resize(header.size);
   if (!in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size())) ||
-      Hash(out) != header.checksum) {
+      Checksum(out) != header.checksum) {
     out.clear();
     return false;
   }
@@ -102,7 +118,7 @@ bool CacheFile::Write(const std::filesystem::path& file, uint64_t key,
   scratch += ".part";
   {
     std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
-    const Header header{kMagic, key, bytes.size(), Hash(bytes)};
+    const Header header{kMagic, key, bytes.size(), Checksum(bytes)};
     out.write(reinterpret_cast<const char*>(&header), sizeof header);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));

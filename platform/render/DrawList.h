@@ -20,6 +20,7 @@ struct MeshInstance {
   glm::mat4 model{1.0f};
   glm::mat3 normal{1.0f};
   glm::vec4 color{1.0f};
+  bool operator==(const MeshInstance&) const = default;
 };
 
 // Consecutive instances of one mesh drawn with the same state.
@@ -31,12 +32,14 @@ struct MeshBatch {
   uint32_t instanceCount = 0;
   BlendMode blend = BlendMode::Opaque;
   bool lit = true;
+  bool operator==(const MeshBatch&) const = default;
 };
 
 struct QuadVertex {
   glm::vec3 position{0.0f};  // world space
   glm::vec2 uv{0.0f};
   glm::vec4 color{1.0f};
+  bool operator==(const QuadVertex&) const = default;
 };
 
 // Consecutive triangles (three vertices each) with one texture. Overlay batches (the UI) are
@@ -47,12 +50,14 @@ struct QuadBatch {
   uint32_t vertexCount = 0;
   BlendMode blend = BlendMode::Alpha;
   bool overlay = false;
+  bool operator==(const QuadBatch&) const = default;
 };
 
 struct DrawItem {
   enum class Kind : uint8_t { Meshes, Quads };
   Kind kind = Kind::Meshes;
   uint32_t index = 0;  // into meshBatches or quadBatches
+  bool operator==(const DrawItem&) const = default;
 };
 
 // What lies behind and around the world a camera draws. The defaults draw a plain background,
@@ -72,6 +77,7 @@ struct Atmosphere {
   bool shadows = false;
   float shadowNear = 0.0f;
   float shadowFar = 0.0f;
+  bool operator==(const Atmosphere&) const = default;
 };
 
 // One camera's drawing: clear, then its items in order.
@@ -86,6 +92,7 @@ struct ViewPass {
   bool clearColorBuffer = true;
   uint32_t firstItem = 0;
   uint32_t itemCount = 0;
+  bool operator==(const ViewPass&) const = default;
 };
 
 // Everything a back end draws in one frame. Cleared and refilled every frame; the vectors keep
@@ -106,6 +113,8 @@ struct DrawList {
     items.clear();
     passes.clear();
   }
+  // The same items in the same order; the meshes and textures they name may still have changed.
+  bool operator==(const DrawList&) const = default;
 };
 
 }  // namespace plk

@@ -7,9 +7,11 @@
 
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/NodeDispatch.h"
 #include "platform/render/NullBackend.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
 
 namespace plk {
 namespace {
@@ -65,7 +67,32 @@ void RenderSystem::SetLight(const glm::vec3& direction, float ambient) {
 }
 
 bool RenderSystem::Capture(RgbImage& out, std::string& error) {
+  // A window's back buffer holds nothing once shown, so a frame left undrawn is drawn again.
+  if (!redrawn_ && backend_->NeedsGeometry() && drawnSize_.x > 0)
+    backend_->Render(drawn_, drawnSize_);
   return backend_->Capture(out, error);
+}
+
+bool RenderSystem::SameAsDrawn(glm::ivec2 size) {
+  resources_.clear();
+  for (const MeshBatch& b : list_.meshBatches) {
+    resources_.push_back(b.mesh->Serial());
+    resources_.push_back(b.texture ? b.texture->Serial() : 0);
+    resources_.push_back(b.texture ? b.texture->Version() : 0);
+  }
+  for (const QuadBatch& b : list_.quadBatches) {
+    resources_.push_back(b.texture ? b.texture->Serial() : 0);
+    resources_.push_back(b.texture ? b.texture->Version() : 0);
+  }
+  const bool same = !redrawNext_ && size == drawnSize_ && resources_ == drawnResources_ &&
+                    list_ == drawn_;
+  if (same) return true;
+  // Assignments keep the copies' capacity: a steady run of changing frames allocates nothing.
+  drawn_ = list_;
+  drawnSize_ = size;
+  drawnResources_.swap(resources_);
+  redrawNext_ = false;
+  return false;
 }
 
 bool RenderSystem::CaptureToPng(const std::string& path, std::string& error) {
@@ -162,6 +189,7 @@ void RenderSystem::Draw() {
   list_.Clear();
   if (!backend_->NeedsGeometry()) {
     backend_->Render(list_, size);
+    redrawn_ = true;
     return;
   }
   drawOrder_.clear();
@@ -196,7 +224,8 @@ void RenderSystem::Draw() {
     for (RenderOverlay* o : overlays_) o->DrawOverlay(*cam, builder_);
     builder_.EndPass();
   }
-  backend_->Render(list_, size);
+  redrawn_ = !SameAsDrawn(size);
+  if (redrawn_) backend_->Render(list_, size);
 }
 
 }  // namespace plk

@@ -68,6 +68,12 @@ class RenderSystem final : public SceneSystem {
 
   // The frame drawn last, top row first; false with a one-line reason (always, headless).
   bool Capture(RgbImage& out, std::string& error);
+  // Whether the last Draw handed its frame to the back end. A frame that would draw exactly what
+  // the one before drew (the same size, items, meshes and textures) is not drawn again: whatever
+  // shows it (a window) keeps showing the one before.
+  bool Redrawn() const { return redrawn_; }
+  // The next frame is drawn whatever it shows (a window that lost what it showed).
+  void RedrawNext() { redrawNext_ = true; }
   bool CaptureToPng(const std::string& path, std::string& error);
 
   // Registration, by the components' Enabled / Disabled and by overlays.
@@ -103,8 +109,18 @@ class RenderSystem final : public SceneSystem {
   std::vector<Camera::Volume> lastVolumes_;  // of the update before, for renderers it left out
   std::vector<Handle<Renderer>> leftView_;
   std::vector<Handle<Component>> dispatch_;
+  // Whether `list_` at `size` draws what the frame drawn last did; keeps it otherwise.
+  bool SameAsDrawn(glm::ivec2 size);
+
   DrawList list_;
   FrameBuilder builder_;
+  // The frame drawn last: its list and size, and the serial and version of every mesh and texture
+  // it named, in order (a texture painted anew, or a new one at a freed one's address, differs).
+  DrawList drawn_;
+  glm::ivec2 drawnSize_{0, 0};
+  std::vector<uint64_t> drawnResources_, resources_;
+  bool redrawn_ = false;
+  bool redrawNext_ = true;
 };
 
 }  // namespace plk

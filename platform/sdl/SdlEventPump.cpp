@@ -34,6 +34,29 @@ bool SdlEventPump::WaitWhileHidden(bool (*stop)()) {
   return !closed_;
 }
 
+void SdlEventPump::WaitFor(double seconds) {
+  const uint64_t frequency = SDL_GetPerformanceFrequency();
+  const uint64_t end =
+      SDL_GetPerformanceCounter() + static_cast<uint64_t>(seconds * static_cast<double>(frequency));
+  SDL_Event e;
+  for (uint64_t now = SDL_GetPerformanceCounter(); now < end && !closed_;
+       now = SDL_GetPerformanceCounter()) {
+    const int ms = static_cast<int>((end - now) * 1000 / frequency);
+    if (ms <= 0 || !SDL_WaitEventTimeout(&e, ms)) return;
+    Handle(e);
+    switch (e.type) {
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_FINGERDOWN:
+      case SDL_KEYDOWN:
+      case SDL_WINDOWEVENT:
+      case SDL_QUIT:
+        return;
+      default:
+        break;
+    }
+  }
+}
+
 void SdlEventPump::Handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
@@ -65,6 +88,7 @@ void SdlEventPump::Handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
           hidden_ = false;
+          exposed_ = true;
           break;
         default:
           break;

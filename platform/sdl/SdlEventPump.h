@@ -18,6 +18,7 @@ class SdlWindow;
 //   F11                     toggles fullscreen, at once
 //   resize                  the Screen's size follows the drawable size, at once
 //   minimised or hidden     Hidden() until the window is shown again
+//   shown or uncovered      TakeExposed() once: what the window showed may be lost
 //   the window's close      Pump returns false: a normal quit, before the next frame
 // Screen points go out in drawable pixels from the bottom-left.
 class SdlEventPump {
@@ -35,6 +36,15 @@ class SdlEventPump {
   // While Hidden, waits for events (using no CPU in between) until the window is shown again,
   // it is closed, or `stop` says so (checked a few times a second); false once closed.
   bool WaitWhileHidden(bool (*stop)());
+  // Sleeps in the event wait for up to `seconds`, handling events as they come, and wakes early
+  // for a press, a key, or a change to the window.
+  void WaitFor(double seconds);
+  // Whether the window was shown or uncovered since the last call.
+  bool TakeExposed() {
+    const bool was = exposed_;
+    exposed_ = false;
+    return was;
+  }
 
  private:
   glm::vec2 ToScreen(float windowX, float windowY) const;
@@ -44,6 +54,7 @@ class SdlEventPump {
   InputQueue& input_;
   bool closed_ = false;
   bool hidden_ = false;
+  bool exposed_ = false;
 };
 
 }  // namespace plk

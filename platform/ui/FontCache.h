@@ -3,11 +3,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ui/FontStyle.h"
+
 typedef struct _TTF_Font TTF_Font;
 
 namespace plk {
-
-enum class FontStyle : uint8_t { Regular, Bold };
 
 // The game's fonts opened through SDL2_ttf, one handle per face, style and pixel size, kept for
 // the process's life. Text is set in the display face, League Spartan, when it has every glyph of

@@ -9,6 +9,7 @@
 #include <SDL_ttf.h>
 
 #include "platform/render/Texture.h"
+#include "platform/ui/FontCache.h"
 #include "platform/ui/LabelCache.h"
 
 namespace plk {

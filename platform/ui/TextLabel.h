@@ -7,7 +7,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/engine/ColorTarget.h"
-#include "platform/ui/FontCache.h"
+#include "platform/ui/FontStyle.h"
 #include "platform/ui/UiElement.h"
 
 namespace plk {

@@ -93,6 +93,21 @@ TEST(GameRun, AScriptPlaysOneRunFromPlayToGameOverAndRestartsIntoTheMenu) {
   EXPECT_FALSE(Has(restarted, "\"GameOverTitle\"")) << restarted;
 }
 
+// --runs ends the program as a normal quit once that many runs have reached game over, long
+// before its seconds are up; the dump shows the run over.
+TEST(GameRun, RunsEndTheProgramOnceThatManyRunsAreOver) {
+  TempDir dir;
+  WriteText(dir / "run.txt", kRunScript);
+  const Outcome run = RunPlinkora({"--headless", "--ads", "none", "--seed", "1", "--seconds", "60",
+                                   "--runs", "1", "--data-dir", dir / "data", "--script",
+                                   dir / "run.txt", "--dump-state", dir / "run.json"},
+                                  dir);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string dump = ReadText(dir / "run.json");
+  EXPECT_TRUE(Has(dump, "\"gameState\": \"Over\"")) << dump;
+  EXPECT_LT(Int(dump, "frame"), 13 * 60) << dump;
+}
+
 TEST(GameRun, ListControlsNamesEveryControlOnce) {
   TempDir dir;
   const Outcome run = RunPlinkora({"--list-controls", "--data-dir", dir / "data"}, dir);
@@ -361,13 +376,13 @@ TEST(GameRun, InAWindowTheScreenshotsShowTheRunAndThenTheGameOverPanel) {
   EXPECT_LT(shade * 10, lit * 8) << "no shadow beside the piece";
 
   ASSERT_TRUE(LoadPng(over.string(), image, error)) << error;
-  // The game-over panel at canvas (0, -150), 860 x 900, with "GAME OVER" 450 above its centre's
-  // foot and the restart plate at canvas (0, -190).
+  // The game-over card at canvas (0, -150), 860 x 900, with the run's score in big white type at
+  // canvas (0, 20) and the restart plate at canvas (0, -350).
   const Rgb panel = At(image, 80, 840);
   EXPECT_LT(panel.r, 50);
   EXPECT_LT(panel.r, panel.b);
-  EXPECT_TRUE(Yellow(At(image, 170, 680))) << "the restart control";
-  EXPECT_GT(Count(image, 100, 480, 440, 540, White), 1500) << "the title";
+  EXPECT_TRUE(Yellow(At(image, 170, 760))) << "the restart control";
+  EXPECT_GT(Count(image, 150, 525, 390, 625, White), 800) << "the score on the card";
   EXPECT_GT(Count(image, 95, 250, 445, 360, White), 400) << "the run's hits stay in view";
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/Program.h"
+#include "platform/store/PrefsStore.h"
 #include "tests/app/RunProgram.h"
 #include "tests/support/TempDir.h"
 
@@ -290,6 +291,43 @@ TEST(Program, ServicesKeepTheirOwnStoreAndANotificationFiresWhenTheMovedClockRea
   // The progress store holds only the progress.
   EXPECT_EQ(Schema(data / "prefs.sqlite3"),
             "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID");
+}
+
+// A services store filled with noise is moved aside with one line and started afresh: the run's
+// score reaches the fresh file, and the next launch still has it.
+TEST(Program, ADamagedServicesStoreIsRebuiltAndTheNextLaunchKeepsItsScores) {
+  TempDir dir;
+  const fs::path data = dir / "data";
+  {
+    PrefsStore store(data);
+    store.SetInt("TotalTimesGamePlayed", 3);
+    store.SetInt("CanPlay", 1);
+  }
+  std::string noise(8192, '\0');
+  for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>(i * 2654435761u >> 13);
+  WriteText(data / "services.sqlite3", noise);
+  // Quick taps throw the piece out of the view; with no videos the run ends at once.
+  WriteText(dir / "run.txt", "0.5 press PlayButton\n2.0 tap\n2.25 tap\n2.5 tap\n2.75 tap\n");
+  const fs::path dump = dir / "out.json";
+  const Outcome run = RunPlinkora({"--headless", "--ads", "none", "--seconds", "6", "--data-dir",
+                                   data, "--script", dir / "run.txt", "--dump-state", dump},
+                                  dir);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("services store"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("was damaged"), std::string::npos) << run.err;
+  const std::string over = ReadText(dump);
+  ASSERT_NE(over.find("\"gameState\": \"Over\""), std::string::npos) << over;
+  const size_t board = over.find("\"leaderboard\": [");
+  ASSERT_NE(board, std::string::npos) << over;
+  const std::string scores = over.substr(board);
+  EXPECT_NE(scores.find("\"score\""), std::string::npos) << scores;
+
+  const Outcome next =
+      RunPlinkora({"--headless", "--frames", "1", "--data-dir", data, "--dump-state", dump}, dir);
+  ASSERT_EQ(next.status, 0) << next.err;
+  EXPECT_EQ(next.err.find("services store"), std::string::npos) << next.err;
+  const std::string later = ReadText(dump);
+  EXPECT_EQ(later.substr(later.find("\"leaderboard\": [")), scores) << scores;
 }
 
 }  // namespace

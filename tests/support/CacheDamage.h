@@ -35,6 +35,8 @@ inline std::vector<CacheDamage> CacheDamages() {
       {"one byte longer", [](const auto& f) { EditBytes(f, [](std::string& b) { b += 'x'; }); }},
       {"a stored byte changed",
        [](const auto& f) { EditBytes(f, [](std::string& b) { b[b.size() / 2 + 20] ^= 0x40; }); }},
+      {"the last stored byte changed",
+       [](const auto& f) { EditBytes(f, [](std::string& b) { b.back() ^= 0x01; }); }},
       {"another build's key",
        [](const auto& f) { EditBytes(f, [](std::string& b) { b[9] ^= 0x01; }); }},
       {"a size far past the file",

@@ -124,6 +124,27 @@ TEST(AdController, ThePrimaryNetworkIsAlwaysTriedFirstAndEveryPlayPausesTheGame)
   }
 }
 
+TEST(AdController, TheFallbackOnlyPlaysPassAReadyPrimaryVideoBy) {
+  const struct {
+    void (AD_Controller::*play)();
+    Kind kind;
+    const char* placement;
+  } cases[] = {{&AD_Controller::FallbackRevivePlayerAd, Kind::Revive, "reviveVideoAd"},
+               {&AD_Controller::Fallback2XRewardedVideoAd, Kind::Earn2x, "rewardedVideoEarn2x"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.placement);
+    AdScene s;
+    s.AllPlacementsReady();
+    s.primary.ready = true;
+    (s.Ad().*c.play)();
+    EXPECT_EQ(s.Ad().rewardAdType, c.kind);
+    EXPECT_EQ(s.fallback.Showing(), c.placement);
+    EXPECT_TRUE(std::none_of(s.primary.calls.begin(), s.primary.calls.end(), [](const auto& call) {
+      return call.starts_with("ShowRewardedVideo");
+    }));
+  }
+}
+
 TEST(AdController, ARequestWithNothingReadySetsOnlyTheKindAndALaterApprovalPaysIt) {
   for (const Kind kind : kKinds) {
     SCOPED_TRACE(static_cast<int>(kind));

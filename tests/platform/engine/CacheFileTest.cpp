@@ -45,7 +45,8 @@ TEST(CacheFile, ASpoiltFileReadsAsAbsent) {
     const TempDir dir;
     const auto file = dir / "kept.cache";
     std::string error;
-    ASSERT_TRUE(CacheFile::Write(file, kKey, Bytes(5000), error)) << error;
+    // Not a whole number of words: the bytes after the last word are checked too.
+    ASSERT_TRUE(CacheFile::Write(file, kKey, Bytes(5003), error)) << error;
     damage.apply(file);
     std::vector<uint8_t> read{1, 2, 3};
     EXPECT_FALSE(CacheFile::Read(file, kKey, read));

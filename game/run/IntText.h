@@ -5,9 +5,9 @@
 namespace plk {
 
 // An int's decimal text in a buffer of its own, so per-frame read-outs allocate nothing.
-class DecimalText {
+class IntText {
  public:
-  explicit DecimalText(int value) {
+  explicit IntText(int value) {
     const auto result = std::to_chars(buffer_, buffer_ + sizeof buffer_, value);
     size_ = static_cast<size_t>(result.ptr - buffer_);
   }

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/render/MeshFactory.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Texture.h"
+#include "tests/support/RenderTestSupport.h"
+
+namespace plk {
+namespace {
+
+// A block and a textured sprite in front of the camera, drawn once.
+struct StillScene {
+  StillScene() {
+    block = s.scene.CreateNode("Block");
+    block->AddComponent<MeshRenderer>(MeshFactory::UnitBox());
+    auto sprite = std::make_shared<Sprite>();
+    sprite->texture = texture;
+    sprite->pixelSize = {8.0f, 8.0f};
+    SceneNode* badge = s.scene.CreateNode("Badge");
+    badge->SetPosition({2.0f, 0.0f, 0.0f});
+    badge->AddComponent<SpriteRenderer>()->sprite = sprite;
+    s.Frame();
+  }
+  uint64_t Drawn() const { return s.recorder->Stats().frames; }
+
+  test::PresentedScene s{{540, 1170}, true};
+  std::shared_ptr<Texture> texture = std::make_shared<Texture>(8, 8);
+  SceneNode* block = nullptr;
+};
+
+// A frame that would draw what the one before drew is not handed to the back end; any change to
+// what is drawn, or to the surface, is.
+TEST(Redraw, OnlyAFrameThatShowsSomethingNewIsDrawn) {
+  StillScene still;
+  const uint64_t first = still.Drawn();
+  ASSERT_TRUE(still.s.render->Redrawn());
+  still.s.Frame();
+  still.s.Frame();
+  EXPECT_FALSE(still.s.render->Redrawn());
+  EXPECT_EQ(still.Drawn(), first);
+
+  const struct {
+    const char* what;
+    void (*change)(StillScene&);
+  } changes[] = {
+      {"a block moved", [](StillScene& c) { c.block->SetPosition({0.0f, 0.5f, 0.0f}); }},
+      {"a texture painted anew",
+       [](StillScene& c) { c.texture->Replace(8, 8, std::vector<uint8_t>(8 * 8 * 4, 255), {}); }},
+      {"the screen resized", [](StillScene& c) { c.s.render->GetScreen().SetSize({600, 1170}); }},
+      {"a redraw asked for", [](StillScene& c) { c.s.render->RedrawNext(); }},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.what);
+    const uint64_t before = still.Drawn();
+    c.change(still);
+    still.s.Frame();
+    EXPECT_TRUE(still.s.render->Redrawn());
+    EXPECT_EQ(still.Drawn(), before + 1);
+    still.s.Frame();
+    EXPECT_FALSE(still.s.render->Redrawn());
+    EXPECT_EQ(still.Drawn(), before + 1);
+  }
+}
+
+// A capture after frames left undrawn draws the kept frame again first: a window's back buffer
+// holds nothing once the frame in it has been shown.
+TEST(Redraw, ACaptureAfterAnUndrawnFrameDrawsTheKeptOneAgain) {
+  StillScene still;
+  const DrawList kept = still.s.recorder->last;
+  still.s.Frame();
+  ASSERT_FALSE(still.s.render->Redrawn());
+  still.s.recorder->last.Clear();
+  RgbImage shot;
+  std::string error;
+  still.s.render->Capture(shot, error);
+  EXPECT_EQ(still.s.recorder->last, kept);
+  EXPECT_FALSE(kept.meshBatches.empty());
+}
+
+}  // namespace
+}  // namespace plk
