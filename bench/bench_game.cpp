@@ -270,13 +270,10 @@ void BM_SceneReload(benchmark::State& state) {
   bool first = true;
   for (auto _ : state) {
     const uint64_t before = bench::AllocCount();
-    static int n = 0;
-    if (++n == 3 && getenv("TRACE_RELOAD")) bench::TraceAllocations(true);
     const auto t0 = Clock::now();
     game.scene.LoadScene(0);
     game.scene.RunFrame(bench::PlayedGame::kDt);  // the new run's Started hooks
     const auto t1 = Clock::now();
-    bench::TraceAllocations(false);
     if (!first) allocs = std::max(allocs, bench::AllocCount() - before);
     first = false;
     state.SetIterationTime(Seconds(t0, t1));
