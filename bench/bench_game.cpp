@@ -7,8 +7,9 @@
 //                     alternating order, so neither always runs with the other's data in cache;
 //   BM_BotPlanning    the bot's look and decision for a frame against the frame it plays, their
 //                     means (goal <= 1) and their 99th percentiles, the worst frames (goal <= 1);
-//   BM_SceneReload    a reload into a new run (goal <= 10 ms), and the live object count across
-//                     reloads, which must stay flat;
+//   BM_SceneReload    a reload into a new run (goal <= 1 ms), the most heap allocations of a
+//                     reload after the first (goal 0), and the live object count across reloads,
+//                     which must stay flat;
 //   BM_RenderedFrame  a drawn frame (logic, physics and drawing) at 540 x 1170 and 1080 x 2340
 //                     through the GLES back end offscreen against a raw clear plus one
 //                     full-screen textured quad issued straight to GL in the same context
@@ -281,11 +282,16 @@ void BM_SceneReload(benchmark::State& state) {
   std::vector<double> times;
   times.reserve(1 << 16);
   uint32_t fewest = ~0u, most = 0;
+  uint64_t allocs = 0;
+  bool first = true;
   for (auto _ : state) {
+    const uint64_t before = bench::AllocCount();
     const auto t0 = Clock::now();
     game.scene.LoadScene(0);
     game.scene.RunFrame(bench::PlayedGame::kDt);  // the new run's Started hooks
     const auto t1 = Clock::now();
+    if (!first) allocs = std::max(allocs, bench::AllocCount() - before);
+    first = false;
     state.SetIterationTime(Seconds(t0, t1));
     times.push_back(Seconds(t0, t1));
     const uint32_t live = Object::LiveCount();
@@ -294,6 +300,7 @@ void BM_SceneReload(benchmark::State& state) {
   }
   state.counters["reload_median_ms"] = Median(times) * 1e3;
   state.counters["objects"] = most;
+  state.counters["allocs_per_reload"] = static_cast<double>(allocs);
   state.counters["objects_spread"] = most - fewest;
 }
 

@@ -50,8 +50,7 @@ constexpr BreakStyle kRowPartBreak{.fragments = 4, .seed = 13, .mass = 0.6f, .fo
 // The broken version of a part drawn with `look`: a root at the blast's centre and the fragments
 // round it, each where its piece sat in the whole part, showing its share of the part's picture.
 Template BrokenVersion(std::string name, const MeshRenderer& look, const BreakStyle& style) {
-  auto pieces = std::make_shared<const std::vector<MeshFragment>>(
-      MeshFracture::Split(*look.GetMesh(), style.fragments, style.seed));
+  auto pieces = MeshFracture::Shared(look.GetMesh(), style.fragments, style.seed);
   const Material material = look.GetMaterial();
   return Template{std::move(name), [pieces, material, style](SceneNode& root) {
                     auto* fracture = root.AddComponent<FractureMesh>();

@@ -19,6 +19,7 @@
 #include "platform/services/ServiceSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FlashNote.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
 
@@ -49,6 +50,8 @@ constexpr glm::vec2 kGiftOfferSize{440.0f, 80.0f};
 
 // The rate prompt's five stars in a row under its question, 130 apart; the put-off and decline
 // controls side by side at the card's foot.
+constexpr float kRateTextY = 110.0f;
+constexpr float kRateTextHeight = 200.0f;
 constexpr float kStarsY = -130.0f;
 constexpr float kStarStep = 130.0f;
 constexpr float kStarSize = 115.0f;
@@ -93,11 +96,13 @@ void BuildServices(Scene& scene, const ServiceSettings& settings) {
       settings.leaderboard_hits;
 }
 
-// A leaderboard place of the menu or the game-over panel becomes pressable: its picture takes the
-// press and the service opens the board.
+// A leaderboard place of the menu or the game-over panel becomes pressable: its picture (its own,
+// else its first child's) takes the press and the service opens the board.
 void MakeLeaderboardButton(Scene& scene, const Handle<SceneNode>& place) {
   if (!place) return;
-  if (Image* picture = place->Child(0)->GetComponent<Image>()) picture->raycastTarget = true;
+  Image* picture = place->GetComponent<Image>();
+  if (!picture && place->Child(0)) picture = place->Child(0)->GetComponent<Image>();
+  if (picture) picture->raycastTarget = true;
   Scene* s = &scene;
   place->AddComponent<Button>()->AddSceneBinding([s] {
     if (PlayServices* services = PlayServices::Instance(*s)) services->ShowLeaderboard();
@@ -141,6 +146,11 @@ void BuildRatePrompt(Scene& scene, const Handle<SceneNode>& ratePanel, GameManag
                      MetaRefs& refs) {
   if (!ratePanel) return;
   SceneNode& card = ModalCard(*ratePanel);
+  // The question is one short sentence: its box ends above the stars.
+  if (SceneNode* question = card.FindChild(ratePanel->Name() + "Text")) {
+    question->SetLocalPosition({0.0f, kRateTextY, 0.0f});
+    question->GetComponent<TextLabel>()->size.y = kRateTextHeight;
+  }
   Handle<GameManager> manager = &gm;
   Handle<SceneNode> panel = ratePanel;
   SceneNode& row = AddGroup(scene, card, "RateStars", {0.0f, kStarsY});
@@ -194,9 +204,15 @@ void BuildShare(Scene& scene, const RunUiRefs& run, GameManager& gm,
   share->storeLink = settings.storeLink;
   share->gameUIcanvas = overPanel.Parent();
   Handle<ShareScript> sharer = share;
+  Handle<FlashNote> note = run.actionNote;
   Button& button = AddButton(scene, overPanel, kShareButtonName, Icon::Disc, kSharePos,
-                             {kShareButton, kShareButton}, kPlate, [sharer] {
-                               if (sharer) sharer->ShareBtnPress();
+                             {kShareButton, kShareButton}, kPlate, [sharer, note] {
+                               if (!sharer) return;
+                               const bool busy = sharer->IsProcessing();
+                               sharer->ShareBtnPress();
+                               // The sheet's outcome is never known: the note claims only what
+                               // is so once the interface is back, that the picture is taken.
+                               if (!busy && note) note->Show("Picture ready to share");
                              });
   AddIcon(scene, button.Node(), "ShareIcon", Icon::Share, {0.0f, 0.0f}, 90.0f, kText);
 

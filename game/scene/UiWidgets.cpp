@@ -1,5 +1,6 @@
 #include "game/scene/UiWidgets.h"
 
+#include "game/run/BalancePulse.h"
 #include "game/run/DiamondsText.h"
 #include "game/run/leveltext.h"
 #include "platform/engine/Scene.h"
@@ -163,6 +164,7 @@ void AddTopReadouts(Scene& scene, SceneNode& parent, const std::string& prefix, 
                                 60.0f, kText, FontStyle::Bold);
   balance.hAlign = TextLabel::HAlign::Left;
   balance.Node().AddComponent<DiamondsText>();
+  balance.Node().AddComponent<BalancePulse>();
   Anchor(balance.Node(), kTopRight, {-(outer + textWidth / 2), kChipFromTop}, side);
 }
 

@@ -1,6 +1,9 @@
 #include "platform/engine/Object.h"
 
+#include <new>
 #include <vector>
+
+#include "platform/engine/BlockPool.h"
 
 namespace plk {
 namespace {
@@ -11,6 +14,9 @@ struct SlotTable {
   std::vector<uint32_t> freeList;
   uint32_t live = 0;
 };
+
+// No reservation: the pool grows to the largest scene built so far and keeps it.
+constinit BlockPool gPool{0};
 
 SlotTable& Table() {
   static SlotTable table;
@@ -47,5 +53,15 @@ Object::~Object() {
 }
 
 uint32_t Object::LiveCount() { return Table().live; }
+
+void* Object::operator new(size_t size) {
+  void* p = gPool.Allocate(size);
+  if (!p) throw std::bad_alloc();
+  return p;
+}
+
+void Object::operator delete(void* p) { gPool.Free(p); }
+
+uint64_t Object::PoolHeapBlocks() { return gPool.HeapBlocks(); }
 
 }  // namespace plk
