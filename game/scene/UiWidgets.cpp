@@ -146,7 +146,8 @@ void AddTopReadouts(Scene& scene, SceneNode& parent, const std::string& prefix, 
   // The caption's box has room for "LEVEL" even where it is set at the smallest size, on a screen
   // so small that this is larger than its 44 units.
   constexpr float kCaptionWidth = 175.0f;
-  constexpr float kLevelWidth = kChipSize.x - 2 * kChipInset - kCaptionWidth;
+  constexpr float kGap = 10.0f;
+  constexpr float kLevelWidth = kChipSize.x - 2 * kChipInset - kCaptionWidth - kGap;
   TextLabel& caption = AddLabel(scene, parent, prefix + "LevelCaption", {}, {kCaptionWidth, 80.0f},
                                 "LEVEL", 44.0f, kSoftText, FontStyle::Bold);
   caption.hAlign = TextLabel::HAlign::Left;
@@ -155,7 +156,8 @@ void AddTopReadouts(Scene& scene, SceneNode& parent, const std::string& prefix, 
                               64.0f, kText, FontStyle::Bold);
   level.hAlign = TextLabel::HAlign::Left;
   level.Node().AddComponent<leveltext>();
-  Anchor(level.Node(), kTopLeft, {outer + kCaptionWidth + kLevelWidth / 2, kChipFromTop}, side);
+  Anchor(level.Node(), kTopLeft, {outer + kCaptionWidth + kGap + kLevelWidth / 2, kChipFromTop},
+         side);
 
   Anchor(AddPanel(scene, parent, prefix + "BalanceChip", {}, kChipSize, kChipColor).Node(),
          kTopRight, {-kChipFromSide, kChipFromTop}, side);
