@@ -19,6 +19,7 @@
 #include "platform/services/ServiceSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FlashNote.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
 
@@ -203,9 +204,15 @@ void BuildShare(Scene& scene, const RunUiRefs& run, GameManager& gm,
   share->storeLink = settings.storeLink;
   share->gameUIcanvas = overPanel.Parent();
   Handle<ShareScript> sharer = share;
+  Handle<FlashNote> note = run.actionNote;
   Button& button = AddButton(scene, overPanel, kShareButtonName, Icon::Disc, kSharePos,
-                             {kShareButton, kShareButton}, kPlate, [sharer] {
-                               if (sharer) sharer->ShareBtnPress();
+                             {kShareButton, kShareButton}, kPlate, [sharer, note] {
+                               if (!sharer) return;
+                               const bool busy = sharer->IsProcessing();
+                               sharer->ShareBtnPress();
+                               // The sheet's outcome is never known: the note claims only what
+                               // is so once the interface is back, that the picture is taken.
+                               if (!busy && note) note->Show("Picture ready to share");
                              });
   AddIcon(scene, button.Node(), "ShareIcon", Icon::Share, {0.0f, 0.0f}, 90.0f, kText);
 

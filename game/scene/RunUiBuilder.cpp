@@ -14,6 +14,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FlashNote.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/SlideIn.h"
 #include "platform/ui/TextLabel.h"
@@ -67,6 +68,10 @@ constexpr glm::vec2 kGameOverPos{0.0f, -150.0f};
 constexpr glm::vec2 kGameOverSize{860.0f, 900.0f};
 constexpr glm::vec2 kRestartSize{520.0f, 160.0f};
 constexpr float kScoreFont = 220.0f;
+// The note that says what a press on the card did: high over the card, where the hit pop-up rose
+// during the run, clear of the top bar and the run's hits.
+constexpr float kNoteY = 880.0f;
+constexpr glm::vec2 kNoteSize{900.0f, 110.0f};
 constexpr glm::vec2 kBadgeSize{380.0f, 90.0f};
 constexpr float kBadgeY = 400.0f;
 // The how-to-play card: large type, three short lines, a wide close control at its foot.
@@ -250,6 +255,13 @@ RunUiRefs BuildRunUi(Scene& scene, const SoundBank& sounds, SceneNode& mainCamer
   refs.leaderBoardEnabledGameOverPanel = &withBoard;
   refs.leaderBoardDisabledGameOverPanel =
       &AddGroup(scene, overNode, "GameOverNoLeaderboard", {0.0f, -360.0f});
+
+  Image& notePlate = AddPanel(scene, canvas, "ActionNote", {0.0f, kNoteY}, kNoteSize, kPanel);
+  FlashNote* note = notePlate.Node().AddComponent<FlashNote>();
+  note->plate = &notePlate;
+  note->text = &AddLabel(scene, notePlate.Node(), "ActionNoteText", {0.0f, 0.0f}, kNoteSize, "",
+                         48.0f, kText, FontStyle::Bold);
+  refs.actionNote = note;
 
   // --- How to play: the first run's opening pause ---
   SceneNode& howToNode = AddCover(scene, canvas, "HowToPlayPanel", kDim).Node();

@@ -37,5 +37,26 @@ TEST(GameOverCard, ShowsTheScoreAndNewBestOnlyWhenTheRunBeatTheBest) {
   }
 }
 
+// GameOver shows the card in the frame the run ends, but the card waits under the screen and then
+// slides up, so the death is seen first; it is at rest within 0.6 s and stays there when the
+// game's interface is hidden for a share picture and comes back.
+TEST(GameOverCard, SlidesInOverTheDeathOnceAndStaysThroughAShare) {
+  GameSceneFixture s;
+  ASSERT_TRUE(s.StartAndLand());
+  ASSERT_TRUE(s.RunUntil([&] { return s.State() == State::Over; }, 30.0f));
+  SceneNode& card = *s.refs.run.gameOverPanel;
+  ASSERT_TRUE(card.ActiveInScene());
+  const float rest = -150.0f;  // the card's place, canvas units under the centre
+  EXPECT_LT(card.LocalPosition().y, rest - 1000.0f) << "under the screen when it first shows";
+  s.Frames(36);
+  EXPECT_FLOAT_EQ(card.LocalPosition().y, rest);
+  ASSERT_EQ(s.Press("ShareButton"), InputRouter::ControlPress::Pressed);
+  s.Frames(1);
+  EXPECT_FALSE(card.ActiveInScene());
+  s.Frames(3);
+  EXPECT_TRUE(card.ActiveInScene());
+  EXPECT_FLOAT_EQ(card.LocalPosition().y, rest);
+}
+
 }  // namespace
 }  // namespace plk
