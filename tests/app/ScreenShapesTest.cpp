@@ -177,6 +177,17 @@ TEST_P(ScreenShapes, EveryControlAndLabelIsOnScreenAndNoTwoOverlap) {
           << name << " at " << rect.x << "," << rect.y << " " << rect.w << "x" << rect.h;
     ExpectNoOverlaps(shown, controls);
     for (const char* name : moment.shows) EXPECT_TRUE(rects.count(name)) << name;
+    // The top bar is balanced: the level as far from the left edge as the balance from the right.
+    for (const std::string prefix : {"", "Menu", "Shop"}) {
+      const auto level = rects.find(prefix + "LevelCaption");
+      const auto balance = rects.find(prefix + "DiamondsText");
+      if (level == rects.end() || balance == rects.end() || Waiting(level->second, moment.waiting,
+                                                                    shape.width))
+        continue;
+      const Rect& l = level->second;
+      const Rect& b = balance->second;
+      EXPECT_NEAR(l.x, shape.width - (b.x + b.w), 1) << prefix << " top bar";
+    }
     // No text is set too small to read, however small the screen.
     const auto sizes = Members(Section(json, "textPixels"));
     for (const auto& [label, pixels] : sizes) EXPECT_GE(std::atoi(pixels.c_str()), 12) << label;
