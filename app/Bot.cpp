@@ -1,5 +1,6 @@
 #include "app/Bot.h"
 
+#include <cmath>
 #include <vector>
 
 #include "app/ScriptedInput.h"
@@ -66,6 +67,8 @@ void Bot::Refresh() {
   hop_.EndFlight();
   viewT_ = -1.0;
   plan_.held = false;
+  reaction_ = -1;
+  tapAt_ = -1.0;
 }
 
 void Bot::UseControls(double realTime) {
@@ -79,6 +82,16 @@ void Bot::UseControls(double realTime) {
     lastPress_ = realTime;
     if (hands_.Press(c.name) == ScriptedInput::PressResult::Pressed && c.restarts) ++restarts_;
   }
+}
+
+int Bot::Reaction(float dt) {
+  if (reaction_ < 0) reaction_ = static_cast<int>(std::lround(human_->Reaction() / dt));
+  return reaction_;
+}
+
+void Bot::TapAfterReaction(double now, float dt) {
+  tapAt_ = now + static_cast<double>(reaction_) * dt + human_->Spread();
+  reaction_ = -1;
 }
 
 void Bot::Tap(double now) {

@@ -4,15 +4,18 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <optional>
 #include <vector>
 
 #include "app/HopModel.h"
+#include "app/HumanSkill.h"
 #include "app/WallWatch.h"
 #include "platform/engine/Handle.h"
 
 namespace plk {
 
 class Button;
+struct Bounds;
 class Renderer;
 class Scene;
 class SceneNode;
@@ -44,6 +47,10 @@ class Bot {
   // Weighs every moment to tap afresh each frame, all of them, instead of carrying the plan from a
   // wall over and stopping once the choice is settled: the yardstick those are held to.
   void WeighAfresh(bool afresh) { afresh_ = afresh; }
+  // Plays as a person would (HumanSkill, drawn from `seed`): each tap decided a reaction time
+  // before it lands, on what was on screen then, and landing a little off the moment meant. The
+  // walls and parts off screen are not seen at all. Without it the bot plays perfectly.
+  void PlayAsHuman(uint64_t seed) { human_.emplace(seed); }
 
   int Taps() const { return taps_; }
   int Restarts() const { return restarts_; }
@@ -99,6 +106,8 @@ class Bot {
   void UseControls(double realTime);
   void Look(double now);
   void LookAtParts();
+  // Whether something at `b` is seen: on screen, for a person; anywhere, for the perfect bot.
+  bool Shown(const Bounds& b) const;
   void LookAtPiece(double now);
   void Play(double now);
   void PlanFromRest(double now, float dt);
@@ -154,8 +163,14 @@ class Bot {
   // parts no closer than its clearance.
   Outcome Follow(int k, glm::vec2 start, Sweep& sweep, float dt);
   float Value(const Outcome& o, glm::vec2 from) const;
-  // The grid step to tap at among the first `count` of values_.
-  int Choose(int count, float slack);
+  // The grid step to tap at among values_ from `first` up to `count`.
+  int Choose(int count, float slack, int first = 0);
+  // Every moment is weighed each frame, none carried over or left out once the choice is settled.
+  bool WeighsAll() const { return afresh_ || human_.has_value(); }
+  // As a person: the reaction, in grid steps of `dt`, for the tap being decided.
+  int Reaction(float dt);
+  // As a person: the tap decided now lands a reaction time from now, a little off.
+  void TapAfterReaction(double now, float dt);
   // Whether values_ up to moment `k` settle whether Choose takes the first moment, with `slack`:
   // the bot taps only at the first, so no later moment can change what it does.
   bool Settled(int k, float slack) const;
@@ -185,7 +200,7 @@ class Bot {
   int partCount_ = 0;
 
   // The view as last seen, and how fast its left edge scrolls.
-  float viewLeft_ = 0.0f, viewBottom_ = 0.0f, viewTop_ = 0.0f;
+  float viewLeft_ = 0.0f, viewRight_ = 0.0f, viewBottom_ = 0.0f, viewTop_ = 0.0f;
   float viewSpeed_ = 0.0f;
   double viewT_ = -1.0;
 
@@ -253,7 +268,10 @@ class Bot {
     Path path;              // the hop as learned then
   };
   RestPlan plan_;
-  bool afresh_ = false;  // every frame weighs from scratch
+  bool afresh_ = false;              // every frame weighs from scratch
+  std::optional<HumanSkill> human_;  // plays as a person would
+  int reaction_ = -1;    // as a person: grid steps of the reaction for the tap being decided
+  double tapAt_ = -1.0;  // as a person: when the tap decided on lands; -1 while none is
   int noteAt_ = -1;      // while weighing from a wall, the plan's grid step of this frame's first
 
   int taps_ = 0;

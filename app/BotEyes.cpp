@@ -34,7 +34,9 @@ constexpr float kSentAhead = 0.5f;
 void Bot::Look(double now) {
   if (const Camera* cam = Camera::Main(scene_)) {
     const glm::vec3 corner = cam->ScreenToWorld({0.0f, 0.0f, 10.0f});
-    viewTop_ = cam->ScreenToWorld({0.0f, static_cast<float>(cam->ScreenSize().y), 10.0f}).y;
+    const glm::vec3 far = cam->ScreenToWorld(glm::vec3(glm::vec2(cam->ScreenSize()), 10.0f));
+    viewTop_ = far.y;
+    viewRight_ = far.x;
     if (viewT_ >= 0.0 && now > viewT_) {
       const float speed = (corner.x - viewLeft_) / static_cast<float>(now - viewT_);
       // The steady scroll, not the jumps when the view catches up with the piece.
@@ -47,7 +49,7 @@ void Bot::Look(double now) {
   for (int i = 0; i < wallCount_; ++i) {
     WallEye& eye = walls_[i];
     Bounds b;
-    eye.seen = eye.look && eye.look->WorldBounds(b);
+    eye.seen = eye.look && eye.look->WorldBounds(b) && Shown(b);
     if (!eye.seen) continue;
     eye.lastTop = eye.top;
     eye.left = b.min.x;
@@ -64,11 +66,16 @@ void Bot::Look(double now) {
   LookAtPiece(now);
 }
 
+bool Bot::Shown(const Bounds& b) const {
+  return !human_ || (b.max.x > viewLeft_ && b.min.x < viewRight_);
+}
+
 void Bot::LookAtParts() {
   for (int i = 0; i < partCount_; ++i) {
     PartEye& part = parts_[i];
     Bounds b;
-    const bool seen = part.look && part.look->IsActiveAndEnabled() && part.look->WorldBounds(b);
+    const bool seen =
+        part.look && part.look->IsActiveAndEnabled() && part.look->WorldBounds(b) && Shown(b);
     // A part seen afresh, or sent ahead with its row, starts a new sweep.
     if (seen && (!part.seen || std::abs(b.min.x - part.left) > kSentAhead)) {
       part.low = b.min.y;
@@ -94,6 +101,7 @@ void Bot::LookAtPiece(double now) {
     trailCount_ = 0;
     restWall_ = -1;
     hop_.EndFlight();
+    tapAt_ = -1.0;
     return;
   }
   const glm::vec2 centre(b.Center());

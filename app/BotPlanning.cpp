@@ -54,6 +54,14 @@ void Bot::Play(double now) {
   }
   // Foreseen in steps of at least a 60 Hz frame, so a fast display does not shorten the foresight.
   const float dt = std::max(scene_.Clock().DeltaTime(), HopModel::kBin);
+  if (tapAt_ >= 0.0) {
+    // A person who has decided on a tap carries it out, whatever has changed since.
+    if (now >= tapAt_) {
+      tapAt_ = -1.0;
+      Tap(now);
+    }
+    return;
+  }
   ++plays_;
   Foresee(now, dt);
   for (int m = 0; m <= kHorizon; ++m) hopPath_.at[m] = hop_.At(static_cast<float>(m) * dt);
@@ -113,7 +121,7 @@ void Bot::PlanFromRest(double now, float dt) {
   };
   // Weighing from a wall looks over the whole grid.
   for (int n = 0; n < nearCount_; ++n) ForeseeTo(n, kGrid);
-  int age = afresh_ ? -1 : PlanAge(now, dt, riding);
+  int age = WeighsAll() ? -1 : PlanAge(now, dt, riding);
   if (age < 0) {
     NewPlan(now, dt, riding);
     age = 0;
@@ -149,6 +157,18 @@ void Bot::PlanFromRest(double now, float dt) {
   }
   noteAt_ = -1;
   if (count == 0) return;
+  if (human_) {
+    // The earliest a person can tap is a reaction from now: the moment to decide on is the best
+    // from there on, and a tap is decided when that moment is the earliest. Left with no moment
+    // that late before the view passes, a person taps as soon as it can.
+    const int r = Reaction(dt);
+    if (count > r) {
+      const int k = Choose(count, kRestSlack, r);
+      if (k != r || (values_[r] < kBadHop && count - r > kLastMoment)) return;
+    }
+    TapAfterReaction(now, dt);
+    return;
+  }
   const int k = Choose(count, kRestSlack);
   // Standing still is safe for a while: no tap into a hop that ends badly unless the view is
   // about to leave the piece behind.
@@ -240,15 +260,15 @@ void Bot::NoteRoom(int n, int i, float gap) {
   room = std::min(room, std::abs(gap));
 }
 
-int Bot::Choose(int count, float slack) {
+int Bot::Choose(int count, float slack, int first) {
   // A moment counts as much as the worse of it and the next, so a tap a frame late still does.
-  for (int k = 0; k + 1 < count; ++k) values_[k] = std::min(values_[k], values_[k + 1]);
-  float best = values_[0];
-  for (int k = 1; k < count; ++k) best = std::max(best, values_[k]);
+  for (int k = first; k + 1 < count; ++k) values_[k] = std::min(values_[k], values_[k + 1]);
+  float best = values_[first];
+  for (int k = first + 1; k < count; ++k) best = std::max(best, values_[k]);
   // The earliest moment nearly as good as the best: a later one is foreseen less surely.
-  for (int k = 0; k < count; ++k)
+  for (int k = first; k < count; ++k)
     if (values_[k] >= best - slack) return k;
-  return 0;
+  return first;
 }
 
 float Bot::HopValue(int k, glm::vec2 start, int skip, float dt) {
@@ -302,20 +322,28 @@ void Bot::PlanInFlight(double now, float dt) {
     Sweep& sweep = SweepFrom(inFlight, start.x, hopPath_, -1, kClearance);
     values_[k] = Value(Follow(k, start, sweep, dt), start);
     // The first moment is the only one tapped at, and only if it beats the hop under way.
-    if (!afresh_ && std::min(values_[0], values_[std::min(k, 1)]) < stay + kRethrowGain) return;
+    if (!WeighsAll() && std::min(values_[0], values_[std::min(k, 1)]) < stay + kRethrowGain) return;
     if (Settled(k, kFlightSlack)) {
       ++count;
       break;
     }
   }
   if (count == 0) return;
+  if (human_) {
+    // A save in the air, too, can come no sooner than a reaction from now.
+    const int r = Reaction(dt);
+    if (count <= r || Choose(count, kFlightSlack, r) != r || values_[r] < stay + kRethrowGain)
+      return;
+    TapAfterReaction(now, dt);
+    return;
+  }
   const int k = Choose(count, kFlightSlack);
   if (k != 0 || values_[0] < stay + kRethrowGain) return;
   Tap(now);
 }
 
 bool Bot::Settled(int k, float slack) const {
-  if (afresh_ || k < 1) return false;
+  if (WeighsAll() || k < 1) return false;
   // No hop is worth more than kBestHop: first two within the slack of it are chosen whatever
   // follows, and passed over once a later pair beats them by more than the slack.
   const float first = std::min(values_[0], values_[1]);

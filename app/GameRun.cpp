@@ -9,6 +9,7 @@
 #include "app/GameDump.h"
 #include "app/OutputFile.h"
 #include "app/Program.h"
+#include "game/run/GameManager.h"
 #include "game/scene/GameScene.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/render/RenderSystem.h"
@@ -37,6 +38,9 @@ GameRun::GameRun(const Options& options, Script script, std::ostream& err, GameB
   });
   AddGameFields(runtime_.Dump(), runtime_.GetScene(), systems_);
   if (options.autoplay) bot_.emplace(runtime_.GetScene(), hands_);
+  if (bot_ && options.autoplayHuman)
+    bot_->PlayAsHuman(options.seed.value_or(Runtime::kDefaultSeed));
+  runsToPlay_ = options.runs;
   if (bot_) runtime_.SetBeforeFrame([this] { bot_->Act(); });
 }
 
@@ -63,6 +67,12 @@ uint64_t GameRun::FreshSeed() {
 Runtime::Status GameRun::Step(double dt) {
   const Runtime::Status status = runtime_.Step(dt);
   if (systems_.input->QuitRequested()) runtime_.RequestQuit();
+  if (runsToPlay_) {
+    const GameManager* gm = GameManager::Instance(runtime_.GetScene());
+    const bool over = gm && gm->gameState == GameManager::GameState::Over;
+    if (over && !runWasOver_ && ++runsEnded_ >= *runsToPlay_) runtime_.RequestQuit();
+    runWasOver_ = over;
+  }
   return status;
 }
 

@@ -42,6 +42,9 @@ class GameRun {
   GameSystems systems_;
   RouterInput hands_;
   std::optional<Bot> bot_;
+  std::optional<uint64_t> runsToPlay_;  // --runs
+  uint64_t runsEnded_ = 0;              // runs that have reached game over
+  bool runWasOver_ = false;             // the run was over at the last frame's end
 };
 
 }  // namespace plk

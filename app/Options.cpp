@@ -42,6 +42,7 @@ struct OptionSpec {
   std::string_view name;
   bool takesValue;
   Apply apply;
+  bool valueOptional = false;  // with no value given, `apply` gets an empty one
 };
 
 const char* ApplySize(Options& o, std::string_view v) {
@@ -105,9 +106,19 @@ const OptionSpec kSpecs[] = {
        return nullptr;
      }},
     {"--script", true, [](Options& o, std::string_view v) { return ApplyPath(o.scriptFile, v); }},
-    {"--autoplay", false,
-     [](Options& o, std::string_view) -> const char* {
+    {"--autoplay", true,
+     [](Options& o, std::string_view v) -> const char* {
+       if (!v.empty() && v != "human") return "human, or nothing for the perfect bot";
        o.autoplay = true;
+       o.autoplayHuman = v == "human";
+       return nullptr;
+     },
+     true},
+    {"--runs", true,
+     [](Options& o, std::string_view v) -> const char* {
+       uint64_t n = 0;
+       if (!ParseNumber(v, n) || n == 0) return "a whole number of runs, 1 or more";
+       o.runs = n;
        return nullptr;
      }},
     {"--ads", true,
@@ -217,10 +228,13 @@ Options::Parsed Options::Parse(std::span<const char* const> args, const Environm
     } else if (spec->takesValue) {
       // A following option is not taken as the value; --data-dir=--odd-name still works.
       if (i + 1 >= args.size() || std::string_view(args[i + 1]).starts_with("--")) {
-        result.error = "option " + Quoted(name) + " needs a value";
-        return result;
+        if (!spec->valueOptional) {
+          result.error = "option " + Quoted(name) + " needs a value";
+          return result;
+        }
+      } else {
+        value = args[++i];
       }
-      value = args[++i];
     }
     if (const char* expected = spec->apply(o, value)) {
       result.error =
@@ -268,7 +282,9 @@ const char* Options::Usage() {
   --script FILE      scripted input: one 'TIME VERB [ARGS]' a line, '#' starts a comment
                      verbs: tap, press NAME, back, focus lost, focus gained, quit, kill,
                      screenshot FILE, ad finish, ad skip, ad fail, clock SECONDS
-  --autoplay         the built-in bot plays
+  --autoplay [human] the built-in bot plays: perfectly, or as a person would (a reaction time
+                     of about 0.25 s, taps a little off, only what is on screen seen)
+  --runs N           stop once N runs have ended in game over (a normal quit)
   --ads MODE         which simulated ad networks have rewarded videos: ready (both), primary,
                      fallback, none, or flaky (loads fail at random, from the seed)
   --offline          game-services sign-in fails

@@ -53,6 +53,8 @@ struct Options {
   std::optional<uint64_t> seed;
   std::filesystem::path scriptFile;  // empty: no script
   bool autoplay = false;
+  bool autoplayHuman = false;    // --autoplay human: the bot plays as a person would
+  std::optional<uint64_t> runs;  // --runs: stop once this many runs have ended
   AdsMode ads = AdsMode::Ready;
   // The ad networks' configuration, from the environment (PLINKORA_AD_SDK_KEY,
   // PLINKORA_AD_STORE_ID) or the desktop build's defaults; always well formed.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the screenshots in docs/ with the game's own --screenshot, headless (drawn offscreen with
 # OpenGL ES): a run played by the built-in bot, and the menu, a run and game over at four shapes.
+# Every modal panel and game over at five screen shapes go to docs/panels/.
 # Usage: scripts/screenshots.sh [path to plinkora]   (default: the release build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,3 +31,40 @@ printf '%s\n' "2.5 press PlayButton" "3.0 press HowToPlayCloseButton" "5.0 tap" 
   "13.1 screenshot docs/restart-fade.png" > "$data/restart.txt"
 "$game" --headless --ads none --size 540x1170 --seed 1 --seconds 13.2 --data-dir "$data/restart" \
   --script "$data/restart.txt"
+
+# Each modal panel as a player opens it, with videos to watch, at two phones, a landscape monitor, a
+# squarish window and a small one: docs/panels/NAME-WxH.png. A store is seeded where the panel
+# needs one: a returning player with 20 diamonds, the rate prompt due, or a sign-in at the last launch.
+mkdir -p docs/panels
+seed() {  # seed DIR KEY=VALUE...
+  mkdir -p "$1"
+  local sql="CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
+  local dir=$1 pair
+  shift
+  for pair in "$@"; do sql+="INSERT OR REPLACE INTO prefs VALUES ('${pair%%=*}', ${pair#*=});"; done
+  sqlite3 "$dir/prefs.sqlite3" "$sql"
+}
+death="2.5 press PlayButton|3.0 press HowToPlayCloseButton|5.0 tap|7.0 tap|9.0 tap|10.0 tap|10.25 tap"
+death+="|10.5 tap|10.75 tap"
+panel() {  # panel NAME SECONDS SCRIPT ADS [KEY=VALUE...]
+  local name=$1 seconds=$2 script=$3 ads=$4 size
+  shift 4
+  for size in 540x1170 1080x2340 1920x1080 900x700 320x480; do
+    local dir="$data/panel-$name-$size"
+    if [ $# -gt 0 ]; then seed "$dir" CanPlay=1 TotalTimesGamePlayed=3 "$@"; fi
+    tr '|' '\n' <<< "$script" > "$data/panel-$name-$size.txt"
+    "$game" --headless --ads "$ads" --size "$size" --seed 1 --seconds "$seconds" --data-dir "$dir" \
+      --script "$data/panel-$name-$size.txt" --screenshot "docs/panels/$name-$size.png"
+  done
+}
+panel shop-confirm 2.4 "0.5 press ShopButton|1.5 press ShopItemSquare" ready Diamond=20
+panel not-enough-diamonds 2.4 "0.5 press ShopButton|1.5 press ShopItemSquare" ready
+panel not-enough-level 2.4 "0.5 press ShopButton|1.5 press ShopItemPentagon" ready
+panel revive 12.5 "$death" ready
+panel video 13.5 "$death|12.5 press ReviveVideoButton" ready
+panel earn-double 14.5 "$death|12.5 press ReviveCloseButton" ready
+panel gift-received 2.4 "1.0 clock 21600|1.5 press GiftButton" ready
+panel rate 2.0 "" ready TimesGamePlayed=8 TotalTimesGamePlayed=8
+panel leaderboard 2.0 "0.5 press LeaderboardButton" ready LeaderboardEnabled=1
+panel credits 2.4 "1.0 press CreditsButton" ready
+panel game-over 12.9 "$death" none

@@ -1,5 +1,6 @@
 #include "game/course/Destructible.h"
 
+#include "game/camera/CameraShake.h"
 #include "game/course/FractureMesh.h"
 #include "game/course/FracturePool.h"
 #include "game/course/Wall.h"
@@ -71,6 +72,7 @@ bool Destructible::Shatter() {
   if (const MeshRenderer* look = Node().GetComponent<MeshRenderer>())
     fracture->CopyColors(look->GetColor());
   fracture->FractureExplosion();
+  if (CameraShake* shake = CameraShake::OfMainCamera(GetScene())) shake->Shake(shake->hitAmplitude);
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/camera/CameraEnd.h"
 #include "game/camera/CameraFarEnd.h"
+#include "game/camera/CameraShake.h"
 #include "game/course/CourseEvents.h"
 #include "game/course/RowBands.h"
 #include "game/course/Wall.h"
@@ -405,6 +406,7 @@ void Player::Kill() {
   if (!RunUnderWay(gm) || gm->BurstModeEnabled() || killed) return;
   if (Body* body = pieceBody.Get()) body->SetVelocity(glm::vec3(0.0f));
   if (explosions_) explosion = explosions_->Acquire(Node().Position());
+  if (CameraShake* shake = CameraShake::OfMainCamera(GetScene())) shake->Shake(shake->deathAmplitude);
   HandOverRun(*gm);
   gm->PlayerDeathSound();
   killed = true;

@@ -6,6 +6,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FlashNote.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
 
@@ -62,9 +63,15 @@ BurstRefs BuildBurst(Scene& scene, const RunUiRefs& run) {
   AddLabel(scene, offer, "BurstModeOfferText", {0.0f, 75.0f}, {800.0f, 60.0f},
            "Smash through the next run for 8 s", 40.0f, kSoftText);
   Handle<GameManager> manager = gm;
+  Handle<FlashNote> note = run.actionNote;
   Button& buy = AddButton(scene, offer, "BurstModeButton", Icon::RoundedRect, {0.0f, -35.0f},
-                          kBuySize, kDiamond, [manager] {
-                            if (manager) manager->PurchaseBurstMode();
+                          kBuySize, kDiamond, [manager, note] {
+                            if (!manager) return;
+                            const bool had = manager->BurstModeEnabled();
+                            manager->PurchaseBurstMode();
+                            // The offer goes once bought; the note says where the diamonds went.
+                            if (!had && manager->BurstModeEnabled() && note)
+                              note->Show("Burst mode on for the next run");
                           });
   AddLabel(scene, buy.Node(), "BurstModeButtonLabel", {-40.0f, 0.0f}, {360.0f, 150.0f},
            "BURST  20", 60.0f, kDarkText, FontStyle::Bold);

@@ -8,6 +8,7 @@
 #include "game/camera/CameraFarEnd.h"
 #include "game/camera/CameraFraming.h"
 #include "game/camera/CameraMover.h"
+#include "game/camera/CameraShake.h"
 #include "game/camera/CameraStart.h"
 #include "game/camera/Follow.h"
 #include "platform/engine/Scene.h"
@@ -41,11 +42,6 @@ constexpr float kPitchDegrees = 7.0f;
 constexpr float kYawDegrees = 6.0f;
 // A dusky blue behind the course: the light walls and the bright piece read against it.
 constexpr glm::vec4 kBackground{0.13f, 0.16f, 0.27f, 1.0f};
-// The light comes from the upper left and from in front of the course, steeply enough into the
-// view that the wall fronts stay bright, yet sideways enough that a wall's shadow crosses the gap
-// onto the next wall's side and the piece's falls on the wall it approaches.
-constexpr glm::vec3 kLightDirection{0.5f, -0.62f, 0.6f};
-constexpr float kAmbient = 0.5f;
 // The sky: the background at the bottom, lifted toward white at the top, so each theme's colour
 // reads as a sky with a horizon below the course. Fog takes the course ahead (deeper in the
 // view: the yawed camera sees the right-hand course further off) and the walls' far edges a
@@ -60,6 +56,12 @@ constexpr Atmosphere kAtmosphere{.skyLift = 0.35f,
                                  .shadows = true,
                                  .shadowNear = 8.5f,
                                  .shadowFar = 11.5f};
+// The shakes: a jolt of a tenth of a unit (about 23 pixels at 1080 x 2340) at a death, a nudge a
+// third of that at each part a burst smashes, both gone within a fifth of a second (a dozen
+// frames), so they punctuate the moment without blurring the course.
+constexpr float kDeathShake = 0.1f;
+constexpr float kHitShake = 0.035f;
+constexpr float kShakeTime = 0.2f;
 // The markers track the camera closely: a lagging near marker would let the catch-up run on too
 // far, a lagging rear marker would recycle walls late. 0.1 s is fast yet still smooth when the
 // screen shape changes.
@@ -102,6 +104,10 @@ CameraRefs BuildCamera(Scene& scene) {
     render->SetLight(kLightDirection, kAmbient);
     render->SetAtmosphere(kAtmosphere);
   }
+  auto* shake = camNode->AddComponent<CameraShake>();
+  shake->deathAmplitude = kDeathShake;
+  shake->hitAmplitude = kHitShake;
+  shake->duration = kShakeTime;
   refs.mainCamera = camNode;
   refs.camera = camera;
   // Framed before the markers are placed from the camera, so they start at rest.

@@ -50,8 +50,7 @@ constexpr BreakStyle kRowPartBreak{.fragments = 4, .seed = 13, .mass = 0.6f, .fo
 // The broken version of a part drawn with `look`: a root at the blast's centre and the fragments
 // round it, each where its piece sat in the whole part, showing its share of the part's picture.
 Template BrokenVersion(std::string name, const MeshRenderer& look, const BreakStyle& style) {
-  auto pieces = std::make_shared<const std::vector<MeshFragment>>(
-      MeshFracture::Split(*look.GetMesh(), style.fragments, style.seed));
+  auto pieces = MeshFracture::Shared(look.GetMesh(), style.fragments, style.seed);
   const Material material = look.GetMaterial();
   return Template{std::move(name), [pieces, material, style](SceneNode& root) {
                     auto* fracture = root.AddComponent<FractureMesh>();
@@ -91,7 +90,7 @@ void MakeBreakable(SceneNode& part, FracturePool& pool, const BreakStyle& style)
 // Every part of every row under `group`; the rows of one kind are alike, so the first part is
 // the model of the kind's broken version.
 void MakeRowBreakable(Scene& scene, SceneNode& pools, const SceneNode& group) {
-  const std::vector<SceneNode*>& rowNodes = group.Children();
+  const SceneNode::NodeList& rowNodes = group.Children();
   if (rowNodes.empty() || rowNodes.front()->Children().empty()) return;
   FracturePool& pool = AddPool(scene, pools, *rowNodes.front()->Child(0), kRowPartBreak);
   for (SceneNode* row : rowNodes)

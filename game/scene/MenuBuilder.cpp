@@ -237,9 +237,9 @@ MenuRefs BuildMenu(Scene& scene, const RunUiRefs& run) {
   AddLabel(scene, creditsButton.Node(), "CreditsButtonLabel", {0.0f, 0.0f},
            {kRowButton, kRowButton}, "i", 90.0f, kText, FontStyle::Bold);
   // Shown once signed in to the game service; the service gives it its press.
-  SceneNode& board = AddGroup(scene, panel, "LeaderboardButton", {});
+  SceneNode& board =
+      AddIcon(scene, panel, "LeaderboardButton", Icon::Disc, {}, kRowButton, kPlate).Node();
   inRow(board);
-  AddIcon(scene, board, "LeaderboardPlate", Icon::Disc, {0.0f, 0.0f}, kRowButton, kPlate);
   AddIcon(scene, board, "LeaderboardIcon", Icon::Leaderboard, {0.0f, 0.0f}, kRowIcon, kText);
   menu->leaderBoardMenuButton = &board;
   inRow(AddRoundButton(scene, panel, "RateButton", {}, Icon::Star,

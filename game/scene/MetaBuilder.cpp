@@ -6,6 +6,7 @@
 #include "game/menus/GameMenu.h"
 #include "game/menus/LeaderboardScreen.h"
 #include "game/menus/ShareScript.h"
+#include "game/run/GameOverCard.h"
 #include "game/run/GameManager.h"
 #include "game/run/Star.h"
 #include "game/run/StarParent.h"
@@ -18,6 +19,7 @@
 #include "platform/services/ServiceSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FlashNote.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
 
@@ -48,6 +50,8 @@ constexpr glm::vec2 kGiftOfferSize{440.0f, 80.0f};
 
 // The rate prompt's five stars in a row under its question, 130 apart; the put-off and decline
 // controls side by side at the card's foot.
+constexpr float kRateTextY = 110.0f;
+constexpr float kRateTextHeight = 200.0f;
 constexpr float kStarsY = -130.0f;
 constexpr float kStarStep = 130.0f;
 constexpr float kStarSize = 115.0f;
@@ -57,10 +61,10 @@ constexpr float kRateFootX = 200.0f;
 // Star 1 and 2 are a poor rating; from star 3 on the store page opens.
 constexpr int kGoodRatingFrom = 3;
 
-// On the game-over panel: the best score between its hint and the restart control, and the share
-// control right of the leaderboard's place.
-constexpr float kHighScoreY = 92.0f;
-constexpr glm::vec2 kSharePos{300.0f, -290.0f};
+// On the game-over card: the best score under the run's, over the restart control, and the share
+// control right of the leaderboard's place at the card's foot.
+constexpr float kHighScoreY = -60.0f;
+constexpr glm::vec2 kSharePos{300.0f, -360.0f};
 constexpr float kShareButton = 150.0f;
 
 // The share picture: the course stays in view behind a dimmed veil, with a card that names the
@@ -92,11 +96,13 @@ void BuildServices(Scene& scene, const ServiceSettings& settings) {
       settings.leaderboard_hits;
 }
 
-// A leaderboard place of the menu or the game-over panel becomes pressable: its picture takes the
-// press and the service opens the board.
+// A leaderboard place of the menu or the game-over panel becomes pressable: its picture (its own,
+// else its first child's) takes the press and the service opens the board.
 void MakeLeaderboardButton(Scene& scene, const Handle<SceneNode>& place) {
   if (!place) return;
-  if (Image* picture = place->Child(0)->GetComponent<Image>()) picture->raycastTarget = true;
+  Image* picture = place->GetComponent<Image>();
+  if (!picture && place->Child(0)) picture = place->Child(0)->GetComponent<Image>();
+  if (picture) picture->raycastTarget = true;
   Scene* s = &scene;
   place->AddComponent<Button>()->AddSceneBinding([s] {
     if (PlayServices* services = PlayServices::Instance(*s)) services->ShowLeaderboard();
@@ -140,6 +146,11 @@ void BuildRatePrompt(Scene& scene, const Handle<SceneNode>& ratePanel, GameManag
                      MetaRefs& refs) {
   if (!ratePanel) return;
   SceneNode& card = ModalCard(*ratePanel);
+  // The question is one short sentence: its box ends above the stars.
+  if (SceneNode* question = card.FindChild(ratePanel->Name() + "Text")) {
+    question->SetLocalPosition({0.0f, kRateTextY, 0.0f});
+    question->GetComponent<TextLabel>()->size.y = kRateTextHeight;
+  }
   Handle<GameManager> manager = &gm;
   Handle<SceneNode> panel = ratePanel;
   SceneNode& row = AddGroup(scene, card, "RateStars", {0.0f, kStarsY});
@@ -193,9 +204,15 @@ void BuildShare(Scene& scene, const RunUiRefs& run, GameManager& gm,
   share->storeLink = settings.storeLink;
   share->gameUIcanvas = overPanel.Parent();
   Handle<ShareScript> sharer = share;
+  Handle<FlashNote> note = run.actionNote;
   Button& button = AddButton(scene, overPanel, kShareButtonName, Icon::Disc, kSharePos,
-                             {kShareButton, kShareButton}, kPlate, [sharer] {
-                               if (sharer) sharer->ShareBtnPress();
+                             {kShareButton, kShareButton}, kPlate, [sharer, note] {
+                               if (!sharer) return;
+                               const bool busy = sharer->IsProcessing();
+                               sharer->ShareBtnPress();
+                               // The sheet's outcome is never known: the note claims only what
+                               // is so once the interface is back, that the picture is taken.
+                               if (!busy && note) note->Show("Picture ready to share");
                              });
   AddIcon(scene, button.Node(), "ShareIcon", Icon::Share, {0.0f, 0.0f}, 90.0f, kText);
 
@@ -212,8 +229,9 @@ void BuildShare(Scene& scene, const RunUiRefs& run, GameManager& gm,
   gm.hitsIn1RunShareText =
       &AddLabel(scene, card, "HitsIn1RunShareText", {0.0f, 20.0f}, {860.0f, 320.0f}, "0",
                 kShareHitsFont, kAccent, FontStyle::Bold);
-  AddLabel(scene, card, "ShareHitsCaption", {0.0f, -190.0f}, {860.0f, 90.0f}, "HITS", 72.0f, kText,
-           FontStyle::Bold);
+  TextLabel& hitsCaption = AddLabel(scene, card, "ShareHitsCaption", {0.0f, -190.0f},
+                                    {860.0f, 90.0f}, "HITS", 72.0f, kText, FontStyle::Bold);
+  if (run.gameOverCard) run.gameOverCard->shareCaption = &hitsCaption;
   AddLabel(scene, card, "ShareChallenge", {0.0f, -360.0f}, {860.0f, 80.0f},
            "Can you beat my score?", 56.0f, kSoftText);
 }

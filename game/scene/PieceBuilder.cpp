@@ -1,6 +1,9 @@
 #include "game/scene/PieceBuilder.h"
 
+#include <algorithm>
 #include <string>
+
+#include <glm/geometric.hpp>
 
 #include "game/player/InitTouch.h"
 #include "game/player/PieceExplosion.h"
@@ -8,6 +11,7 @@
 #include "game/player/PlayerParent.h"
 #include "game/player/PlayerSkins.h"
 #include "game/player/Player_Trail.h"
+#include "game/scene/CameraBuilder.h"
 #include "game/scene/CourseBuilder.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundBank.h"
@@ -18,6 +22,8 @@
 #include "platform/render/MeshFactory.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/TouchInput.h"
 
 namespace plk {
@@ -42,25 +48,68 @@ constexpr float kRayOffset = 0.22f;
 // centre is within the perfect band of the zone's middle.
 constexpr float kPerfectRayOffset = kPerfectZoneHalfWidth - kPerfectBand;
 
-// The trail: fading copies of the shape left along the flight, one about every 0.07 units, each
-// living 0.3 s, so a hop leaves a short streak that shows its arc.
-constexpr float kTrailPerUnit = 14.0f;
+// The trail: one soft streak through points left along the flight, about every 0.04 units, each
+// living 0.3 s, so a hop leaves a short tapering streak that shows its arc. It starts almost as
+// wide as the piece and thins to a fifth of that as it fades out. Its colour is the piece's as the light
+// shows the piece's face, so it reads as the piece's own wake, not as a brighter glow. A burst
+// drives the piece at 10 units a second: 72 points at most are alive then.
+constexpr float kTrailPerUnit = 24.0f;
 constexpr float kTrailLifetime = 0.3f;
-constexpr int kTrailMax = 40;
-// One and a half of the piece's depths behind its centre (the camera looks along +z): a copy's
-// front lies a whole depth behind the piece's back.
+constexpr int kTrailMax = 80;
+constexpr float kTrailWidth = 0.9f * kPieceScale;
+constexpr float kTrailEndWidth = 0.1f;
+// Behind the piece (the camera looks along +z), so the streak's head passes under it.
 constexpr float kTrailBehind = 1.5f * MeshFactory::kPieceDepth;
-constexpr glm::vec4 kTrailBirth{1.0f, 1.0f, 1.0f, 0.45f};
+constexpr glm::vec4 kTrailColor{kFrontShade * kPieceColor.x, kFrontShade * kPieceColor.y,
+                                kFrontShade * kPieceColor.z, 1.0f};
+constexpr glm::vec4 kTrailBirth{1.0f, 1.0f, 1.0f, 0.9f};
 constexpr glm::vec4 kTrailDeath{1.0f, 1.0f, 1.0f, 0.0f};
 
-// The explosion: a short burst of small cubes in the piece's colour, falling as they fade; it is
-// over well within the second it shows after the piece's death.
+// The explosion: shards of the piece's colour flung out and tumbling as they fall and shrink
+// away, over a white-hot flash that swells and fades within a quarter of a second; all over well
+// within the second it shows after the piece's death.
 constexpr float kExplosionShown = 1.0f;
-constexpr int kExplosionCount = 24;
-constexpr FloatRange kExplosionSpeed{2.0f, 5.0f};
-constexpr FloatRange kExplosionLifetime{0.45f, 0.85f};
-constexpr FloatRange kExplosionSize{0.07f, 0.16f};
-constexpr float kExplosionGravity = 0.6f;
+constexpr int kShardCount = 18;
+constexpr FloatRange kShardSpeed{2.5f, 6.0f};
+constexpr FloatRange kShardLifetime{0.5f, 0.9f};
+constexpr FloatRange kShardSize{0.12f, 0.26f};
+constexpr FloatRange kShardSpin{-720.0f, 720.0f};
+constexpr float kShardGravity = 0.8f;
+constexpr float kFlashLifetime = 0.25f;
+constexpr float kFlashSize = 1.4f;
+constexpr glm::vec4 kFlashColor{1.0f, 0.95f, 0.75f, 0.9f};
+constexpr glm::vec4 kFlashDeath{1.0f, 0.7f, 0.3f, 0.0f};
+
+// A shard: a thin splinter, wider at one end.
+std::shared_ptr<const Mesh> ShardMesh() {
+  static const std::shared_ptr<const Mesh> mesh = [] {
+    const glm::vec2 outline[] = {{-0.5f, -0.3f}, {0.5f, -0.1f}, {0.1f, 0.5f}};
+    return MeshFactory::Extrude(outline, 0.25f);
+  }();
+  return mesh;
+}
+
+// A soft round glow, white at its heart and clear at its rim: the flame's sparks and the flash.
+const std::shared_ptr<const Sprite>& GlowSprite() {
+  static const std::shared_ptr<const Sprite> sprite = [] {
+    constexpr int kSize = 32;
+    auto texture = std::make_shared<Texture>(
+        kSize, kSize,
+        [](uint8_t* pixels, int w, int h) {
+          for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+              const glm::vec2 d = (glm::vec2(x, y) + 0.5f) / glm::vec2(w, h) * 2.0f - 1.0f;
+              const float t = std::max(0.0f, 1.0f - glm::length(d));
+              uint8_t* p = pixels + 4 * (y * w + x);
+              p[0] = p[1] = p[2] = 255;
+              p[3] = static_cast<uint8_t>(255.0f * t * t + 0.5f);
+            }
+        },
+        false);
+    return std::make_shared<const Sprite>(Sprite{.name = "Glow", .texture = std::move(texture)});
+  }();
+  return sprite;
+}
 
 // A source for sounds played one shot at a time, silent until asked.
 void AddOneShotSource(SceneNode& node) {
@@ -73,26 +122,50 @@ Template ExplosionTemplate() {
   return Template{"Explosion", [](SceneNode& root) {
                     auto* ps = root.AddComponent<ParticleSystem>();
                     ps->looping = false;
-                    ps->duration = kExplosionLifetime.max;
+                    ps->duration = kShardLifetime.max;
                     ps->rateOverTime = 0.0f;
-                    ps->bursts = {{0.0f, kExplosionCount}};
-                    ps->maxParticles = kExplosionCount;
-                    ps->startSpeed = kExplosionSpeed;
-                    ps->startLifetime = kExplosionLifetime;
-                    ps->startSize = kExplosionSize;
+                    ps->bursts = {{0.0f, kShardCount}};
+                    ps->maxParticles = kShardCount;
+                    ps->startSpeed = kShardSpeed;
+                    ps->startLifetime = kShardLifetime;
+                    ps->startSize = kShardSize;
+                    ps->startRotation = {0.0f, 360.0f};
+                    ps->angularVelocity = kShardSpin;
                     ps->startColor = kPieceColor;
-                    ps->colorAtDeath = kTrailDeath;
-                    ps->gravityModifier = kExplosionGravity;
-                    ps->shape = EmitShape::Sphere;
-                    ps->radius = 0.1f;
+                    ps->sizeAtDeath = 0.0f;
+                    ps->gravityModifier = kShardGravity;
+                    ps->shape = EmitShape::Circle;
+                    ps->radius = 0.15f;
                     ps->simulationSpace = SimulationSpace::World;
-                    ps->mesh = MeshFactory::UnitBox();
+                    ps->mesh = ShardMesh();
+                    ps->blend = BlendMode::Opaque;
                     ps->lit = true;
                     root.AddComponent<PieceExplosion>()->lifetime = kExplosionShown;
+
+                    SceneNode* flash = root.GetScene().CreateNode("Flash", &root);
+                    // In front of the shards and the course, toward the camera.
+                    flash->SetLocalPosition({0.0f, 0.0f, -0.6f});
+                    auto* glow = flash->AddComponent<ParticleSystem>();
+                    glow->looping = false;
+                    glow->duration = kFlashLifetime;
+                    glow->rateOverTime = 0.0f;
+                    glow->bursts = {{0.0f, 1}};
+                    glow->maxParticles = 1;
+                    glow->startSpeed = {0.0f, 0.0f};
+                    glow->startLifetime = {kFlashLifetime, kFlashLifetime};
+                    glow->startSize = {kFlashSize, kFlashSize};
+                    glow->sizeAtBirth = 0.5f;
+                    glow->sizeAtDeath = 1.6f;
+                    glow->startColor = kFlashColor;
+                    glow->colorAtDeath = kFlashDeath;
+                    glow->shape = EmitShape::Point;
+                    glow->simulationSpace = SimulationSpace::World;
+                    glow->sprite = GlowSprite();
+                    glow->blend = BlendMode::Additive;
                   }};
 }
 
-void AddTrail(SceneNode& piece, const std::shared_ptr<const Mesh>& mesh) {
+void AddTrail(SceneNode& piece) {
   SceneNode* trail = piece.GetScene().CreateNode("Trail", &piece);
   // Its copies are left behind the piece, never in its depth, so they cannot fight it for pixels.
   trail->SetLocalPosition({0.0f, 0.0f, kTrailBehind});
@@ -101,28 +174,29 @@ void AddTrail(SceneNode& piece, const std::shared_ptr<const Mesh>& mesh) {
   ps->rateOverDistance = kTrailPerUnit;
   ps->startSpeed = {0.0f, 0.0f};
   ps->startLifetime = {kTrailLifetime, kTrailLifetime};
-  ps->startSize = {kPieceScale, kPieceScale};
-  ps->startColor = kPieceColor;
+  ps->startSize = {kTrailWidth, kTrailWidth};
+  ps->startColor = kTrailColor;
   ps->colorAtBirth = kTrailBirth;
   ps->colorAtDeath = kTrailDeath;
-  ps->sizeAtDeath = 0.5f;
+  ps->sizeAtDeath = kTrailEndWidth / kTrailWidth;
   ps->maxParticles = kTrailMax;
   ps->shape = EmitShape::Point;
   ps->simulationSpace = SimulationSpace::World;
-  ps->mesh = mesh;
+  ps->ribbon = true;
   trail->AddComponent<Player_Trail>();
 }
 
-// The burst's flame: hot sparks streaming off the piece while it smashes through the course, so a
-// burst run reads at a glance; orange-white against the piece's yellow, gone within a third of a
-// second so they mark its path, not the course.
-constexpr float kFlameRate = 90.0f;
-constexpr int kFlameMax = 40;
+// The burst's flame: glowing sparks streaming off the piece while it smashes through the course,
+// so a burst run reads at a glance. Born white-hot round the piece and left behind as it drives
+// on, they swell a little, cool to orange and red and are gone within a third of a second, so
+// they mark its path, not the course. Added light, so where they crowd they glow brighter.
+constexpr float kFlameRate = 110.0f;
+constexpr int kFlameMax = 48;
 constexpr FloatRange kFlameLifetime{0.2f, 0.35f};
-constexpr FloatRange kFlameSpeed{0.5f, 1.5f};
-constexpr FloatRange kFlameSize{0.06f, 0.14f};
-constexpr glm::vec4 kFlameColor{1.0f, 0.55f, 0.15f, 1.0f};
-constexpr glm::vec4 kFlameDeath{1.0f, 0.2f, 0.05f, 0.0f};
+constexpr FloatRange kFlameSpeed{0.3f, 1.2f};
+constexpr FloatRange kFlameSize{0.35f, 0.6f};
+constexpr glm::vec4 kFlameColor{1.0f, 0.62f, 0.2f, 0.9f};
+constexpr glm::vec4 kFlameDeath{1.0f, 0.3f, 0.08f, 0.0f};
 
 SceneNode& AddBurstFlame(SceneNode& piece) {
   SceneNode* flame = piece.GetScene().CreateNode("Burst Flame", &piece);
@@ -134,10 +208,12 @@ SceneNode& AddBurstFlame(SceneNode& piece) {
   ps->startSize = kFlameSize;
   ps->startColor = kFlameColor;
   ps->colorAtDeath = kFlameDeath;
+  ps->sizeAtDeath = 1.3f;
   ps->shape = EmitShape::Sphere;
-  ps->radius = 0.4f;
+  ps->radius = 0.25f;
   ps->simulationSpace = SimulationSpace::World;
-  ps->mesh = MeshFactory::UnitBox();
+  ps->sprite = GlowSprite();
+  ps->blend = BlendMode::Additive;
   // Shown only while a burst lasts.
   flame->SetActive(false);
   return *flame;
@@ -154,7 +230,7 @@ Template PieceTemplate(PieceShape shape, const SoundBank& sounds) {
         root.SetLocalScale(glm::vec3(kPieceScale));
         // The trail is the piece's first child: it shows while the piece flies, not while it
         // clings.
-        AddTrail(root, mesh);
+        AddTrail(root);
         root.AddComponent<MeshRenderer>(mesh, Material{.color = kPieceColor});
 
         std::vector<glm::vec3> hull;

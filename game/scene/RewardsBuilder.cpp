@@ -35,17 +35,20 @@ constexpr int kRewardsCanvasOrder = 2;
 constexpr glm::vec2 kCardSize{860.0f, 900.0f};
 // The video control is the card's one big target; the timer is a ring around it that fills as
 // the offer runs out.
-constexpr glm::vec2 kVideoButtonPos{0.0f, -170.0f};
+constexpr glm::vec2 kVideoButtonPos{0.0f, -200.0f};
 constexpr float kVideoButton = 300.0f;
 constexpr float kTimerRing = 360.0f;
 constexpr float kVideoIcon = 150.0f;
 // The close control in the card's top right corner, where a decline is looked for, clear of the
-// title under it.
-constexpr glm::vec2 kClosePos{360.0f, 380.0f};
-constexpr float kTitleY = 250.0f;
-constexpr float kTextY = 130.0f;
-// The diamonds a doubling video would pay, between the text and the video control.
-constexpr float kAmountY = 45.0f;
+// title under it; the title, the text (two lines at most), the diamonds a doubling video would pay
+// and the video control below, each box clear of the next.
+constexpr glm::vec2 kClosePos{360.0f, 370.0f};
+constexpr float kTitleY = 240.0f;
+constexpr glm::vec2 kTitleSize{680.0f, 110.0f};
+constexpr float kTextY = 115.0f;
+constexpr glm::vec2 kTextSize{720.0f, 120.0f};
+constexpr float kAmountY = 10.0f;
+constexpr float kAmountHeight = 80.0f;
 constexpr float kCloseSize = 110.0f;
 // The countdown after a revive: one big digit over the paused course, above the wall the new
 // piece sits on.
@@ -76,10 +79,10 @@ SceneNode& AddOfferPanel(Scene& scene, SceneNode& canvas, const std::string& nam
   // explosion is seen first.
   SlideIn* entrance = card.AddComponent<SlideIn>();
   if (SceneNode* scrim = panel.FindChild(name + "Scrim")) entrance->backdrop = scrim->GetComponent<Image>();
-  AddLabel(scene, card, name + "Title", {0.0f, kTitleY}, {680.0f, 120.0f}, title, 80.0f, kText,
+  AddLabel(scene, card, name + "Title", {0.0f, kTitleY}, kTitleSize, title, 80.0f, kText,
            FontStyle::Bold);
-  TextLabel& line = AddLabel(scene, card, name + "Text", {0.0f, kTextY}, {720.0f, 120.0f}, text,
-                             44.0f, kSoftText);
+  TextLabel& line =
+      AddLabel(scene, card, name + "Text", {0.0f, kTextY}, kTextSize, text, 44.0f, kSoftText);
   line.wrap = true;
   return panel;
 }
@@ -150,7 +153,7 @@ void AddEarn2x(Scene& scene, const SoundBank& sounds, SceneNode& canvas, GameMan
   SceneNode& card = ModalCard(panel);
   AddIcon(scene, card, "Earn2xDiamondsIcon", Icon::Diamond, {-90.0f, kAmountY}, 70.0f, kDiamond);
   TextLabel& amount = AddLabel(scene, card, "Earn2xDiamondsText", {40.0f, kAmountY},
-                               {200.0f, 90.0f}, "", 72.0f, kDiamond, FontStyle::Bold);
+                               {200.0f, kAmountHeight}, "", 72.0f, kDiamond, FontStyle::Bold);
   amount.Node().AddComponent<Earn2xAmount>();
 
   Earn2xTimer* timer = panel.AddComponent<Earn2xTimer>();

@@ -4,6 +4,7 @@
 #include "game/levels/LevelUpgrade.h"
 #include "game/run/DiamondsText.h"
 #include "game/run/GameManager.h"
+#include "game/run/GameOverCard.h"
 #include "game/run/LevelChangeFade.h"
 #include "game/run/leveltext.h"
 #include "game/scene/UiWidgets.h"
@@ -13,6 +14,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FlashNote.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/SlideIn.h"
 #include "platform/ui/TextLabel.h"
@@ -64,7 +66,14 @@ constexpr float kNoticeFadeOut = 0.3f;
 // above it; the restart control is a wide plate in easy thumb reach.
 constexpr glm::vec2 kGameOverPos{0.0f, -150.0f};
 constexpr glm::vec2 kGameOverSize{860.0f, 900.0f};
-constexpr glm::vec2 kRestartSize{520.0f, 180.0f};
+constexpr glm::vec2 kRestartSize{520.0f, 160.0f};
+constexpr float kScoreFont = 220.0f;
+// The note that says what a press on the card did: high over the card, where the hit pop-up rose
+// during the run, clear of the top bar and the run's hits.
+constexpr float kNoteY = 880.0f;
+constexpr glm::vec2 kNoteSize{900.0f, 110.0f};
+constexpr glm::vec2 kBadgeSize{380.0f, 90.0f};
+constexpr float kBadgeY = 400.0f;
 // The how-to-play card: large type, three short lines, a wide close control at its foot.
 constexpr glm::vec2 kHowToPlaySize{900.0f, 1150.0f};
 // The fade's one clip: black at once over the frame that asks for the reload, then clear over
@@ -213,12 +222,25 @@ RunUiRefs BuildRunUi(Scene& scene, const SoundBank& sounds, SceneNode& mainCamer
   overNode.AddComponent<SlideIn>();
   refs.gameOverPanel = &overNode;
   gm->gameOverPanel = &overNode;
-  AddLabel(scene, overNode, "GameOverTitle", {0.0f, 300.0f}, {800.0f, 140.0f}, "GAME OVER", 100.0f,
-           kText, FontStyle::Bold);
-  AddLabel(scene, overNode, "GameOverHint", {0.0f, 170.0f}, {800.0f, 70.0f},
-           "Tap restart for a new run.", 44.0f, kSoftText);
+  // A card built around the run's score: a small title, the hits in the biggest type on the
+  // card, the best score under them (MetaBuilder), then the restart control; the "NEW BEST" badge
+  // sits over the title at the card's top.
+  AddLabel(scene, overNode, "GameOverTitle", {0.0f, 310.0f}, {800.0f, 80.0f}, "GAME OVER", 72.0f,
+           kSoftText, FontStyle::Bold);
+  GameOverCard* scoreCard = scene.CreateNode("Game Over Card")->AddComponent<GameOverCard>();
+  refs.gameOverCard = scoreCard;
+  scoreCard->score = &AddLabel(scene, overNode, "GameOverScore", {0.0f, 170.0f}, {700.0f, 200.0f}, "0",
+                          kScoreFont, kText, FontStyle::Bold);
+  scoreCard->scoreCaption = &AddLabel(scene, overNode, "GameOverScoreCaption", {0.0f, 30.0f},
+                                 {400.0f, 70.0f}, "HITS", 52.0f, kSoftText, FontStyle::Bold);
+  SceneNode& badge =
+      AddPanel(scene, overNode, "NewBestBadge", {0.0f, kBadgeY}, kBadgeSize, kAccent)
+          .Node();
+  AddLabel(scene, badge, "NewBestText", {0.0f, 0.0f}, kBadgeSize, "NEW BEST", 56.0f, kDarkText,
+           FontStyle::Bold);
+  scoreCard->newBest = &badge;
   Handle<GameManager> manager = gm;
-  Button& restart = AddButton(scene, overNode, "RestartButton", Icon::RoundedRect, {0.0f, -40.0f},
+  Button& restart = AddButton(scene, overNode, "RestartButton", Icon::RoundedRect, {0.0f, -200.0f},
                               kRestartSize, kAccent, [manager] {
                                 // The game has one scene, build index 0.
                                 if (manager) manager->LoadScene(0);
@@ -227,12 +249,19 @@ RunUiRefs BuildRunUi(Scene& scene, const SoundBank& sounds, SceneNode& mainCamer
            kDarkText, FontStyle::Bold);
   // The leaderboard's place on the panel: its icon once signed in, otherwise nothing (a note there
   // would read as a fault, and it would be false once a sign-in is read at the next load).
-  SceneNode& withBoard = AddGroup(scene, overNode, "GameOverLeaderboard", {0.0f, -290.0f});
+  SceneNode& withBoard = AddGroup(scene, overNode, "GameOverLeaderboard", {0.0f, -360.0f});
   AddIcon(scene, withBoard, "GameOverLeaderboardIcon", Icon::Leaderboard, {0.0f, 0.0f}, 130.0f,
           kText);
   refs.leaderBoardEnabledGameOverPanel = &withBoard;
   refs.leaderBoardDisabledGameOverPanel =
-      &AddGroup(scene, overNode, "GameOverNoLeaderboard", {0.0f, -290.0f});
+      &AddGroup(scene, overNode, "GameOverNoLeaderboard", {0.0f, -360.0f});
+
+  Image& notePlate = AddPanel(scene, canvas, "ActionNote", {0.0f, kNoteY}, kNoteSize, kPanel);
+  FlashNote* note = notePlate.Node().AddComponent<FlashNote>();
+  note->plate = &notePlate;
+  note->text = &AddLabel(scene, notePlate.Node(), "ActionNoteText", {0.0f, 0.0f}, kNoteSize, "",
+                         48.0f, kText, FontStyle::Bold);
+  refs.actionNote = note;
 
   // --- How to play: the first run's opening pause ---
   SceneNode& howToNode = AddCover(scene, canvas, "HowToPlayPanel", kDim).Node();

@@ -5,6 +5,8 @@
 namespace plk {
 
 class GameManager;
+class FlashNote;
+class GameOverCard;
 class LevelManager;
 class LevelUpgrade;
 class Scene;
@@ -18,6 +20,8 @@ struct RunUiRefs {
   Handle<LevelManager> levelManager;
   Handle<SceneNode> inGameMenu;  // the in-run interface; the menu shows it when the run starts
   Handle<SceneNode> gameOverPanel;
+  Handle<GameOverCard> gameOverCard;  // the card's score and badge
+  Handle<FlashNote> actionNote;       // says what a press on the card did
   Handle<SceneNode> leaderBoardEnabledGameOverPanel;   // the panel's part with the leaderboard
   Handle<SceneNode> leaderBoardDisabledGameOverPanel;  // ... and the part shown without it
   Handle<SceneNode> howToPlayPanel;

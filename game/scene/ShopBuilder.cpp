@@ -162,7 +162,8 @@ SceneNode& AddNotice(Scene& scene, SceneNode& parent, const std::string& name, c
   SceneNode& panel = AddModalPanel(scene, parent, name, ui_anchor::kLeft);
   SceneNode& card =
       AddPanel(scene, panel, name + "Card", {0.0f, 0.0f}, kCardPanelSize, kPanel).Node();
-  AddLabel(scene, card, name + "Title", {0.0f, 260.0f}, {800.0f, 120.0f}, title, 72.0f, kText,
+  // 60 units keeps the longest title, "NOT ENOUGH DIAMONDS", inside the card.
+  AddLabel(scene, card, name + "Title", {0.0f, 260.0f}, {800.0f, 120.0f}, title, 60.0f, kText,
            FontStyle::Bold);
   TextLabel& text = AddLabel(scene, card, name + "Text", {0.0f, 90.0f}, {760.0f, 180.0f}, body,
                              46.0f, kSoftText);

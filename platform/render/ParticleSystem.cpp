@@ -10,12 +10,30 @@
 #include "platform/engine/SceneNode.h"
 #include "platform/render/FrameBuilder.h"
 #include "platform/render/MeshFactory.h"
+#include "platform/render/Texture.h"
 
 namespace plk {
 namespace {
 
 constexpr float kGravity = 9.81f;
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+
+// Across a ribbon: transparent at both edges, whole over the middle half: a soft-edged streak.
+const std::shared_ptr<const Texture>& SoftStripe() {
+  static const std::shared_ptr<const Texture> stripe = std::make_shared<Texture>(
+      1, 16,
+      [](uint8_t* pixels, int, int h) {
+        for (int y = 0; y < h; ++y) {
+          const float across = std::abs((static_cast<float>(y) + 0.5f) / static_cast<float>(h) -
+                                        0.5f) * 2.0f;
+          const float t = std::clamp((1.0f - across) / 0.5f, 0.0f, 1.0f);
+          pixels[4 * y + 0] = pixels[4 * y + 1] = pixels[4 * y + 2] = 255;
+          pixels[4 * y + 3] = static_cast<uint8_t>(255.0f * t * t * (3.0f - 2.0f * t) + 0.5f);
+        }
+      },
+      false);
+  return stripe;
+}
 
 float MeshRadius(const Mesh& mesh) {
   const Bounds& b = mesh.LocalBounds();
@@ -28,6 +46,7 @@ void ParticleSystem::Created() {
   const size_t room = static_cast<size_t>(std::max(maxParticles, 0));
   particles_.reserve(room);
   instances_.reserve(room);
+  if (ribbon) ribbon_.reserve(room * 6);
 }
 
 void ParticleSystem::Enabled() {
@@ -146,11 +165,23 @@ void ParticleSystem::Simulate(float scaledDt, float unscaledDt) {
       if (!looping) emitting_ = false;
     }
     const glm::vec3 here = Node().Position();
-    rateCarry_ += rateOverDistance * glm::length(here - lastEmitterPosition_);
+    const glm::vec3 from = lastEmitterPosition_;
+    rateCarry_ += rateOverDistance * glm::length(here - from);
     lastEmitterPosition_ = here;
     const int owed = static_cast<int>(rateCarry_);
     rateCarry_ -= static_cast<float>(owed);
-    Emit(owed);
+    const glm::mat4 toWorld = Node().LocalToWorld();
+    for (int i = 0; i < owed; ++i) {
+      const size_t count = particles_.size();
+      EmitOne(toWorld);
+      if (particles_.size() == count || simulationSpace != SimulationSpace::World) continue;
+      // Spread along the way the node came this frame, each as old as the time since the node
+      // passed its place: a fast node leaves an even line, not a clump a frame.
+      const float behind = 1.0f - static_cast<float>(i + 1) / static_cast<float>(owed);
+      Particle& p = particles_.back();
+      p.position += (from - here) * behind;
+      p.remainingLifetime = std::max(1e-4f, p.remainingLifetime - behind * dt);
+    }
   }
   if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
 }
@@ -197,8 +228,48 @@ bool ParticleSystem::WorldBounds(Bounds& out) const {
   return true;
 }
 
+void ParticleSystem::CollectRibbon(FrameBuilder& frame) const {
+  ribbon_.clear();
+  const size_t n = particles_.size();
+  if (n < 2) return;
+  const glm::mat4 toWorld =
+      simulationSpace == SimulationSpace::Local ? Node().LocalToWorld() : glm::mat4(1.0f);
+  // Each joint's two edge points: half the particle's size either side of the strip, across the
+  // way it runs there (the mean of the segments either side).
+  glm::vec3 prevLeft(0.0f), prevRight(0.0f);
+  glm::vec4 prevColor(0.0f);
+  glm::vec2 across(0.0f, 1.0f);
+  for (size_t i = 0; i < n; ++i) {
+    const glm::vec3 p = glm::vec3(toWorld * glm::vec4(particles_[i].position, 1.0f));
+    const glm::vec3 before = glm::vec3(toWorld * glm::vec4(particles_[i ? i - 1 : 0].position, 1.0f));
+    const glm::vec3 after =
+        glm::vec3(toWorld * glm::vec4(particles_[std::min(i + 1, n - 1)].position, 1.0f));
+    const glm::vec2 run(after - before);
+    if (glm::dot(run, run) > 1e-10f) across = glm::normalize(glm::vec2(-run.y, run.x));
+    const glm::vec3 half = glm::vec3(across, 0.0f) * (CurrentSize(particles_[i]) * 0.5f);
+    const glm::vec4 color = CurrentColor(particles_[i]);
+    const glm::vec3 left = p + half, right = p - half;
+    if (i > 0) {
+      ribbon_.push_back({prevLeft, {0.5f, 0.0f}, prevColor});
+      ribbon_.push_back({prevRight, {0.5f, 1.0f}, prevColor});
+      ribbon_.push_back({right, {0.5f, 1.0f}, color});
+      ribbon_.push_back({prevLeft, {0.5f, 0.0f}, prevColor});
+      ribbon_.push_back({right, {0.5f, 1.0f}, color});
+      ribbon_.push_back({left, {0.5f, 0.0f}, color});
+    }
+    prevLeft = left;
+    prevRight = right;
+    prevColor = color;
+  }
+  frame.AddTriangles(SoftStripe().get(), ribbon_, blend, sortingOrder, Node().Position());
+}
+
 void ParticleSystem::Collect(FrameBuilder& frame) const {
   if (particles_.empty()) return;
+  if (ribbon) {
+    CollectRibbon(frame);
+    return;
+  }
   const Mesh& drawn = mesh ? *mesh : *MeshFactory::SharedQuad();
   const glm::mat4 toWorld =
       simulationSpace == SimulationSpace::Local ? Node().LocalToWorld() : glm::mat4(1.0f);

@@ -83,6 +83,10 @@ class ParticleSystem final : public Renderer {
   float sizeAtDeath = 1.0f;
 
   // --- Look ---
+  // Ribbon: the live particles are drawn as one strip through them, oldest to newest, each
+  // particle's size wide and its colour, soft toward both edges; `mesh` and `sprite` are not used.
+  // The strip lies in the world's xy plane.
+  bool ribbon = false;
   std::shared_ptr<const Mesh> mesh;      // null: a 1 x 1 quad facing the camera
   std::shared_ptr<const Sprite> sprite;  // null: plain colour
   BlendMode blend = BlendMode::Alpha;
@@ -119,11 +123,13 @@ class ParticleSystem final : public Renderer {
 
  private:
   void EmitOne(const glm::mat4& nodeToWorld);
+  void CollectRibbon(FrameBuilder& frame) const;
   float Pick(const FloatRange& r);
   glm::vec3 WorldPosition(const Particle& p) const;
 
   std::vector<Particle> particles_;
   mutable std::vector<MeshInstance> instances_;
+  mutable std::vector<QuadVertex> ribbon_;  // the strip's triangles, six vertices a joint
   Random random_;
   bool seeded_ = false;
   bool playing_ = false;

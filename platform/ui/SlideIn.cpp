@@ -6,6 +6,7 @@
 namespace plk {
 
 void SlideIn::Enabled() {
+  if (!hiddenItself_) return;
   Tweens().Kill(slide_);
   rest_ = Node().LocalPosition();
   Node().SetLocalPosition(rest_ - glm::vec3(0.0f, from, 0.0f));
@@ -19,6 +20,8 @@ void SlideIn::Enabled() {
 }
 
 void SlideIn::Disabled() {
+  hiddenItself_ = !Node().ActiveSelf();
+  if (!hiddenItself_) return;
   Tweens().Kill(slide_);
   Tweens().Kill(fade_);
   Node().SetLocalPosition(rest_);

@@ -22,13 +22,15 @@ class SlideIn final : public Component {
   // course darkens gradually instead of at once.
   Handle<Image> backdrop;
 
-  // Shown: takes the node's place as its resting place and starts the slide from below.
+  // Shown: takes the node's place as its resting place and starts the slide from below, unless
+  // only a parent had hidden it (the game's interface, hidden while a share picture is taken).
   void Enabled() override;
-  // Hidden: back to rest at once, so the next showing starts from the same place.
+  // Hidden itself: back to rest at once, so the next showing starts from the same place.
   void Disabled() override;
 
  private:
   glm::vec3 rest_{0.0f};  // where the node rests: it is always there while hidden
+  bool hiddenItself_ = true;      // the last hiding was the node's own, not a parent's
   float backdropAlpha_ = -1.0f;  // the backdrop's own alpha, taken at the first showing
   TweenHandle slide_, fade_;
 };

@@ -79,6 +79,41 @@ TEST(Bot, CarriedPlansTapOnTheFramesAFreshWeighingChooses) {
   }
 }
 
+// As a person, the bot plays a run that ends by itself within minutes even where the perfect bot
+// plays on for good (spiked walls from level 13), then restarts and plays the next; the same seed
+// plays the same game.
+TEST(Bot, AsAPersonItsRunsEndByThemselvesAndItPlaysOn) {
+  const auto play = [](uint64_t seed, std::vector<int>& taps) {
+    GameSceneFixture s(seed);
+    s.MakeReturningPlayer();
+    s.store->SetInt("Level", 13);
+    s.Load();
+    RouterInput hands(*s.systems.input, s.systems.render->GetScreen());
+    Bot bot(s.scene, hands);
+    bot.PlayAsHuman(seed);
+    const auto frame = [&] {
+      const int before = bot.Taps();
+      bot.Act();
+      if (bot.Taps() != before) taps.push_back(static_cast<int>(s.scene.Clock().FrameCount()));
+      s.scene.RunFrame(GameSceneFixture::kDt);
+    };
+    const int limit = static_cast<int>(300.0f / GameSceneFixture::kDt);
+    int f = 0;
+    for (; f < limit && s.State() != State::Over; ++f) frame();
+    EXPECT_EQ(s.State(), State::Over) << "seed " << seed;
+    EXPECT_GE(s.Gm().HitsIn1Run(), 3) << "seed " << seed;
+    for (int g = 0; g < static_cast<int>(10.0f / GameSceneFixture::kDt); ++g) frame();
+    EXPECT_EQ(bot.Restarts(), 1) << "seed " << seed;
+    EXPECT_EQ(s.State(), State::Started) << "seed " << seed;
+  };
+  for (const uint64_t seed : {1u, 2u}) {
+    std::vector<int> taps, again;
+    play(seed, taps);
+    play(seed, again);
+    EXPECT_EQ(taps, again) << "seed " << seed;
+  }
+}
+
 // The bot foresees each wall over a whole grid of moments at once; that must be, to the bit, what
 // foreseeing each moment alone gives, or its taps would change.
 TEST(WallWatch, ForeseeingAGridAtOnceGivesWhatEachMomentGivesAlone) {

@@ -60,7 +60,22 @@ TEST(Options, GoodCommandLines) {
          EXPECT_EQ(o.ads, AdsMode::Flaky);
          EXPECT_TRUE(o.offline);
          EXPECT_TRUE(o.autoplay);
+         EXPECT_FALSE(o.autoplayHuman);
+         EXPECT_FALSE(o.runs);
        }},
+      {{"--autoplay", "--seconds", "3"},
+       [](const Options& o) {
+         EXPECT_TRUE(o.autoplay);
+         EXPECT_FALSE(o.autoplayHuman);
+         EXPECT_EQ(o.seconds, 3.0);
+       }},
+      {{"--autoplay", "human", "--runs", "2"},
+       [](const Options& o) {
+         EXPECT_TRUE(o.autoplay);
+         EXPECT_TRUE(o.autoplayHuman);
+         EXPECT_EQ(o.runs, 2u);
+       }},
+      {{"--autoplay=human"}, [](const Options& o) { EXPECT_TRUE(o.autoplayHuman); }},
       {{"--ads", "fallback"}, [](const Options& o) { EXPECT_EQ(o.ads, AdsMode::Fallback); }},
       {{"--clock", "638400000000000000"},
        [](const Options& o) { EXPECT_EQ(o.clockTicks, 638400000000000000u); }},
@@ -247,6 +262,9 @@ TEST(Options, EachBadCommandLineGivesOneLineNamingTheProblem) {
       {{"--clock", "3155378976000000000"}, "'3155378976000000000' for --clock"},
       {{"--data-dir="}, "'' for --data-dir"},
       {{"--headless=yes"}, "'--headless' takes no value"},
+      {{"--autoplay", "expert"}, "'expert' for --autoplay"},
+      {{"--runs", "0"}, "'0' for --runs"},
+      {{"--runs"}, "'--runs' needs a value"},
       {{"--frames", "10", "--seconds", "1"}, "'--frames' and '--seconds'"},
   };
   for (const auto& c : cases) {
