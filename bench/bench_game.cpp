@@ -145,12 +145,12 @@ class BareWorld {
       o.shape = std::make_unique<btScaledBvhTriangleMeshShape>(
           static_cast<btBvhTriangleMeshShape*>(o.unscaled.get()), Bt(scale));
     } else {
-      const std::vector<glm::vec3>* points = nullptr;
-      if (auto* hull = dynamic_cast<ConvexCollider*>(&c)) points = &hull->Points();
-      if (auto* m = dynamic_cast<MeshCollider*>(&c)) points = &m->Vertices();
-      if (!points || points->empty()) return;
+      std::span<const glm::vec3> points;
+      if (auto* hull = dynamic_cast<ConvexCollider*>(&c)) points = hull->Points();
+      if (auto* m = dynamic_cast<MeshCollider*>(&c)) points = m->Vertices();
+      if (points.empty()) return;
       auto hullShape = std::make_unique<btConvexHullShape>();
-      for (const glm::vec3& p : *points) hullShape->addPoint(Bt(p * scale), false);
+      for (const glm::vec3& p : points) hullShape->addPoint(Bt(p * scale), false);
       hullShape->recalcLocalAabb();
       o.shape = std::move(hullShape);
     }
