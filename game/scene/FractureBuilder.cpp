@@ -90,7 +90,7 @@ void MakeBreakable(SceneNode& part, FracturePool& pool, const BreakStyle& style)
 // Every part of every row under `group`; the rows of one kind are alike, so the first part is
 // the model of the kind's broken version.
 void MakeRowBreakable(Scene& scene, SceneNode& pools, const SceneNode& group) {
-  const std::vector<SceneNode*>& rowNodes = group.Children();
+  const SceneNode::NodeList& rowNodes = group.Children();
   if (rowNodes.empty() || rowNodes.front()->Children().empty()) return;
   FracturePool& pool = AddPool(scene, pools, *rowNodes.front()->Child(0), kRowPartBreak);
   for (SceneNode* row : rowNodes)

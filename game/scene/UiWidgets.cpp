@@ -143,15 +143,21 @@ void AddTopReadouts(Scene& scene, SceneNode& parent, const std::string& prefix, 
   const float outer = kChipMargin + kChipInset;  // from the screen's edge to the chip's text
   Anchor(AddPanel(scene, parent, prefix + "LevelChip", {}, kChipSize, kChipColor).Node(), kTopLeft,
          {kChipFromSide, kChipFromTop}, side);
-  TextLabel& caption = AddLabel(scene, parent, prefix + "LevelCaption", {}, {150.0f, 80.0f},
+  // The caption's box has room for "LEVEL" even where it is set at the smallest size, on a screen
+  // so small that this is larger than its 44 units.
+  constexpr float kCaptionWidth = 175.0f;
+  constexpr float kGap = 10.0f;
+  constexpr float kLevelWidth = kChipSize.x - 2 * kChipInset - kCaptionWidth - kGap;
+  TextLabel& caption = AddLabel(scene, parent, prefix + "LevelCaption", {}, {kCaptionWidth, 80.0f},
                                 "LEVEL", 44.0f, kSoftText, FontStyle::Bold);
   caption.hAlign = TextLabel::HAlign::Left;
-  Anchor(caption.Node(), kTopLeft, {outer + 75.0f, kChipFromTop}, side);
-  TextLabel& level = AddLabel(scene, parent, prefix + "LevelText", {}, {130.0f, 90.0f}, "", 64.0f,
-                              kText, FontStyle::Bold);
+  Anchor(caption.Node(), kTopLeft, {outer + kCaptionWidth / 2, kChipFromTop}, side);
+  TextLabel& level = AddLabel(scene, parent, prefix + "LevelText", {}, {kLevelWidth, 90.0f}, "",
+                              64.0f, kText, FontStyle::Bold);
   level.hAlign = TextLabel::HAlign::Left;
   level.Node().AddComponent<leveltext>();
-  Anchor(level.Node(), kTopLeft, {outer + 150.0f + 10.0f + 65.0f, kChipFromTop}, side);
+  Anchor(level.Node(), kTopLeft, {outer + kCaptionWidth + kGap + kLevelWidth / 2, kChipFromTop},
+         side);
 
   Anchor(AddPanel(scene, parent, prefix + "BalanceChip", {}, kChipSize, kChipColor).Node(),
          kTopRight, {-kChipFromSide, kChipFromTop}, side);

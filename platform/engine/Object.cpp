@@ -1,9 +1,8 @@
 #include "platform/engine/Object.h"
 
-#include <new>
 #include <vector>
 
-#include "platform/engine/BlockPool.h"
+#include "platform/engine/SceneMemory.h"
 
 namespace plk {
 namespace {
@@ -14,9 +13,6 @@ struct SlotTable {
   std::vector<uint32_t> freeList;
   uint32_t live = 0;
 };
-
-// No reservation: the pool grows to the largest scene built so far and keeps it.
-constinit BlockPool gPool{0};
 
 SlotTable& Table() {
   static SlotTable table;
@@ -54,14 +50,8 @@ Object::~Object() {
 
 uint32_t Object::LiveCount() { return Table().live; }
 
-void* Object::operator new(size_t size) {
-  void* p = gPool.Allocate(size);
-  if (!p) throw std::bad_alloc();
-  return p;
-}
+void* Object::operator new(size_t size) { return scene_memory::Allocate(size); }
 
-void Object::operator delete(void* p) { gPool.Free(p); }
-
-uint64_t Object::PoolHeapBlocks() { return gPool.HeapBlocks(); }
+void Object::operator delete(void* p) { scene_memory::Free(p); }
 
 }  // namespace plk

@@ -32,12 +32,9 @@ class Object {
 
   ObjectId Id() const { return id_; }
 
-  // Nodes and components are cut from a pool of size classes whose freed blocks wait for reuse:
-  // a scene load that builds what the load before it destroyed takes nothing from the heap.
+  // Nodes and components live in the scene's memory (SceneMemory.h), reused from load to load.
   static void* operator new(size_t size);
   static void operator delete(void* p);
-  // Blocks that pool has taken from the heap so far (the heap counters of tests see them there).
-  static uint64_t PoolHeapBlocks();
 
   // The live object behind an id, or null once it was destroyed. Handles read it all the time,
   // so it is inline and reads plain pointers that need no guard of a function's static.

@@ -118,7 +118,7 @@ void Scene::RefreshSubtree(SceneNode* node) {
 }
 
 void Scene::DetachFromParent(SceneNode* node) {
-  std::vector<SceneNode*>& list = node->parent_ ? node->parent_->children_ : roots_;
+  SceneNode::NodeList& list = node->parent_ ? node->parent_->children_ : roots_;
   auto it = std::find(list.begin(), list.end(), node);
   if (it != list.end()) list.erase(it);
   node->parent_ = nullptr;

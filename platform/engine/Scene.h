@@ -96,7 +96,7 @@ class Scene {
   // The root node survives scene loads (it is re-rooted if needed).
   void KeepAcrossLoads(SceneNode* node);
 
-  const std::vector<SceneNode*>& Roots() const { return roots_; }
+  const SceneNode::NodeList& Roots() const { return roots_; }
   size_t NodeCount() const { return nodeCount_; }
   // First active node with this name, depth-first from the roots.
   SceneNode* FindNode(const std::string& name) const;
@@ -183,7 +183,7 @@ class Scene {
   std::vector<std::unique_ptr<SceneSystem>> systems_;
   std::vector<SceneSystem*> systemSlots_;  // by the system type's slot; null where none
 
-  std::vector<SceneNode*> roots_;
+  SceneNode::NodeList roots_;
   size_t nodeCount_ = 0;
   std::vector<Component*> components_;      // creation order; null where destroyed
   std::vector<Component*> pendingCreated_;  // attached while building, not yet Created

@@ -11,6 +11,7 @@
 
 #include "platform/engine/Handle.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/SceneMemory.h"
 
 namespace plk {
 
@@ -22,6 +23,10 @@ class Scene;
 // them with Scene::Destroy.
 class SceneNode final : public Object {
  public:
+  // A node's lists live in the scene's memory with the node.
+  using NodeList = SceneVector<SceneNode*>;
+  using ComponentList = SceneVector<std::unique_ptr<Component>>;
+
   SceneNode(Scene& scene, std::string name);
   ~SceneNode() override;
 
@@ -45,7 +50,7 @@ class SceneNode final : public Object {
 
   // --- Tree -------------------------------------------------------------------------------------
   SceneNode* Parent() const { return parent_; }
-  const std::vector<SceneNode*>& Children() const { return children_; }
+  const NodeList& Children() const { return children_; }
   SceneNode* Child(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
   // Room for `count` children in all, for a node that takes children in play.
   void ReserveChildren(size_t count) { children_.reserve(count); }
@@ -98,7 +103,7 @@ class SceneNode final : public Object {
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
   template <class T>
   T* GetComponentInParent() const;
-  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  const ComponentList& Components() const { return components_; }
   // Some component here, active or not, overrides LeftView.
   bool ListensLeftView() const { return leftViewListeners_ > 0; }
 
@@ -123,7 +128,7 @@ class SceneNode final : public Object {
   bool pendingDestroy_ = false;
   bool persistent_ = false;  // survives scene loads
   SceneNode* parent_ = nullptr;
-  std::vector<SceneNode*> children_;
+  NodeList children_;
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
@@ -142,7 +147,7 @@ class SceneNode final : public Object {
   mutable uint64_t worldPositionStamp_ = 0;
   mutable glm::mat4 worldInverse_{1.0f};  // of worldMatrix_, under its own stamp
   mutable uint64_t worldInverseStamp_ = 0;
-  std::vector<std::unique_ptr<Component>> components_;
+  ComponentList components_;
   int leftViewListeners_ = 0;  // components here that override LeftView
 };
 

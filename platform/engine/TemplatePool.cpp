@@ -27,7 +27,7 @@ TemplatePool::~TemplatePool() {
   if (SceneNode* root = root_.Get()) root->GetScene().Destroy(root);
 }
 
-void TemplatePool::Record(SceneNode& node, std::vector<Pose>& out) {
+void TemplatePool::Record(SceneNode& node, SceneVector<Pose>& out) {
   out.push_back(
       {&node, node.LocalPosition(), node.LocalRotation(), node.LocalScale(), node.ActiveSelf()});
   for (SceneNode* child : node.Children()) Record(*child, out);

@@ -105,8 +105,11 @@ std::shared_ptr<const Mesh> MeshFactory::Extrude(std::span<const glm::vec2> outl
     std::shared_ptr<const Mesh> mesh;
   };
   static std::vector<Made> made;
+  // std::equal: the browser build's libc++ has no std::ranges::equal.
   for (const Made& m : made)
-    if (m.depth == depth && std::ranges::equal(m.outline, outline)) return m.mesh;
+    if (m.depth == depth &&
+        std::equal(m.outline.begin(), m.outline.end(), outline.begin(), outline.end()))
+      return m.mesh;
   made.push_back({{outline.begin(), outline.end()}, depth, MakeExtruded(outline, depth)});
   return made.back().mesh;
 }

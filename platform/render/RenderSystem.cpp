@@ -14,11 +14,18 @@
 #include "platform/render/Texture.h"
 
 namespace plk {
+namespace {
+
+std::unique_ptr<RenderBackend> OrNull(std::unique_ptr<RenderBackend> backend) {
+  return backend ? std::move(backend) : std::make_unique<NullBackend>();
+}
+
+}  // namespace
 
 RenderSystem::RenderSystem(Scene& scene, std::unique_ptr<RenderBackend> backend,
                            glm::ivec2 screenSize)
     : scene_(scene),
-      backend_(backend ? std::move(backend) : std::make_unique<NullBackend>()),
+      backend_(OrNull(std::move(backend))),
       lightDirection_(glm::normalize(glm::vec3(0.3f, -0.55f, 0.78f))),
       builder_(list_) {
   screen_.SetSize(screenSize);
@@ -33,6 +40,10 @@ RenderSystem::RenderSystem(Scene& scene, std::unique_ptr<RenderBackend> backend,
 }
 
 RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::ReplaceBackend(std::unique_ptr<RenderBackend> backend) {
+  backend_ = OrNull(std::move(backend));
+}
 
 RenderSystem& RenderSystem::Install(Scene& scene, std::unique_ptr<RenderBackend> backend,
                                     glm::ivec2 screenSize) {
