@@ -133,14 +133,18 @@ async function openPhone(context = browser) {
     await page.touchscreen.tap(Math.round((left + right) / 2), Math.round((top + bottom) / 2));
     await frames(3);
   };
-  // Waits until a control is reachable and has stopped moving (panels slide in); the state then.
+  // Waits until a control is reachable and has stayed put for a few frames (panels slide in); the
+  // state then.
   async function waitForControl(name, timeoutMs = 5000) {
     let last = null;
+    let since = 0;  // the frame it was first seen where it is
     return waitFor(`${name} to be reachable`, (s) => {
       const rect = JSON.stringify(s.controls[name]);
-      const still = onScreen(s, name) !== null && rect === last;
-      last = rect;
-      return still;
+      if (rect !== last) {
+        last = rect;
+        since = s.frame;
+      }
+      return onScreen(s, name) !== null && s.frame >= since + 3;
     }, timeoutMs);
   }
   // How many colours the frame the game has just drawn holds, on a small copy of it.
