@@ -4,6 +4,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -122,6 +123,17 @@ class Bot {
   void ForeseeTo(int n, int end);
   // What a tap at grid step `k` from `start` is worth, with a second tap on the way if that helps.
   float HopValue(int k, glm::vec2 start, int skip, float dt);
+  // How far a moment's second taps are followed: the worth so far (before a rising wall's cap),
+  // the last second tap's, the first hop's end and the next second tap's frame.
+  struct Saving {
+    float value = 0.0f, previous = 0.0f;
+    int16_t end = 0, next = 0;
+  };
+  // The same in two parts: the hop alone, what the tap is worth at least (a second tap only adds);
+  // then, unless it lands, the second taps that may save it, followed on from `s` until the worth
+  // passes `above` (false) or all are followed (true).
+  float FirstHopValue(int k, glm::vec2 start, int skip, float dt, int& end, bool& landed);
+  bool SaveHop(int k, glm::vec2 start, float dt, Saving& s, float above);
   // A hop's displacements per grid step, and how far left and right of its start they reach.
   struct Path {
     std::array<glm::vec2, kHorizon + 1> at{};
@@ -180,6 +192,14 @@ class Bot {
   int PlanAge(double now, float dt, int riding) const;
   // Starts a plan from what this frame sees.
   void NewPlan(double now, float dt, int riding);
+  // Where a hop from the wall ridden (near wall `riding`, -1 for none) would start at grid step `k`.
+  glm::vec2 StartAt(int k, int riding) const;
+  // The worth of a tap at grid step `k` of this frame, from the plan where it is weighed well
+  // enough already: `exactly`, or at least; weighing exactly stops once it passes `above`.
+  float Weigh(int k, int riding, float dt, bool exactly,
+              float above = std::numeric_limits<float>::infinity());
+  // Whether to tap now, the first of `count` moments, weighing them only as far as settles it.
+  bool TapNow(int count, int riding, float dt);
   // Notes how near a weighed hop passed the top of near wall `n` at this frame's grid step `i`.
   void NoteRoom(int n, int i, float gap);
 
@@ -248,8 +268,12 @@ class Bot {
     double time = 0.0;  // when it was weighed; grid steps below count from here
     float dt = 0.0f;    // seconds per grid step
     int riding = -1;    // index in walls_ of the wall the piece rode, -1 when standing still
-    int count = 0;      // moments weighed
-    std::array<float, 2 * kMaxWait + 1> values{};  // the worth of a tap at each of them
+    // The worth of a tap at each moment, known exactly, or at least (its first hop alone), or not
+    // yet: a later frame weighs what a decision then needs.
+    enum class Weighed : uint8_t { No, AtLeast, Exactly };
+    std::array<Weighed, 2 * kMaxWait + 1> weighed{};
+    std::array<float, 2 * kMaxWait + 1> values{};
+    std::array<Saving, 2 * kMaxWait + 1> saving{};  // each moment's
     glm::vec2 piece{0.0f}, half{0.0f};             // the piece and its size as seen then
     float restOffset = 0.0f;                       // its bottom above the tops
     float viewLeft = 0.0f, viewSpeed = 0.0f, viewBottom = 0.0f, viewTop = 0.0f;  // the view then

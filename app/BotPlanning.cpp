@@ -131,32 +131,26 @@ void Bot::PlanFromRest(double now, float dt) {
     for (int i = plan_.known - age; i < kGrid; ++i) plan_.tops[n][i + age] = tops_[n][i];
   plan_.known = kGrid + age;
   noteAt_ = age;
+  // The moments a tap may wait for: waiting longer would leave the piece behind the view, or ride
+  // it into a row's part. Both are looked at afresh each frame, so a plan never outlasts them.
   int count = 0;
-  for (int k = 0; k <= kMaxWait; ++k, ++count) {
-    const float lift = riding >= 0 ? tops_[riding][k] - tops_[riding][0] : 0.0f;
-    const glm::vec2 start = piece_ + glm::vec2(0.0f, lift);
-    // Waiting longer would leave the piece behind the view, or ride it into a row's part.
-    // Both are looked at afresh each frame, so a plan never outlasts them.
-    if (start.x + half_.x < viewLeft_ + viewSpeed_ * static_cast<float>(k) * dt + kEdge) break;
-    if (riding >= 0 && k > 0 && meetsPart(start)) break;
-    if (k + age < plan_.count) {
-      values_[k] = plan_.values[k + age];
-    } else {
-      values_[k] = HopValue(k, start, riding, dt);
-      // A wall rising fast when the piece leaves it may go on rising into it and fling it high.
-      if (riding >= 0 && k + 1 < kGrid &&
-          (tops_[riding][k + 1] - tops_[riding][k]) > kFastRise * dt)
-        values_[k] = std::min(values_[k], kBadHop - 1.0f);
-      plan_.values[k + age] = values_[k];
-      plan_.count = k + age + 1;
-    }
-    if (Settled(k, kRestSlack)) {
-      ++count;
-      break;
-    }
+  for (; count <= kMaxWait; ++count) {
+    const glm::vec2 start = StartAt(count, riding);
+    if (start.x + half_.x < viewLeft_ + viewSpeed_ * static_cast<float>(count) * dt + kEdge) break;
+    if (riding >= 0 && count > 0 && meetsPart(start)) break;
   }
+  if (count == 0) {
+    noteAt_ = -1;
+    return;
+  }
+  if (!WeighsAll()) {
+    const bool tap = TapNow(count, riding, dt);
+    noteAt_ = -1;
+    if (tap) Tap(now);
+    return;
+  }
+  for (int k = 0; k < count; ++k) values_[k] = Weigh(k, riding, dt, true);
   noteAt_ = -1;
-  if (count == 0) return;
   if (human_) {
     // The earliest a person can tap is a reaction from now: the moment to decide on is the best
     // from there on, and a tap is decided when that moment is the earliest. Left with no moment
@@ -174,6 +168,63 @@ void Bot::PlanFromRest(double now, float dt) {
   // about to leave the piece behind.
   if (k != 0 || (values_[0] < kBadHop && count > kLastMoment)) return;
   Tap(now);
+}
+
+glm::vec2 Bot::StartAt(int k, int riding) const {
+  const float lift = riding >= 0 ? tops_[riding][k] - tops_[riding][0] : 0.0f;
+  return piece_ + glm::vec2(0.0f, lift);
+}
+
+float Bot::Weigh(int k, int riding, float dt, bool exactly, float above) {
+  RestPlan& p = plan_;
+  const int j = k + noteAt_;
+  using Weighed = RestPlan::Weighed;
+  if (p.weighed[j] == Weighed::Exactly || (!exactly && p.weighed[j] == Weighed::AtLeast))
+    return p.values[j];
+  const glm::vec2 start = StartAt(k, riding);
+  Saving& s = p.saving[j];
+  if (p.weighed[j] == Weighed::No) {
+    int end = 0;
+    bool landed = false;
+    s.value = FirstHopValue(k, start, riding, dt, end, landed);
+    s.previous = kDeath;
+    s.end = static_cast<int16_t>(end);
+    s.next = kRethrowFrom;
+    p.weighed[j] = landed ? Weighed::Exactly : Weighed::AtLeast;
+  }
+  // A wall rising fast when the piece leaves it may go on rising into it and fling it high.
+  const bool capped =
+      riding >= 0 && k + 1 < kGrid && (tops_[riding][k + 1] - tops_[riding][k]) > kFastRise * dt;
+  const float cap = capped ? kBadHop - 1.0f : std::numeric_limits<float>::infinity();
+  // Followed only until it passes `above`, it is worth at least that much; under the cap, only
+  // to the cap.
+  if (exactly && p.weighed[j] == Weighed::AtLeast &&
+      SaveHop(k, start, dt, s, std::min(above, cap)))
+    p.weighed[j] = Weighed::Exactly;
+  p.values[j] = std::min(s.value, cap);
+  return p.values[j];
+}
+
+bool Bot::TapNow(int count, int riding, float dt) {
+  // Chosen is the earliest moment within the slack of the best, where a moment counts as much as
+  // the worse of it and the next (the last as itself): the first is chosen unless a later one
+  // beats it by more than the slack. Weighed by their first hops alone, the moments are worth at
+  // least that; one that beats the first even so settles it without weighing the second taps, and
+  // only when none does are they weighed, each only until it beats the first. Whatever is left
+  // unweighed stays in the plan for a later frame that needs it.
+  const float v0 = Weigh(0, riding, dt, true);
+  const float first = count > 1 ? std::min(v0, Weigh(1, riding, dt, true)) : v0;
+  if (count > 1 && first >= kBestHop - kRestSlack) return true;
+  const float bar = first + kRestSlack;
+  for (const bool exactly : {false, true}) {
+    for (int k = 1; k < count; ++k) {
+      const float here = Weigh(k, riding, dt, exactly || k == 1, bar);
+      if (here <= bar) continue;
+      if (k + 1 == count || Weigh(k + 1, riding, dt, exactly, bar) > bar) return false;
+    }
+  }
+  // As when all are weighed: no tap into a hop that ends badly but at the last moments.
+  return !(first < kBadHop && count > kLastMoment);
 }
 
 int Bot::PlanAge(double now, float dt, int riding) const {
@@ -229,7 +280,7 @@ void Bot::NewPlan(double now, float dt, int riding) {
   p.time = now;
   p.dt = dt;
   p.riding = riding >= 0 ? near_[riding] : -1;
-  p.count = 0;
+  p.weighed.fill(RestPlan::Weighed::No);
   p.piece = piece_;
   p.half = half_;
   p.restOffset = restOffset_;
@@ -272,23 +323,41 @@ int Bot::Choose(int count, float slack, int first) {
 }
 
 float Bot::HopValue(int k, glm::vec2 start, int skip, float dt) {
+  int end = 0;
+  bool landed = false;
+  Saving s;
+  s.value = FirstHopValue(k, start, skip, dt, end, landed);
+  if (landed) return s.value;
+  s.previous = kDeath;
+  s.end = static_cast<int16_t>(end);
+  s.next = kRethrowFrom;
+  SaveHop(k, start, dt, s, std::numeric_limits<float>::infinity());
+  return s.value;
+}
+
+float Bot::FirstHopValue(int k, glm::vec2 start, int skip, float dt, int& end, bool& landed) {
   const Outcome o = Follow(k, start, SweepFrom(0, start.x, hopPath_, skip, kClearance), dt);
-  float value = Value(o, start);
-  if (o.kind == Kind::Land) return value;
+  end = o.step;
+  landed = o.kind == Kind::Land;
+  return Value(o, start);
+}
+
+bool Bot::SaveHop(int k, glm::vec2 start, float dt, Saving& s, float above) {
   // A hop that ends badly may be saved by a second tap on the way: the way over a spiked wall.
   // Such a plan counts only as much as its worse neighbour, so the second tap has some leeway.
-  float previous = kDeath;
   // Past a plan worth the most a second tap can give, none is worth following.
-  for (int m = kRethrowFrom; m < o.step && m <= kMaxRethrow && value < kBestHop - kRethrowRisk;
-       m += kRethrowStride) {
+  for (; s.next < s.end && s.next <= kMaxRethrow && s.value < kBestHop - kRethrowRisk;
+       s.next += kRethrowStride) {
+    if (s.value > above) return false;
+    const int m = s.next;
     const glm::vec2 again = start + hopPath_.at[m];
     Sweep& sweep =
         SweepFrom(1 + (m - kRethrowFrom) / kRethrowStride, again.x, hopPath_, -1, kClearance);
     const float v = Value(Follow(k + m, again, sweep, dt), again) - kRethrowRisk;
-    value = std::max(value, std::min(v, previous));
-    previous = v;
+    s.value = std::max(s.value, std::min(v, s.previous));
+    s.previous = v;
   }
-  return value;
+  return true;
 }
 
 void Bot::PlanInFlight(double now, float dt) {

@@ -31,6 +31,8 @@ std::vector<Collider*>& BlastHits() {
 
 }  // namespace
 
+void FractureMesh::Created() { BlastHits(); }
+
 void FractureMesh::Disabled() {
   TweenRunner& tweens = Tweens();
   if (MeshRenderer* own = Node().GetComponent<MeshRenderer>()) tweens.KillTarget(*own);

@@ -22,7 +22,8 @@ class FractureMesh final : public Component {
   uint32_t layersToInclude = 0;        // layers whose colliders the blast searches
   Handle<FracturePool> home;           // the pool this copy came from, if any
 
-  // Once: room for the blast's search, so a break allocates nothing.
+  // Once: the blasts' search result is made at load, so no break allocates.
+  void Created() override;
   // Taken back or destroyed: fades still under way stop, so a copy handed out again is not cut
   // short by the fades of its last break.
   void Disabled() override;
