@@ -121,17 +121,15 @@ class Bot {
   float Top(int n, int i);
   // Foresees near wall `n`'s top up to grid step `end`, or some way past it.
   void ForeseeTo(int n, int end);
-  // What a tap at grid step `k` from `start` is worth, with a second tap on the way if that helps.
-  float HopValue(int k, glm::vec2 start, int skip, float dt);
   // How far a moment's second taps are followed: the worth so far (before a rising wall's cap),
   // the last second tap's, the first hop's end and the next second tap's frame.
   struct Saving {
     float value = 0.0f, previous = 0.0f;
     int16_t end = 0, next = 0;
   };
-  // The same in two parts: the hop alone, what the tap is worth at least (a second tap only adds);
-  // then, unless it lands, the second taps that may save it, followed on from `s` until the worth
-  // passes `above` (false) or all are followed (true).
+  // What a tap at grid step `k` from `start` is worth, in two parts: the hop alone, what the tap
+  // is worth at least (a second tap only adds); then, unless it lands, the second taps that may
+  // save it, followed on from `s` until the worth passes `above` (false) or all are (true).
   float FirstHopValue(int k, glm::vec2 start, int skip, float dt, int& end, bool& landed);
   bool SaveHop(int k, glm::vec2 start, float dt, Saving& s, float above);
   // A hop's displacements per grid step, and how far left and right of its start they reach.

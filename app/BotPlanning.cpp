@@ -322,19 +322,6 @@ int Bot::Choose(int count, float slack, int first) {
   return first;
 }
 
-float Bot::HopValue(int k, glm::vec2 start, int skip, float dt) {
-  int end = 0;
-  bool landed = false;
-  Saving s;
-  s.value = FirstHopValue(k, start, skip, dt, end, landed);
-  if (landed) return s.value;
-  s.previous = kDeath;
-  s.end = static_cast<int16_t>(end);
-  s.next = kRethrowFrom;
-  SaveHop(k, start, dt, s, std::numeric_limits<float>::infinity());
-  return s.value;
-}
-
 float Bot::FirstHopValue(int k, glm::vec2 start, int skip, float dt, int& end, bool& landed) {
   const Outcome o = Follow(k, start, SweepFrom(0, start.x, hopPath_, skip, kClearance), dt);
   end = o.step;

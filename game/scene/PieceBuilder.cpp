@@ -62,22 +62,22 @@ constexpr float kTrailEndWidth = 0.1f;
 constexpr float kTrailBehind = 1.5f * MeshFactory::kPieceDepth;
 constexpr glm::vec4 kTrailColor{kFrontShade * kPieceColor.x, kFrontShade * kPieceColor.y,
                                 kFrontShade * kPieceColor.z, 1.0f};
-constexpr glm::vec4 kTrailBirth{1.0f, 1.0f, 1.0f, 0.9f};
+constexpr glm::vec4 kTrailBirth{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kTrailDeath{1.0f, 1.0f, 1.0f, 0.0f};
 
 // The explosion: shards of the piece's colour flung out and tumbling as they fall and shrink
-// away, over a white-hot flash that swells and fades within a quarter of a second; all over well
+// away, over a white-hot flash that swells and fades within a third of a second; all over well
 // within the second it shows after the piece's death.
 constexpr float kExplosionShown = 1.0f;
-constexpr int kShardCount = 18;
-constexpr FloatRange kShardSpeed{2.5f, 6.0f};
+constexpr int kShardCount = 22;
+constexpr FloatRange kShardSpeed{3.0f, 7.0f};
 constexpr FloatRange kShardLifetime{0.5f, 0.9f};
-constexpr FloatRange kShardSize{0.12f, 0.26f};
+constexpr FloatRange kShardSize{0.16f, 0.34f};
 constexpr FloatRange kShardSpin{-720.0f, 720.0f};
 constexpr float kShardGravity = 0.8f;
-constexpr float kFlashLifetime = 0.25f;
-constexpr float kFlashSize = 1.4f;
-constexpr glm::vec4 kFlashColor{1.0f, 0.95f, 0.75f, 0.9f};
+constexpr float kFlashLifetime = 0.3f;
+constexpr float kFlashSize = 2.4f;
+constexpr glm::vec4 kFlashColor{1.0f, 0.95f, 0.75f, 1.0f};
 constexpr glm::vec4 kFlashDeath{1.0f, 0.7f, 0.3f, 0.0f};
 
 // A shard: a thin splinter, wider at one end.
@@ -187,16 +187,16 @@ void AddTrail(SceneNode& piece) {
 }
 
 // The burst's flame: glowing sparks streaming off the piece while it smashes through the course,
-// so a burst run reads at a glance. Born white-hot round the piece and left behind as it drives
-// on, they swell a little, cool to orange and red and are gone within a third of a second, so
+// so a burst run reads at a glance. Born orange-hot round the piece and left behind as it drives
+// on, they swell a little, cool to red and are gone within a third of a second, so
 // they mark its path, not the course. Added light, so where they crowd they glow brighter.
 constexpr float kFlameRate = 110.0f;
 constexpr int kFlameMax = 48;
 constexpr FloatRange kFlameLifetime{0.2f, 0.35f};
 constexpr FloatRange kFlameSpeed{0.3f, 1.2f};
-constexpr FloatRange kFlameSize{0.35f, 0.6f};
-constexpr glm::vec4 kFlameColor{1.0f, 0.62f, 0.2f, 0.9f};
-constexpr glm::vec4 kFlameDeath{1.0f, 0.3f, 0.08f, 0.0f};
+constexpr FloatRange kFlameSize{0.3f, 0.55f};
+constexpr glm::vec4 kFlameColor{1.0f, 0.5f, 0.1f, 0.8f};
+constexpr glm::vec4 kFlameDeath{0.9f, 0.2f, 0.05f, 0.0f};
 
 SceneNode& AddBurstFlame(SceneNode& piece) {
   SceneNode* flame = piece.GetScene().CreateNode("Burst Flame", &piece);

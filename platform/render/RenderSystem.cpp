@@ -206,11 +206,13 @@ void RenderSystem::Draw() {
   }
   for (const Camera* cam : drawOrder_) {
     FrameBuilder::PassDesc pass;
-    // A shake moves the picture, never the camera: visibility above and screen points keep the
-    // camera's own place.
-    const glm::mat4 shaken =
-        glm::translate(glm::mat4(1.0f), -glm::vec3(cam->drawOffset, 0.0f)) * cam->ViewMatrix();
-    pass.viewProjection = cam->ProjectionMatrix(size) * shaken;
+    // A shake moves the world's picture, never the camera nor the UI: visibility above and
+    // screen points keep the camera's own place.
+    const glm::mat4 projection = cam->ProjectionMatrix(size);
+    const glm::mat4 view = cam->ViewMatrix();
+    pass.overlayViewProjection = projection * view;
+    pass.viewProjection =
+        projection * glm::translate(glm::mat4(1.0f), -glm::vec3(cam->drawOffset, 0.0f)) * view;
     pass.cameraPosition = cam->Node().Position();
     pass.cameraForward = cam->Node().Forward();
     pass.lightDirection = lightDirection_;
