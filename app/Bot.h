@@ -187,7 +187,12 @@ class Bot {
   static bool Good(const Outcome& o);
   // Frames since the plan weighed from a wall, while all it was weighed from still holds; -1 once
   // anything it depends on has moved off what it foresaw.
-  int PlanAge(double now, float dt, int riding) const;
+  // `topsMoved` is set when only a near wall's top moved by more than the plan's room somewhere:
+  // the plan holds, but some moments must be weighed again (Revisit).
+  int PlanAge(double now, float dt, int riding, bool& topsMoved) const;
+  // Weighs again the moments of a plan of `age` whose hops came nearer a moved top than it moved,
+  // and takes the tops as foreseen now as the plan's.
+  void Revisit(int age, int riding);
   // Starts a plan from what this frame sees.
   void NewPlan(double now, float dt, int riding);
   // Where a hop from the wall ridden (near wall `riding`, -1 for none) would start at grid step `k`.
@@ -272,6 +277,11 @@ class Bot {
     std::array<Weighed, 2 * kMaxWait + 1> weighed{};
     std::array<float, 2 * kMaxWait + 1> values{};
     std::array<Saving, 2 * kMaxWait + 1> saving{};  // each moment's
+    // Each moment's own room to each near wall's top (as `room`, the least over its hops) and
+    // the grid steps where its hops came over that wall: a top that moves there by more than the
+    // room has that moment weighed again, and the others keep theirs.
+    std::array<std::array<float, kNearWalls>, 2 * kMaxWait + 1> momentRoom{};
+    std::array<std::array<int16_t, kNearWalls>, 2 * kMaxWait + 1> momentFirst{}, momentLast{};
     glm::vec2 piece{0.0f}, half{0.0f};             // the piece and its size as seen then
     float restOffset = 0.0f;                       // its bottom above the tops
     float viewLeft = 0.0f, viewSpeed = 0.0f, viewBottom = 0.0f, viewTop = 0.0f;  // the view then
@@ -295,6 +305,8 @@ class Bot {
   int reaction_ = -1;    // as a person: grid steps of the reaction for the tap being decided
   double tapAt_ = -1.0;  // as a person: when the tap decided on lands; -1 while none is
   int noteAt_ = -1;      // while weighing from a wall, the plan's grid step of this frame's first
+  int noteMoment_ = -1;  // ... and the plan's moment being weighed
+  std::array<std::array<float, kGrid>, kNearWalls> moved_{};  // Revisit's scratch
 
   int taps_ = 0;
   int restarts_ = 0;

@@ -121,10 +121,13 @@ void Bot::PlanFromRest(double now, float dt) {
   };
   // Weighing from a wall looks over the whole grid.
   for (int n = 0; n < nearCount_; ++n) ForeseeTo(n, kGrid);
-  int age = WeighsAll() ? -1 : PlanAge(now, dt, riding);
+  bool topsMoved = false;
+  int age = WeighsAll() ? -1 : PlanAge(now, dt, riding, topsMoved);
   if (age < 0) {
     NewPlan(now, dt, riding);
     age = 0;
+  } else if (topsMoved) {
+    Revisit(age, riding);
   }
   // Moments past the plan's end see the walls as foreseen now.
   for (int n = 0; n < nearCount_; ++n)
@@ -183,7 +186,11 @@ float Bot::Weigh(int k, int riding, float dt, bool exactly, float above) {
     return p.values[j];
   const glm::vec2 start = StartAt(k, riding);
   Saving& s = p.saving[j];
+  noteMoment_ = j;
   if (p.weighed[j] == Weighed::No) {
+    p.momentRoom[j].fill(std::numeric_limits<float>::infinity());
+    p.momentFirst[j].fill(std::numeric_limits<int16_t>::max());
+    p.momentLast[j].fill(-1);
     int end = 0;
     bool landed = false;
     s.value = FirstHopValue(k, start, riding, dt, end, landed);
@@ -227,8 +234,9 @@ bool Bot::TapNow(int count, int riding, float dt) {
   return !(first < kBadHop && count > kLastMoment);
 }
 
-int Bot::PlanAge(double now, float dt, int riding) const {
+int Bot::PlanAge(double now, float dt, int riding, bool& topsMoved) const {
   const RestPlan& p = plan_;
+  topsMoved = false;
   if (!p.held || p.dt != dt || p.riding != (riding >= 0 ? near_[riding] : -1)) return -1;
   const double frames = (now - p.time) / dt;
   const int age = static_cast<int>(std::lround(frames));
@@ -258,7 +266,7 @@ int Bot::PlanAge(double now, float dt, int riding) const {
       if (n == riding && i <= kMaxWait + 1 && std::abs(drift) > 0.5f * kPlanDrift) return -1;
       // A top may drift as the rest does, or by more where no weighed hop came near it.
       const float moved = std::abs(drift + restOffset_ - p.restOffset);
-      if (moved > kPlanDrift && moved + slack >= p.room[n][i + age]) return -1;
+      if (moved > kPlanDrift && moved + slack >= p.room[n][i + age]) topsMoved = true;
     }
   }
   for (int n = 0; n < nearPartCount_; ++n) {
@@ -307,8 +315,60 @@ void Bot::NewPlan(double now, float dt, int riding) {
 }
 
 void Bot::NoteRoom(int n, int i, float gap) {
-  float& room = plan_.room[n][i + noteAt_];
+  RestPlan& p = plan_;
+  const int step = i + noteAt_;
+  float& room = p.room[n][step];
   room = std::min(room, std::abs(gap));
+  float& own = p.momentRoom[noteMoment_][n];
+  own = std::min(own, std::abs(gap));
+  int16_t& first = p.momentFirst[noteMoment_][n];
+  int16_t& last = p.momentLast[noteMoment_][n];
+  first = std::min(first, static_cast<int16_t>(step));
+  last = std::max(last, static_cast<int16_t>(step));
+}
+
+void Bot::Revisit(int age, int riding) {
+  RestPlan& p = plan_;
+  const float slack = 2.0f * kPlanDrift;
+  // How far each top moved from what the plan took it to be. The wall ridden moved too little to
+  // matter over the wait (PlanAge), and keeps what the plan took for it there.
+  const auto firstRetaken = [&](int n) { return n == riding ? kMaxWait + 2 : 0; };
+  for (int n = 0; n < nearCount_; ++n)
+    for (int i = 0; i < kGrid && i + age < p.known; ++i)
+      moved_[n][i] =
+          i < firstRetaken(n)
+              ? 0.0f
+              : std::abs(tops_[n][i] - p.tops[n][i + age] + restOffset_ - p.restOffset);
+  using Weighed = RestPlan::Weighed;
+  for (int j = age; j <= age + kMaxWait; ++j) {
+    if (p.weighed[j] == Weighed::No) continue;
+    for (int n = 0; n < nearCount_; ++n) {
+      if (p.momentLast[j][n] < 0) continue;
+      float most = 0.0f;
+      for (int i = std::max(p.momentFirst[j][n] - age, 0);
+           i <= std::min(p.momentLast[j][n] - age, kGrid - 1) && i + age < p.known; ++i)
+        most = std::max(most, moved_[n][i]);
+      // The same test as the plan's, moment by moment; a moment kept has that much less room.
+      if (most > kPlanDrift && most + slack >= p.momentRoom[j][n]) {
+        p.weighed[j] = Weighed::No;
+        break;
+      }
+      p.momentRoom[j][n] -= most;
+    }
+  }
+  // The plan now takes the tops as foreseen now, with the room its kept moments leave.
+  for (int n = 0; n < nearCount_; ++n) {
+    for (int i = firstRetaken(n); i < kGrid && i + age < p.known; ++i) {
+      p.tops[n][i + age] = tops_[n][i];
+      p.room[n][i + age] = std::numeric_limits<float>::infinity();
+    }
+    for (int j = age; j <= age + kMaxWait; ++j)
+      if (p.weighed[j] != Weighed::No && p.momentLast[j][n] >= 0)
+        for (int step = std::max<int>(p.momentFirst[j][n], age + firstRetaken(n));
+             step <= p.momentLast[j][n]; ++step)
+          p.room[n][step] = std::min(p.room[n][step], p.momentRoom[j][n]);
+  }
+  p.restOffset = restOffset_;
 }
 
 int Bot::Choose(int count, float slack, int first) {
