@@ -109,8 +109,9 @@ class Scene {
         if (T* t = dynamic_cast<T*>(c)) return t;
     return nullptr;
   }
-  template <class T>
-  void FindObjectsOfType(std::vector<T*>& out) const {
+  template <class List>
+  void FindObjectsOfType(List& out) const {
+    using T = std::remove_pointer_t<typename List::value_type>;
     for (Component* c : components_)
       if (c && c->IsActiveAndEnabled())
         if (T* t = dynamic_cast<T*>(c)) out.push_back(t);

@@ -99,8 +99,9 @@ class SceneNode final : public Object {
   T* GetComponent() const;
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const;
-  template <class T>
-  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+  // Appends to any list of T* (a component's own list may live in the scene's memory).
+  template <class List>
+  void GetComponentsInChildren(List& out, bool includeInactive = false) const;
   template <class T>
   T* GetComponentInParent() const;
   const ComponentList& Components() const { return components_; }
@@ -188,12 +189,13 @@ T* SceneNode::GetComponentInChildren(bool includeInactive) const {
   return nullptr;
 }
 
-template <class T>
-void SceneNode::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+template <class List>
+void SceneNode::GetComponentsInChildren(List& out, bool includeInactive) const {
+  using T = std::remove_pointer_t<typename List::value_type>;
   if (!includeInactive && !activeInScene_) return;
   for (const auto& c : components_)
     if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-  for (SceneNode* child : children_) child->GetComponentsInChildren<T>(out, includeInactive);
+  for (SceneNode* child : children_) child->GetComponentsInChildren(out, includeInactive);
 }
 
 template <class T>
