@@ -147,7 +147,7 @@ void BuildRatePrompt(Scene& scene, const Handle<SceneNode>& ratePanel, GameManag
   if (!ratePanel) return;
   SceneNode& card = ModalCard(*ratePanel);
   // The question is one short sentence: its box ends above the stars.
-  if (SceneNode* question = card.FindChild(ratePanel->Name() + "Text")) {
+  if (SceneNode* question = card.FindChild(std::string(ratePanel->Name()) + "Text")) {
     question->SetLocalPosition({0.0f, kRateTextY, 0.0f});
     question->GetComponent<TextLabel>()->size.y = kRateTextHeight;
   }

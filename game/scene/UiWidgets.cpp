@@ -15,8 +15,8 @@ namespace plk {
 
 namespace {
 
-SceneNode& AddNode(Scene& scene, SceneNode& parent, std::string name, glm::vec2 position) {
-  SceneNode* node = scene.CreateNode(std::move(name), &parent);
+SceneNode& AddNode(Scene& scene, SceneNode& parent, std::string_view name, glm::vec2 position) {
+  SceneNode* node = scene.CreateNode(name, &parent);
   node->SetLocalPosition({position, 0.0f});
   return *node;
 }
@@ -35,8 +35,8 @@ constexpr glm::vec4 kChipColor{0.08f, 0.1f, 0.18f, 0.55f};
 
 }  // namespace
 
-Canvas& AddCanvas(Scene& scene, std::string name, int sortingOrder) {
-  SceneNode* node = scene.CreateNode(std::move(name));
+Canvas& AddCanvas(Scene& scene, std::string_view name, int sortingOrder) {
+  SceneNode* node = scene.CreateNode(name);
   Canvas* canvas = node->AddComponent<Canvas>();
   canvas->sortingOrder = sortingOrder;
   canvas->fitInside = true;
@@ -51,13 +51,13 @@ void Anchor(SceneNode& node, glm::vec2 anchor, glm::vec2 offset, glm::vec2 paren
   a->ApplyNow();
 }
 
-SceneNode& AddGroup(Scene& scene, SceneNode& parent, std::string name, glm::vec2 position) {
-  return AddNode(scene, parent, std::move(name), position);
+SceneNode& AddGroup(Scene& scene, SceneNode& parent, std::string_view name, glm::vec2 position) {
+  return AddNode(scene, parent, name, position);
 }
 
-Image& AddPanel(Scene& scene, SceneNode& parent, std::string name, glm::vec2 position,
+Image& AddPanel(Scene& scene, SceneNode& parent, std::string_view name, glm::vec2 position,
                 glm::vec2 size, const glm::vec4& color) {
-  Image* image = AddNode(scene, parent, std::move(name), position).AddComponent<Image>();
+  Image* image = AddNode(scene, parent, name, position).AddComponent<Image>();
   image->sprite = Icons::Get(Icon::RoundedRect);
   image->type = Image::Type::Sliced;
   image->size = size;
@@ -65,9 +65,9 @@ Image& AddPanel(Scene& scene, SceneNode& parent, std::string name, glm::vec2 pos
   return *image;
 }
 
-Image& AddCover(Scene& scene, SceneNode& parent, std::string name, const glm::vec4& color,
+Image& AddCover(Scene& scene, SceneNode& parent, std::string_view name, const glm::vec4& color,
                 bool takesPresses) {
-  SceneNode& node = AddNode(scene, parent, std::move(name), {0.0f, 0.0f});
+  SceneNode& node = AddNode(scene, parent, name, {0.0f, 0.0f});
   Image* image = node.AddComponent<Image>();
   image->color = color;
   image->raycastTarget = takesPresses;
@@ -77,9 +77,9 @@ Image& AddCover(Scene& scene, SceneNode& parent, std::string name, const glm::ve
   return *image;
 }
 
-Image& AddIcon(Scene& scene, SceneNode& parent, std::string name, Icon icon, glm::vec2 position,
+Image& AddIcon(Scene& scene, SceneNode& parent, std::string_view name, Icon icon, glm::vec2 position,
                float size, const glm::vec4& color) {
-  Image* image = AddNode(scene, parent, std::move(name), position).AddComponent<Image>();
+  Image* image = AddNode(scene, parent, name, position).AddComponent<Image>();
   image->sprite = Icons::Get(icon);
   image->size = {size, size};
   image->color = color;
@@ -87,10 +87,10 @@ Image& AddIcon(Scene& scene, SceneNode& parent, std::string name, Icon icon, glm
   return *image;
 }
 
-TextLabel& AddLabel(Scene& scene, SceneNode& parent, std::string name, glm::vec2 position,
+TextLabel& AddLabel(Scene& scene, SceneNode& parent, std::string_view name, glm::vec2 position,
                     glm::vec2 size, std::string_view text, float fontSize, const glm::vec4& color,
                     FontStyle style) {
-  TextLabel* label = AddNode(scene, parent, std::move(name), position).AddComponent<TextLabel>();
+  TextLabel* label = AddNode(scene, parent, name, position).AddComponent<TextLabel>();
   label->size = size;
   label->fontSize = fontSize;
   label->color = color;
@@ -99,9 +99,9 @@ TextLabel& AddLabel(Scene& scene, SceneNode& parent, std::string name, glm::vec2
   return *label;
 }
 
-Button& AddButton(Scene& scene, SceneNode& parent, std::string name, Icon icon, glm::vec2 position,
+Button& AddButton(Scene& scene, SceneNode& parent, std::string_view name, Icon icon, glm::vec2 position,
                   glm::vec2 size, const glm::vec4& color, std::function<void()> onClick) {
-  SceneNode& node = AddNode(scene, parent, std::move(name), position);
+  SceneNode& node = AddNode(scene, parent, name, position);
   Image* image = node.AddComponent<Image>();
   image->sprite = Icons::Get(icon);
   if (icon == Icon::RoundedRect) image->type = Image::Type::Sliced;
@@ -121,7 +121,7 @@ SceneNode& AddModalPanel(Scene& scene, SceneNode& parent, const std::string& nam
   return panel;
 }
 
-SceneNode& ModalCard(const SceneNode& panel) { return *panel.FindChild(panel.Name() + "Card"); }
+SceneNode& ModalCard(const SceneNode& panel) { return *panel.FindChild(std::string(panel.Name()) + "Card"); }
 
 SceneNode& AddModal(Scene& scene, SceneNode& canvas, const char* name, const char* title,
                     const char* body) {
@@ -174,13 +174,13 @@ void AddTopReadouts(Scene& scene, SceneNode& parent, const std::string& prefix, 
   Anchor(balance.Node(), kTopRight, {-(outer + textWidth / 2), kChipFromTop}, side);
 }
 
-Button& AddCloseButton(Scene& scene, SceneNode& card, std::string name, const char* text,
+Button& AddCloseButton(Scene& scene, SceneNode& card, std::string_view name, const char* text,
                        std::function<void()> onClick) {
   using namespace ui_color;
   Button& button =
-      AddButton(scene, card, std::move(name), Icon::RoundedRect, {0.0f, -kCardSize.y / 2 + 130.0f},
+      AddButton(scene, card, name, Icon::RoundedRect, {0.0f, -kCardSize.y / 2 + 130.0f},
                 kCloseSize, kAccent, std::move(onClick));
-  AddLabel(scene, button.Node(), button.Node().Name() + "Label", {0.0f, 0.0f}, kCloseSize, text,
+  AddLabel(scene, button.Node(), std::string(button.Node().Name()) + "Label", {0.0f, 0.0f}, kCloseSize, text,
            60.0f, kDarkText, FontStyle::Bold);
   return button;
 }

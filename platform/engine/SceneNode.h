@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
@@ -27,15 +28,16 @@ class SceneNode final : public Object {
   using NodeList = SceneVector<SceneNode*>;
   using ComponentList = SceneVector<std::unique_ptr<Component>>;
 
-  SceneNode(Scene& scene, std::string name);
+  SceneNode(Scene& scene, std::string_view name);
   ~SceneNode() override;
 
   Scene& GetScene() const { return *scene_; }
-  const std::string& Name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
-  const std::string& Tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
-  bool CompareTag(const std::string& tag) const { return tag_ == tag; }
+  // Name and tag live in the scene's memory with the node.
+  std::string_view Name() const { return name_; }
+  void SetName(std::string_view name) { name_.assign(name); }
+  std::string_view Tag() const { return tag_; }
+  void SetTag(std::string_view tag) { tag_.assign(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   // Physics layer 0-31; queries and blasts select colliders by a mask of these.
   int Layer() const { return layer_; }
   void SetLayer(int layer) { layer_ = layer & 31; }
@@ -55,7 +57,7 @@ class SceneNode final : public Object {
   // Room for `count` children in all, for a node that takes children in play.
   void ReserveChildren(size_t count) { children_.reserve(count); }
   // Depth-first search of the subtree (this node excluded) by name.
-  SceneNode* FindChild(const std::string& name) const;
+  SceneNode* FindChild(std::string_view name) const;
   // Re-parents (null = scene root). With keepWorld the world placement is kept and the local one
   // recomputed; without, the local values are kept and the node moves with its new parent.
   void SetParent(SceneNode* parent, bool keepWorld = true);
@@ -121,8 +123,8 @@ class SceneNode final : public Object {
   Component* AttachComponent(std::unique_ptr<Component> component, uint8_t hooks);
 
   Scene* scene_;
-  std::string name_;
-  std::string tag_ = "Untagged";
+  SceneString name_;
+  SceneString tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInScene_ = true;
