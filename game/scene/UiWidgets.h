@@ -88,7 +88,7 @@ Button& AddButton(Scene& scene, SceneNode& parent, std::string_view name, Icon i
 // on the canvas). Its first child, `<name>Scrim`, dims the whole screen and takes the presses meant
 // for what is behind it; it keeps covering the screen however the panel is scaled, so a pulse
 // breathes the card alone. The panel's card and controls go on top of it.
-SceneNode& AddModalPanel(Scene& scene, SceneNode& parent, const std::string& name,
+SceneNode& AddModalPanel(Scene& scene, SceneNode& parent, std::string_view name,
                          glm::vec2 parentAnchor = ui_anchor::kCentre);
 
 // A modal panel over `canvas` with a card (see ModalCard) holding a title and a body text.
@@ -102,7 +102,7 @@ SceneNode& ModalCard(const SceneNode& panel);
 // distance from its edge: "<prefix>LevelCaption" and "<prefix>LevelText" on the left,
 // "<prefix>BalanceIcon" and "<prefix>DiamondsText" on the right. `side` is the point of the
 // screen where `parent` has its origin.
-void AddTopReadouts(Scene& scene, SceneNode& parent, const std::string& prefix,
+void AddTopReadouts(Scene& scene, SceneNode& parent, std::string_view prefix,
                     glm::vec2 side = ui_anchor::kCentre);
 
 // The wide control at the foot of a modal card, with its text.
