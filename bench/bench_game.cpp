@@ -6,9 +6,10 @@
 //                     game's, so it lands and clings where the game's does; the two are timed in
 //                     alternating order, so neither always runs with the other's data in cache;
 //   BM_BotPlanning    the bot's look and decision for a frame against the frame it plays, their
-//                     means (goal <= 1);
-//   BM_SceneReload    a reload into a new run (goal <= 10 ms), and the live object count across
-//                     reloads, which must stay flat;
+//                     means (goal <= 1) and their 99th percentiles, the worst frames (goal <= 1);
+//   BM_SceneReload    a reload into a new run (goal <= 1 ms), the most heap allocations of a
+//                     reload after the first (goal 0), and the live object count across reloads,
+//                     which must stay flat;
 //   BM_RenderedFrame  a drawn frame (logic, physics and drawing) at 540 x 1170 and 1080 x 2340
 //                     through the GLES back end offscreen against a raw clear plus one
 //                     full-screen textured quad issued straight to GL in the same context
@@ -51,6 +52,15 @@ double Median(std::vector<double>& v) {
   if (v.empty()) return 0.0;
   std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
   return v[v.size() / 2];
+}
+
+// The value below which `share` of the samples lie (nearest rank).
+double Percentile(std::vector<double>& v, double share) {
+  if (v.empty()) return 0.0;
+  const size_t rank =
+      std::min(v.size() - 1, static_cast<size_t>(share * static_cast<double>(v.size())));
+  std::nth_element(v.begin(), v.begin() + static_cast<long>(rank), v.end());
+  return v[rank];
 }
 
 double Mean(const std::vector<double>& v) {
@@ -135,12 +145,12 @@ class BareWorld {
       o.shape = std::make_unique<btScaledBvhTriangleMeshShape>(
           static_cast<btBvhTriangleMeshShape*>(o.unscaled.get()), Bt(scale));
     } else {
-      const std::vector<glm::vec3>* points = nullptr;
-      if (auto* hull = dynamic_cast<ConvexCollider*>(&c)) points = &hull->Points();
-      if (auto* m = dynamic_cast<MeshCollider*>(&c)) points = &m->Vertices();
-      if (!points || points->empty()) return;
+      std::span<const glm::vec3> points;
+      if (auto* hull = dynamic_cast<ConvexCollider*>(&c)) points = hull->Points();
+      if (auto* m = dynamic_cast<MeshCollider*>(&c)) points = m->Vertices();
+      if (points.empty()) return;
       auto hullShape = std::make_unique<btConvexHullShape>();
-      for (const glm::vec3& p : *points) hullShape->addPoint(Bt(p * scale), false);
+      for (const glm::vec3& p : points) hullShape->addPoint(Bt(p * scale), false);
       hullShape->recalcLocalAabb();
       o.shape = std::move(hullShape);
     }
@@ -249,6 +259,9 @@ void BM_BotPlanning(benchmark::State& state) {
   }
   // The mean too: the frames that weigh every moment to tap from a wall cost most.
   const double planMean = Mean(plans), frameMean = Mean(frames);
+  // The worst frames: the bot's hundredth-worst planning against the frame's.
+  const double planP99 = Percentile(plans, 0.99), frameP99 = Percentile(frames, 0.99);
+  const double planMax = plans.empty() ? 0.0 : *std::max_element(plans.begin(), plans.end());
   const double plan = Median(plans), frame = Median(frames);
   state.counters["plan_median_us"] = plan * 1e6;
   state.counters["frame_median_us"] = frame * 1e6;
@@ -257,6 +270,10 @@ void BM_BotPlanning(benchmark::State& state) {
   // The mean is the honest total; the median shows the common frame.
   state.counters["ratio"] = frameMean > 0.0 ? planMean / frameMean : 0.0;
   state.counters["median_ratio"] = frame > 0.0 ? plan / frame : 0.0;
+  state.counters["plan_p99_us"] = planP99 * 1e6;
+  state.counters["frame_p99_us"] = frameP99 * 1e6;
+  state.counters["plan_max_us"] = planMax * 1e6;
+  state.counters["p99_ratio"] = frameP99 > 0.0 ? planP99 / frameP99 : 0.0;
 }
 
 void BM_SceneReload(benchmark::State& state) {
@@ -265,11 +282,16 @@ void BM_SceneReload(benchmark::State& state) {
   std::vector<double> times;
   times.reserve(1 << 16);
   uint32_t fewest = ~0u, most = 0;
+  uint64_t allocs = 0;
+  bool first = true;
   for (auto _ : state) {
+    const uint64_t before = bench::AllocCount();
     const auto t0 = Clock::now();
     game.scene.LoadScene(0);
     game.scene.RunFrame(bench::PlayedGame::kDt);  // the new run's Started hooks
     const auto t1 = Clock::now();
+    if (!first) allocs = std::max(allocs, bench::AllocCount() - before);
+    first = false;
     state.SetIterationTime(Seconds(t0, t1));
     times.push_back(Seconds(t0, t1));
     const uint32_t live = Object::LiveCount();
@@ -278,6 +300,7 @@ void BM_SceneReload(benchmark::State& state) {
   }
   state.counters["reload_median_ms"] = Median(times) * 1e3;
   state.counters["objects"] = most;
+  state.counters["allocs_per_reload"] = static_cast<double>(allocs);
   state.counters["objects_spread"] = most - fewest;
 }
 

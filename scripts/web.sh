@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Builds the game for the browser (WebAssembly + WebGL 2) into build/web/ and serves it on localhost.
 #
-#   bash scripts/web.sh            set up, build, serve on http://localhost:8080/plinkora.html
-#   bash scripts/web.sh --build    set up and build only (the browser test uses this)
+#   bash scripts/web.sh                  set up, build, serve on http://localhost:8080/plinkora.html
+#   bash scripts/web.sh --build          set up and build only (the browser test uses this)
+#   bash scripts/web.sh --host 0.0.0.0   serve on every address, so a phone on the LAN can play
 #   PLK_WEB_PORT=9000 bash scripts/web.sh
+#
+# The server (web/serve.mjs) sends each file as its precompressed .br or .gz with its
+# Content-Encoding. A phone's browser keeps IndexedDB, the clipboard and the service worker only for
+# localhost or https, so over the LAN the game plays but is neither installable nor offline.
 #
 # The libraries come from Debian's source packages, each built once with emcmake into a cache folder
 # ($PLK_WEB_CACHE, default ~/.cache/plinkora-web) that later runs reuse; Debian's emscripten cannot fetch
@@ -13,7 +18,22 @@ cd "$(dirname "$0")/.."
 root=$PWD
 
 serve=1
-[ "${1:-}" = "--build" ] && serve=0
+host=127.0.0.1
+while [ $# -gt 0 ]; do
+  case $1 in
+    --build) serve=0 ;;
+    --host)
+      [ $# -ge 2 ] || { echo "web: --host needs an address" >&2; exit 2; }
+      host=$2
+      shift
+      ;;
+    *)
+      echo "web: unknown option $1 (--build, --host ADDR)" >&2
+      exit 2
+      ;;
+  esac
+  shift
+done
 
 cache=${PLK_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/plinkora-web}
 prefix=$cache/prefix
@@ -25,7 +45,7 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 install_packages() {
   local packages=(emscripten nodejs node-acorn binaryen dpkg-dev tcl cmake ninja-build pkg-config
-    python3 fonts-dejavu-core fonts-league-spartan chromium)
+    python3 fonts-dejavu-core fonts-league-spartan fonttools chromium)
   local missing=()
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -165,14 +185,18 @@ build_game() {
 }
 
 serve_game() {
-  local port=${PLK_WEB_PORT:-8080}
-  echo "web: playing at http://localhost:$port/plinkora.html (Ctrl-C stops the server)"
-  exec python3 -m http.server --bind 127.0.0.1 --directory "$root/build/web" "$port" >/dev/null 2>&1
+  exec node "$root/web/serve.mjs" "$root/build/web" --host "$host" --port "${PLK_WEB_PORT:-8080}"
 }
 
+# One build into the cache at a time: it is shared by every checkout on the machine, and two
+# builds of one library into one prefix would overwrite each other's files.
+mkdir -p "$cache"
+exec 9>"$cache/.lock"
+flock 9
 install_packages
 ensure_deb_src
 build_dependencies
+flock -u 9
 build_game
 [ $serve -eq 1 ] && serve_game
 exit 0

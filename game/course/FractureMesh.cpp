@@ -18,9 +18,20 @@ constexpr float kFadeTime = 1.0f;
 // 12, a cap's 4 and the box and spike rows' 4: 192).
 constexpr size_t kBlastCapacity = 192;
 
+// The blasts' search result, one for every broken version of every load (blasts run one at a
+// time), so that neither a blast nor a load reaches the heap for it.
+std::vector<Collider*>& BlastHits() {
+  static std::vector<Collider*> hits = [] {
+    std::vector<Collider*> v;
+    v.reserve(kBlastCapacity);
+    return v;
+  }();
+  return hits;
+}
+
 }  // namespace
 
-void FractureMesh::Created() { blastHits.reserve(kBlastCapacity); }
+void FractureMesh::Created() { BlastHits(); }
 
 void FractureMesh::Disabled() {
   TweenRunner& tweens = Tweens();
@@ -46,9 +57,9 @@ void FractureMesh::FractureExplosion() {
   const glm::vec3 centre = Node().Position();
   StillFragments();
   if (const PhysicsWorld* world = GetScene().GetSystem<PhysicsWorld>()) {
-    world->OverlapSphere(centre + forceApplyOffset, radiusToAffect, layersToInclude, false,
-                         blastHits);
-    for (Collider* hit : blastHits)
+    std::vector<Collider*>& hits = BlastHits();
+    world->OverlapSphere(centre + forceApplyOffset, radiusToAffect, layersToInclude, false, hits);
+    for (Collider* hit : hits)
       if (Body* body = hit->AttachedBody()) body->AddExplosionForce(forceToApply, centre, radiusToAffect);
   }
 

@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
-#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
@@ -23,7 +22,7 @@ class FractureMesh final : public Component {
   uint32_t layersToInclude = 0;        // layers whose colliders the blast searches
   Handle<FracturePool> home;           // the pool this copy came from, if any
 
-  // Once: room for the blast's search, so a break allocates nothing.
+  // Once: the blasts' search result is made at load, so no break allocates.
   void Created() override;
   // Taken back or destroyed: fades still under way stop, so a copy handed out again is not cut
   // short by the fades of its last break.
@@ -38,8 +37,6 @@ class FractureMesh final : public Component {
   void Remove();
   // Fragments handed out again start at rest.
   void StillFragments();
-
-  std::vector<Collider*> blastHits;  // the blast's search result, kept for its capacity
 };
 
 }  // namespace plk

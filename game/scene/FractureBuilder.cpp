@@ -13,6 +13,7 @@
 #include "game/scene/CourseBuilder.h"
 #include "game/scene/PieceBuilder.h"
 #include "game/scene/RowBuilder.h"
+#include "platform/engine/NodeName.h"
 #include "platform/engine/Scene.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/ConvexCollider.h"
@@ -50,8 +51,7 @@ constexpr BreakStyle kRowPartBreak{.fragments = 4, .seed = 13, .mass = 0.6f, .fo
 // The broken version of a part drawn with `look`: a root at the blast's centre and the fragments
 // round it, each where its piece sat in the whole part, showing its share of the part's picture.
 Template BrokenVersion(std::string name, const MeshRenderer& look, const BreakStyle& style) {
-  auto pieces = std::make_shared<const std::vector<MeshFragment>>(
-      MeshFracture::Split(*look.GetMesh(), style.fragments, style.seed));
+  auto pieces = MeshFracture::Shared(look.GetMesh(), style.fragments, style.seed);
   const Material material = look.GetMaterial();
   return Template{std::move(name), [pieces, material, style](SceneNode& root) {
                     auto* fracture = root.AddComponent<FractureMesh>();
@@ -74,9 +74,9 @@ Template BrokenVersion(std::string name, const MeshRenderer& look, const BreakSt
 FracturePool& AddPool(Scene& scene, SceneNode& pools, const SceneNode& part,
                       const BreakStyle& style) {
   const MeshRenderer* look = part.GetComponent<MeshRenderer>();
-  SceneNode* node = scene.CreateNode("Broken " + part.Name() + " Pool", &pools);
+  SceneNode* node = scene.CreateNode(NodeName("Broken ").Add(part.Name()).Add(" Pool"), &pools);
   auto* pool = node->AddComponent<FracturePool>();
-  pool->brokenVersion = BrokenVersion("Broken " + part.Name(), *look, style);
+  pool->brokenVersion = BrokenVersion("Broken " + std::string(part.Name()), *look, style);
   pool->rotation = part.Rotation();
   pool->count = style.copies;
   return *pool;
@@ -91,7 +91,7 @@ void MakeBreakable(SceneNode& part, FracturePool& pool, const BreakStyle& style)
 // Every part of every row under `group`; the rows of one kind are alike, so the first part is
 // the model of the kind's broken version.
 void MakeRowBreakable(Scene& scene, SceneNode& pools, const SceneNode& group) {
-  const std::vector<SceneNode*>& rowNodes = group.Children();
+  const SceneNode::NodeList& rowNodes = group.Children();
   if (rowNodes.empty() || rowNodes.front()->Children().empty()) return;
   FracturePool& pool = AddPool(scene, pools, *rowNodes.front()->Child(0), kRowPartBreak);
   for (SceneNode* row : rowNodes)

@@ -49,35 +49,36 @@ constexpr float kRayOffset = 0.22f;
 constexpr float kPerfectRayOffset = kPerfectZoneHalfWidth - kPerfectBand;
 
 // The trail: one soft streak through points left along the flight, about every 0.04 units, each
-// living 0.3 s, so a hop leaves a short tapering streak that shows its arc. It starts almost as
-// wide as the piece and thins to a fifth of that as it fades out. Its colour is the piece's as the light
-// shows the piece's face, so it reads as the piece's own wake, not as a brighter glow. A burst
-// drives the piece at 10 units a second: 72 points at most are alive then.
+// living 0.4 s, so a hop leaves a tapering streak of its last 0.4 s that shows its arc. It starts
+// almost as wide as the piece and thins to a fifth of that as it fades out. Its colour is the
+// piece's as the light shows the piece's face, so it reads as the piece's own wake, not as a
+// brighter glow. 100 points hold a flight of up to 10 units a second (24 x 10 x 0.4); a faster
+// one only shows a shorter streak.
 constexpr float kTrailPerUnit = 24.0f;
-constexpr float kTrailLifetime = 0.3f;
-constexpr int kTrailMax = 80;
+constexpr float kTrailLifetime = 0.4f;
+constexpr int kTrailMax = 100;
 constexpr float kTrailWidth = 0.9f * kPieceScale;
 constexpr float kTrailEndWidth = 0.1f;
 // Behind the piece (the camera looks along +z), so the streak's head passes under it.
 constexpr float kTrailBehind = 1.5f * MeshFactory::kPieceDepth;
 constexpr glm::vec4 kTrailColor{kFrontShade * kPieceColor.x, kFrontShade * kPieceColor.y,
                                 kFrontShade * kPieceColor.z, 1.0f};
-constexpr glm::vec4 kTrailBirth{1.0f, 1.0f, 1.0f, 0.9f};
+constexpr glm::vec4 kTrailBirth{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kTrailDeath{1.0f, 1.0f, 1.0f, 0.0f};
 
 // The explosion: shards of the piece's colour flung out and tumbling as they fall and shrink
-// away, over a white-hot flash that swells and fades within a quarter of a second; all over well
+// away, over a white-hot flash that swells and fades within a third of a second; all over well
 // within the second it shows after the piece's death.
 constexpr float kExplosionShown = 1.0f;
-constexpr int kShardCount = 18;
-constexpr FloatRange kShardSpeed{2.5f, 6.0f};
+constexpr int kShardCount = 22;
+constexpr FloatRange kShardSpeed{3.0f, 7.0f};
 constexpr FloatRange kShardLifetime{0.5f, 0.9f};
-constexpr FloatRange kShardSize{0.12f, 0.26f};
+constexpr FloatRange kShardSize{0.16f, 0.34f};
 constexpr FloatRange kShardSpin{-720.0f, 720.0f};
 constexpr float kShardGravity = 0.8f;
-constexpr float kFlashLifetime = 0.25f;
-constexpr float kFlashSize = 1.4f;
-constexpr glm::vec4 kFlashColor{1.0f, 0.95f, 0.75f, 0.9f};
+constexpr float kFlashLifetime = 0.3f;
+constexpr float kFlashSize = 2.4f;
+constexpr glm::vec4 kFlashColor{1.0f, 0.95f, 0.75f, 1.0f};
 constexpr glm::vec4 kFlashDeath{1.0f, 0.7f, 0.3f, 0.0f};
 
 // A shard: a thin splinter, wider at one end.
@@ -186,34 +187,57 @@ void AddTrail(SceneNode& piece) {
   trail->AddComponent<Player_Trail>();
 }
 
-// The burst's flame: glowing sparks streaming off the piece while it smashes through the course,
-// so a burst run reads at a glance. Born white-hot round the piece and left behind as it drives
-// on, they swell a little, cool to orange and red and are gone within a third of a second, so
-// they mark its path, not the course. Added light, so where they crowd they glow brighter.
-constexpr float kFlameRate = 110.0f;
-constexpr int kFlameMax = 48;
-constexpr FloatRange kFlameLifetime{0.2f, 0.35f};
-constexpr FloatRange kFlameSpeed{0.3f, 1.2f};
-constexpr FloatRange kFlameSize{0.35f, 0.6f};
-constexpr glm::vec4 kFlameColor{1.0f, 0.62f, 0.2f, 0.9f};
-constexpr glm::vec4 kFlameDeath{1.0f, 0.3f, 0.08f, 0.0f};
+// The burst's flame: puffs of fire streaming off the piece while it smashes through the course,
+// so a burst run reads at a glance. Born round the piece's middle, they are left behind as it
+// drives on (10 units a second), rise a little and shrink away within a third of a second: a
+// tongue of fire about two units long behind the piece, never over the course ahead. Two layers:
+// an orange body cooling to red, blended over the sky so it keeps its colour on a light theme, and
+// a glowing yellow-hot core of added light, brightest where it crowds next to the piece. At most
+// 72 puffs, each under a fifth of the view's width, keeps the blended pixels a few full screens'
+// worth for the burst's few seconds.
+struct FlameLayer {
+  float rate;  // per second
+  int max;
+  FloatRange lifetime;
+  FloatRange size;
+  glm::vec4 birth;
+  glm::vec4 death;
+  BlendMode blend;
+};
+constexpr FlameLayer kFlameBody{120.0f, 40, {0.18f, 0.34f}, {0.6f, 0.95f},
+                                {1.0f, 0.45f, 0.08f, 0.85f}, {0.75f, 0.1f, 0.03f, 0.0f},
+                                BlendMode::Alpha};
+constexpr FlameLayer kFlameCore{120.0f, 32, {0.08f, 0.2f}, {0.45f, 0.7f},
+                                {1.0f, 0.85f, 0.45f, 0.9f}, {1.0f, 0.4f, 0.1f, 0.0f},
+                                BlendMode::Additive};
+constexpr FloatRange kFlameSpeed{0.2f, 0.9f};
+constexpr float kFlameRise = -0.25f;  // gravity's share, upward: hot air
+constexpr float kFlameEndSize = 0.4f;
+
+void SetUpFlame(ParticleSystem& ps, const FlameLayer& layer) {
+  ps.rateOverTime = layer.rate;
+  ps.maxParticles = layer.max;
+  ps.startLifetime = layer.lifetime;
+  ps.startSpeed = kFlameSpeed;
+  ps.startSize = layer.size;
+  ps.startColor = layer.birth;
+  ps.colorAtDeath = layer.death;
+  ps.sizeAtDeath = kFlameEndSize;
+  ps.gravityModifier = kFlameRise;
+  ps.shape = EmitShape::Sphere;
+  ps.radius = 0.2f;
+  ps.simulationSpace = SimulationSpace::World;
+  ps.sprite = GlowSprite();
+  ps.blend = layer.blend;
+}
 
 SceneNode& AddBurstFlame(SceneNode& piece) {
   SceneNode* flame = piece.GetScene().CreateNode("Burst Flame", &piece);
-  auto* ps = flame->AddComponent<ParticleSystem>();
-  ps->rateOverTime = kFlameRate;
-  ps->maxParticles = kFlameMax;
-  ps->startLifetime = kFlameLifetime;
-  ps->startSpeed = kFlameSpeed;
-  ps->startSize = kFlameSize;
-  ps->startColor = kFlameColor;
-  ps->colorAtDeath = kFlameDeath;
-  ps->sizeAtDeath = 1.3f;
-  ps->shape = EmitShape::Sphere;
-  ps->radius = 0.25f;
-  ps->simulationSpace = SimulationSpace::World;
-  ps->sprite = GlowSprite();
-  ps->blend = BlendMode::Additive;
+  auto* core = flame->AddComponent<ParticleSystem>();
+  SetUpFlame(*core, kFlameCore);
+  core->sortingOrder = 1;  // over the body
+  SceneNode* body = piece.GetScene().CreateNode("Burst Flame Body", flame);
+  SetUpFlame(*body->AddComponent<ParticleSystem>(), kFlameBody);
   // Shown only while a burst lasts.
   flame->SetActive(false);
   return *flame;

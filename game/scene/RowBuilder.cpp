@@ -21,6 +21,7 @@
 #include "game/course/Trampoline.h"
 #include "game/course/TrampolineChild.h"
 #include "game/course/TrampolineSpawner.h"
+#include "game/course/TrampolineSquash.h"
 #include "game/course/Wall.h"
 #include "game/course/WallSpawner.h"
 #include "game/levels/LevelSettings.h"
@@ -74,6 +75,13 @@ constexpr float kBoxTopY = -1.8f;
 constexpr int kFacePixels = 32;
 constexpr int kFaceBorder = 5;
 
+// Each box stands on a thin dark post from its bottom corner down past the view's bottom edge,
+// a little behind the piece's plane so a piece in the gap passes in front of it; it rides with the
+// box's bob. Only drawn: nothing collides with it.
+constexpr float kPostWidth = 0.05f;
+constexpr float kPostLength = 4.0f;
+constexpr float kPostBehind = 0.1f;
+
 // --- Spikes --------------------------------------------------------------------------------------
 
 // A four-pointed star 0.4 across, 0.2 clear of each wall like the boxes.
@@ -110,6 +118,13 @@ constexpr float kMatDepth = 0.9f;
 // tap (whose impulses start the piece at about 12 units per second): each bounce lifts it about
 // 2.4, up among the walls' tops, where a tap can carry it on.
 constexpr float kBouncePush = 9.0f;
+// The mat's frame: a dark leg under each end, down past the view's bottom edge.
+constexpr float kLegWidth = 0.06f;
+constexpr float kLegLength = 1.2f;
+constexpr float kLegInset = 0.04f;
+// Struck, the mat as drawn gives half its height and springs back within a quarter second.
+constexpr float kSquashDepth = 0.5f;
+constexpr float kSquashSettle = 0.25f;
 
 // --- Colours -------------------------------------------------------------------------------------
 
@@ -259,15 +274,19 @@ void AddBoxes(Scene& scene, SceneNode& parent, const Gaps& gaps, int rows) {
     AddBoxMesh(*box, cube, kBoxColor, FramedFace());
     box->AddComponent<BoxCollider>(cube);
     box->AddComponent<BoxChild>();
+    // Upright under the turned box, its top at the box's bottom corner.
+    SceneNode* post = scene.CreateNode("Post", box);
+    post->SetLocalEulerAngles({0.0f, 0.0f, -kBoxTurnDegrees});
+    const float corner = side / std::sqrt(2.0f);
+    const glm::vec3 down = glm::vec3(0.0f, -(corner + kPostLength * 0.5f), kPostBehind);
+    post->SetPosition(box->Position() + down);
+    post->AddComponent<MeshRenderer>(
+        MeshFactory::Box({kPostWidth, kPostLength, kPostWidth}), Material{.color = kFrameColor});
   }
 }
 
 void AddSpikes(Scene& scene, SceneNode& parent, const Gaps& gaps, int rows) {
-  const std::vector<glm::vec2> outline = StarOutline();
-  const std::shared_ptr<const Mesh> mesh = MeshFactory::Extrude(outline, kSpikeDepth);
-  std::vector<glm::vec3> vertices;
-  for (const MeshVertex& v : mesh->Vertices()) vertices.push_back(v.position);
-  const std::vector<uint32_t> indices(mesh->Indices().begin(), mesh->Indices().end());
+  static const ExtrudedSolid star = MakeSolid(StarOutline(), kSpikeDepth);
   const glm::vec3 half(kSpikeOuter, kSpikeOuter, kSpikeDepth * 0.5f);
 
   for (int r = 0; r < rows; ++r) {
@@ -277,9 +296,9 @@ void AddSpikes(Scene& scene, SceneNode& parent, const Gaps& gaps, int rows) {
     SceneNode* spike = scene.CreateNode("Spike", row);
     spike->SetLayer(kRowLayer);
     spike->SetLocalPosition({kPartsBehindOrigin, -kSpikeOuter, 0.0f});
-    spike->AddComponent<MeshRenderer>(mesh,
+    spike->AddComponent<MeshRenderer>(star.mesh,
                                       Material{.color = glm::vec4(1.0f), .texture = StarFace()});
-    spike->AddComponent<MeshCollider>(vertices, indices);
+    spike->AddComponent<MeshCollider>(star.vertices, star.indices);
     spike->AddComponent<SpikeChild>();
   }
 }
@@ -296,6 +315,16 @@ void AddTrampolines(Scene& scene, SceneNode& parent, const Gaps& gaps, int rows)
     AddBoxMesh(*mat, matSize, kMatColor, PadFace());
     mat->AddComponent<BoxCollider>(matSize);
     mat->AddComponent<TrampolineChild>()->pushSpeed = kBouncePush;
+    auto* squash = mat->AddComponent<TrampolineSquash>();
+    squash->depth = kSquashDepth;
+    squash->settle = kSquashSettle;
+    for (const float side : {-1.0f, 1.0f}) {
+      SceneNode* leg = scene.CreateNode("Leg", row);
+      const float x = side * (matSize.x * 0.5f - kLegInset - kLegWidth * 0.5f);
+      leg->SetLocalPosition({x, -(kMatThickness + kLegLength) * 0.5f, 0.0f});
+      leg->AddComponent<MeshRenderer>(MeshFactory::Box({kLegWidth, kLegLength, kLegWidth}),
+                                      Material{.color = kFrameColor});
+    }
   }
 }
 

@@ -72,8 +72,8 @@ constexpr float kScoreFont = 220.0f;
 // during the run, clear of the top bar and the run's hits.
 constexpr float kNoteY = 880.0f;
 constexpr glm::vec2 kNoteSize{900.0f, 110.0f};
-constexpr glm::vec2 kBadgeSize{380.0f, 90.0f};
-constexpr float kBadgeY = 400.0f;
+constexpr glm::vec2 kBadgeSize{380.0f, 110.0f};  // as tall as the chips: the plate's rounded ends need it
+constexpr float kBadgeY = 410.0f;
 // The how-to-play card: large type, three short lines, a wide close control at its foot.
 constexpr glm::vec2 kHowToPlaySize{900.0f, 1150.0f};
 // The fade's one clip: black at once over the frame that asks for the reload, then clear over

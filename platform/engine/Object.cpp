@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/engine/SceneMemory.h"
+
 namespace plk {
 namespace {
 
@@ -47,5 +49,9 @@ Object::~Object() {
 }
 
 uint32_t Object::LiveCount() { return Table().live; }
+
+void* Object::operator new(size_t size) { return scene_memory::Allocate(size); }
+
+void Object::operator delete(void* p) { scene_memory::Free(p); }
 
 }  // namespace plk

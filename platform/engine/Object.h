@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 namespace plk {
@@ -30,6 +31,10 @@ class Object {
   Object& operator=(const Object&) = delete;
 
   ObjectId Id() const { return id_; }
+
+  // Nodes and components live in the scene's memory (SceneMemory.h), reused from load to load.
+  static void* operator new(size_t size);
+  static void operator delete(void* p);
 
   // The live object behind an id, or null once it was destroyed. Handles read it all the time,
   // so it is inline and reads plain pointers that need no guard of a function's static.

@@ -1,7 +1,6 @@
 #pragma once
 #include <cassert>
-#include <functional>
-#include <memory>
+#include <cstring>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -18,7 +17,7 @@ namespace plk {
 // order of operations the caller relies on holds exactly as with a direct call. A subscription
 // made while an event is being delivered hears the events raised after it. A subscription
 // belongs to a component and ends when that component is destroyed; subscribers that are inactive
-// still hear their events (a hidden read-out stays current). Subscribing allocates (do it at
+// still hear their events (a hidden read-out stays current). Subscribing may grow a list (do it at
 // Created or Started); raising allocates nothing.
 class SceneEvents {
  public:
@@ -28,12 +27,17 @@ class SceneEvents {
 
   template <class E, class C>
   void Subscribe(C& owner, void (C::*handler)(const E&)) {
-    Handle<C> self(&owner);
+    static_assert(sizeof handler <= sizeof(Subscriber::handler));
+    Subscriber s{Handle<Component>(&owner), [](Component& c, const Subscriber& self, const void* e) {
+                   void (C::*h)(const E&);
+                   std::memcpy(&h, self.handler, sizeof h);
+                   (static_cast<C&>(c).*h)(*static_cast<const E*>(e));
+                 }};
+    std::memcpy(s.handler, &handler, sizeof handler);
     Channel& channel = ChannelFor(TypeSlot::Of<E>());
-    channel.push_back(std::make_unique<Subscriber>(
-        Subscriber{Handle<Component>(&owner), [self, handler](const void* event) {
-                     if (C* c = self.Get()) (c->*handler)(*static_cast<const E*>(event));
-                   }}));
+    // The subscribers of the last load make room for those of this one.
+    if (channel.size() == channel.capacity() && raising_ == 0) Prune(channel);
+    channel.push_back(s);
   }
 
   template <class E>
@@ -46,9 +50,9 @@ class SceneEvents {
     const size_t count = channels_[slot].size();
     bool sawDead = false;
     for (size_t i = 0; i < count; ++i) {
-      Subscriber& s = *channels_[slot][i];
-      if (s.owner) {
-        s.deliver(&event);
+      const Subscriber s = channels_[slot][i];  // a copy: a handler may grow the list
+      if (Component* owner = s.owner.Get()) {
+        s.deliver(*owner, s, &event);
       } else {
         sawDead = true;
       }
@@ -65,19 +69,21 @@ class SceneEvents {
   }
 
  private:
+  // The handler is a member function of the owner's class, kept as bytes and called back as
+  // that type by `deliver`: no subscription boxes a closure.
   struct Subscriber {
     Handle<Component> owner;
-    std::function<void(const void*)> deliver;
+    void (*deliver)(Component& owner, const Subscriber& self, const void* event);
+    alignas(void (Component::*)()) unsigned char handler[sizeof(void (Component::*)())];
   };
-  // Boxed so a subscriber keeps its address while a handler adds to the list.
-  using Channel = std::vector<std::unique_ptr<Subscriber>>;
+  using Channel = std::vector<Subscriber>;
 
   Channel& ChannelFor(size_t slot) {
     if (slot >= channels_.size()) channels_.resize(slot + 1);
     return channels_[slot];
   }
   static void Prune(Channel& channel) {
-    std::erase_if(channel, [](const std::unique_ptr<Subscriber>& s) { return !s->owner; });
+    std::erase_if(channel, [](const Subscriber& s) { return !s.owner; });
   }
 
   std::vector<Channel> channels_;

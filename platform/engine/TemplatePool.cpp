@@ -2,12 +2,13 @@
 
 #include <cassert>
 
+#include "platform/engine/NodeName.h"
 #include "platform/engine/Scene.h"
 
 namespace plk {
 
 TemplatePool::TemplatePool(Scene& scene, const Template& tmpl, size_t count) {
-  SceneNode* root = scene.CreateNode(tmpl.name + " pool");
+  SceneNode* root = scene.CreateNode(NodeName(tmpl.name).Add(" pool"));
   // Spawned under an inactive root, the copies are Created without being Enabled.
   root->SetActive(false);
   root_ = root;
@@ -27,7 +28,7 @@ TemplatePool::~TemplatePool() {
   if (SceneNode* root = root_.Get()) root->GetScene().Destroy(root);
 }
 
-void TemplatePool::Record(SceneNode& node, std::vector<Pose>& out) {
+void TemplatePool::Record(SceneNode& node, SceneVector<Pose>& out) {
   out.push_back(
       {&node, node.LocalPosition(), node.LocalRotation(), node.LocalScale(), node.ActiveSelf()});
   for (SceneNode* child : node.Children()) Record(*child, out);

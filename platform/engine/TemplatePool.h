@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
-#include <vector>
 
 #include "platform/engine/Handle.h"
 #include "platform/engine/SceneNode.h"
@@ -58,12 +57,12 @@ class TemplatePool {
     uint64_t acquired = 0;  // order of the last Acquire; 0 while released
   };
 
-  static void Record(SceneNode& node, std::vector<Pose>& out);
+  static void Record(SceneNode& node, SceneVector<Pose>& out);
   void Restore(const Slot& slot);
 
   Handle<SceneNode> root_;
-  std::vector<Slot> slots_;
-  std::vector<Pose> poses_;
+  SceneVector<Slot> slots_;  // in the scene's memory, reused by the next load's pools
+  SceneVector<Pose> poses_;
   uint64_t acquireCounter_ = 0;
 };
 

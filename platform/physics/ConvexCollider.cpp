@@ -2,8 +2,8 @@
 
 namespace plk {
 
-void ConvexCollider::SetPoints(std::vector<glm::vec3> points) {
-  points_ = std::move(points);
+void ConvexCollider::SetPoints(std::span<const glm::vec3> points) {
+  points_.assign(points.begin(), points.end());
   ShapeChanged();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-#include <utility>
-#include <vector>
+#include <span>
 
+#include "platform/engine/SceneMemory.h"
 #include "platform/physics/Collider.h"
 
 namespace plk {
@@ -9,18 +9,19 @@ namespace plk {
 // The convex hull of a set of points in its node's space (the pieces' flat extruded shapes).
 class ConvexCollider final : public Collider {
  public:
-  explicit ConvexCollider(std::vector<glm::vec3> points = {},
+  // The points are copied into the scene's memory, which a reload reuses.
+  explicit ConvexCollider(std::span<const glm::vec3> points = {},
                           const glm::vec3& center = glm::vec3(0.0f))
-      : Collider(center), points_(std::move(points)) {}
+      : Collider(center), points_(points.begin(), points.end()) {}
 
-  const std::vector<glm::vec3>& Points() const { return points_; }
-  void SetPoints(std::vector<glm::vec3> points);
+  std::span<const glm::vec3> Points() const { return points_; }
+  void SetPoints(std::span<const glm::vec3> points);
 
  protected:
   ColliderShape Shape() const override;
 
  private:
-  std::vector<glm::vec3> points_;
+  SceneVector<glm::vec3> points_;
 };
 
 }  // namespace plk

@@ -2,9 +2,10 @@
 
 namespace plk {
 
-void MeshCollider::SetMesh(std::vector<glm::vec3> vertices, std::vector<uint32_t> indices) {
-  vertices_ = std::move(vertices);
-  indices_ = std::move(indices);
+void MeshCollider::SetMesh(std::span<const glm::vec3> vertices,
+                           std::span<const uint32_t> indices) {
+  vertices_.assign(vertices.begin(), vertices.end());
+  indices_.assign(indices.begin(), indices.end());
   ShapeChanged();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-#include <utility>
-#include <vector>
+#include <cstdint>
+#include <span>
 
+#include "platform/engine/SceneMemory.h"
 #include "platform/physics/Collider.h"
 
 namespace plk {
@@ -11,20 +12,21 @@ namespace plk {
 class MeshCollider final : public Collider {
  public:
   MeshCollider() = default;
-  MeshCollider(std::vector<glm::vec3> vertices, std::vector<uint32_t> indices)
-      : vertices_(std::move(vertices)), indices_(std::move(indices)) {}
+  // The mesh is copied into the scene's memory, which a reload reuses.
+  MeshCollider(std::span<const glm::vec3> vertices, std::span<const uint32_t> indices)
+      : vertices_(vertices.begin(), vertices.end()), indices_(indices.begin(), indices.end()) {}
 
-  const std::vector<glm::vec3>& Vertices() const { return vertices_; }
-  const std::vector<uint32_t>& Indices() const { return indices_; }
+  std::span<const glm::vec3> Vertices() const { return vertices_; }
+  std::span<const uint32_t> Indices() const { return indices_; }
   // `indices` holds three vertex indices per triangle.
-  void SetMesh(std::vector<glm::vec3> vertices, std::vector<uint32_t> indices);
+  void SetMesh(std::span<const glm::vec3> vertices, std::span<const uint32_t> indices);
 
  protected:
   ColliderShape Shape() const override;
 
  private:
-  std::vector<glm::vec3> vertices_;
-  std::vector<uint32_t> indices_;
+  SceneVector<glm::vec3> vertices_;
+  SceneVector<uint32_t> indices_;
 };
 
 }  // namespace plk

@@ -11,6 +11,7 @@
 #include <glm/vec3.hpp>
 #include <memory>
 
+#include "platform/engine/SceneMemory.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
 
@@ -19,6 +20,10 @@ namespace plk {
 class SceneNode;
 
 struct PhysicsObject {
+  // In the scene's memory with the collider or body it stands for: a reload reuses it.
+  static void* operator new(size_t size) { return scene_memory::Allocate(size); }
+  static void operator delete(void* p) { scene_memory::Free(p); }
+
   SceneNode* node = nullptr;
   Collider* collider = nullptr;
   Body* body = nullptr;

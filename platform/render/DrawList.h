@@ -83,6 +83,7 @@ struct Atmosphere {
 // One camera's drawing: clear, then its items in order.
 struct ViewPass {
   glm::mat4 viewProjection{1.0f};
+  glm::mat4 overlayViewProjection{1.0f};     // the UI's: the camera's own, never shaken
   glm::vec3 eye{0.0f};                       // the camera's place and the way it looks
   glm::vec3 forward{0.0f, 0.0f, 1.0f};
   Atmosphere atmosphere;

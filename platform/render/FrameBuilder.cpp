@@ -28,6 +28,7 @@ void FrameBuilder::BeginPass(const PassDesc& pass) {
   stagedVertices_.clear();
   ViewPass vp;
   vp.viewProjection = pass.viewProjection;
+  vp.overlayViewProjection = pass.overlayViewProjection;
   vp.eye = pass.cameraPosition;
   vp.forward = pass.cameraForward;
   vp.atmosphere = pass.atmosphere;

@@ -24,6 +24,7 @@ class FrameBuilder {
 
   struct PassDesc {
     glm::mat4 viewProjection{1.0f};
+    glm::mat4 overlayViewProjection{1.0f};
     glm::vec3 cameraPosition{0.0f};
     glm::vec3 cameraForward{0.0f, 0.0f, 1.0f};
     glm::vec3 lightDirection{0.0f, 0.0f, 1.0f};

@@ -472,7 +472,8 @@ void GlesBackend::DrawMeshes(const MeshBatch& b, const ViewPass& pass, glm::ivec
 void GlesBackend::DrawQuads(const QuadBatch& b, const ViewPass& pass) {
   static constexpr glm::vec4 kWholeUv{0.0f, 0.0f, 1.0f, 1.0f};
   glUseProgram(program_.id);
-  glUniformMatrix4fv(program_.viewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
+  const glm::mat4& viewProjection = b.overlay ? pass.overlayViewProjection : pass.viewProjection;
+  glUniformMatrix4fv(program_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
   glUniform4fv(program_.uvRect, 1, glm::value_ptr(kWholeUv));
   glUniform1f(program_.overlay, b.overlay ? 1.0f : 0.0f);
   glUniform1f(program_.folded, 0.0f);

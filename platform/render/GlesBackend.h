@@ -119,6 +119,7 @@ class GlesBackend final : public RenderBackend {
   uint32_t skyProgram_ = 0;
   int32_t skyBottom_ = -1, skyTop_ = -1;
   uint32_t shadowFbo_ = 0, shadowMap_ = 0;
+  int shadowSize_ = 0;  // the map's side in texels, chosen for the frame's size
   glm::mat4 lightViewProjection_{1.0f};
   float shadowTexel_ = 0.0f;   // world units a shadow texel covers
   bool shadowsDrawn_ = false;  // in this pass

@@ -19,6 +19,19 @@ namespace {
 // One square map for the whole view: at 1080 x 2340 a texel covers about two pixels, which the
 // filtered lookup below softens into a clean edge.
 constexpr int kShadowSize = 1024;
+// A smaller frame draws a smaller map, down to this, with texels as many of its pixels wide: the
+// same shadow on screen for a quarter of the map's drawing at half the size (the map's pass is
+// the dearest part of a frame on a software rasteriser).
+constexpr int kSmallestShadowSize = 256;
+constexpr float kPixelsPerTexel = 2.3f;
+
+// The map's side for a frame of `size` pixels: a power of two.
+int ShadowSizeFor(glm::ivec2 size) {
+  const float longer = static_cast<float>(std::max(size.x, size.y));
+  int side = kSmallestShadowSize;
+  while (side < kShadowSize && static_cast<float>(side) * kPixelsPerTexel < longer) side *= 2;
+  return side;
+}
 // Casters up to this far toward the light from the view's slab still throw their shadows into it
 // (a piece high above the view, a wall's top when the light comes in low).
 constexpr float kCasterReach = 30.0f;
@@ -132,7 +145,7 @@ glm::vec3 SkyTop(const ViewPass& pass) {
 
 // The light's view of the slab of the camera's view between the shadow depths, from above its
 // highest casters.
-glm::mat4 LightViewProjection(const ViewPass& pass, float& texelSize) {
+glm::mat4 LightViewProjection(const ViewPass& pass, int mapSize, float& texelSize) {
   const Atmosphere& a = pass.atmosphere;
   const glm::vec3 dir = pass.lightDirection;
   const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(1.0f, 0.0f, 0.0f) : glm::vec3(0, 1, 0);
@@ -155,7 +168,7 @@ glm::mat4 LightViewProjection(const ViewPass& pass, float& texelSize) {
     }
   const glm::vec2 extent =
       glm::ceil((glm::vec2(hi) - glm::vec2(lo)) / kFootprintStep) * kFootprintStep;
-  const glm::vec2 texel = extent / static_cast<float>(kShadowSize);
+  const glm::vec2 texel = extent / static_cast<float>(mapSize);
   const glm::vec2 origin = glm::floor(glm::vec2(lo) / texel) * texel;
   texelSize = std::max(texel.x, texel.y);
   // The light looks down its eye space's -z: toward the light is +z.
@@ -196,7 +209,8 @@ bool GlesBackend::InitLighting(ProgramCache& programs, std::string& error) {
 
   glGenTextures(1, &shadowMap_);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
+  shadowSize_ = kShadowSize;
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0,
                GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -226,9 +240,15 @@ void GlesBackend::FreeLighting() {
 void GlesBackend::DrawShadowMap(const DrawList& list, const ViewPass& pass, glm::ivec2 size) {
   shadowsDrawn_ = false;
   if (!pass.atmosphere.shadows) return;
-  lightViewProjection_ = LightViewProjection(pass, shadowTexel_);
+  if (const int side = ShadowSizeFor(size); side != shadowSize_) {
+    shadowSize_ = side;
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, side, side, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+  }
+  lightViewProjection_ = LightViewProjection(pass, shadowSize_, shadowTexel_);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glViewport(0, 0, kShadowSize, kShadowSize);
+  glViewport(0, 0, shadowSize_, shadowSize_);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);

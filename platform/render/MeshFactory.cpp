@@ -1,5 +1,6 @@
 #include "platform/render/MeshFactory.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <utility>
@@ -37,28 +38,7 @@ std::shared_ptr<const Mesh> MakeBox(const glm::vec3& size) {
   return std::make_shared<Mesh>(std::move(v), std::move(idx));
 }
 
-}  // namespace
-
-std::shared_ptr<const Mesh> MeshFactory::Box(const glm::vec3& size) {
-  // Equal boxes share one mesh, so that the renderer draws them all as instances of it.
-  static std::vector<std::pair<glm::vec3, std::shared_ptr<const Mesh>>> made;
-  for (const auto& [s, mesh] : made)
-    if (s == size) return mesh;
-  made.emplace_back(size, MakeBox(size));
-  return made.back().second;
-}
-
-std::shared_ptr<const Mesh> MeshFactory::Quad() {
-  std::vector<MeshVertex> v;
-  std::vector<uint16_t> idx;
-  AddFace(v, idx, glm::vec3(0.0f), glm::vec3(-0.5f, 0, 0), glm::vec3(0, 0.5f, 0));
-  // Facing -z, the face's own corner order runs right to left on screen; take uv from the position
-  // instead, so (0,0) is the top-left corner as the camera sees it.
-  for (MeshVertex& m : v) m.uv = {m.position.x + 0.5f, 0.5f - m.position.y};
-  return std::make_shared<Mesh>(std::move(v), std::move(idx));
-}
-
-std::shared_ptr<const Mesh> MeshFactory::Extrude(std::span<const glm::vec2> outline, float depth) {
+std::shared_ptr<const Mesh> MakeExtruded(std::span<const glm::vec2> outline, float depth) {
   assert(outline.size() >= 3 && SignedArea(outline) > 0.0f);
   const std::vector<uint16_t> cap = Triangulate(outline);
   const float zf = -depth * 0.5f, zb = depth * 0.5f;
@@ -94,6 +74,44 @@ std::shared_ptr<const Mesh> MeshFactory::Extrude(std::span<const glm::vec2> outl
   }
   assert(v.size() < 65536);
   return std::make_shared<Mesh>(std::move(v), std::move(idx));
+}
+
+}  // namespace
+
+std::shared_ptr<const Mesh> MeshFactory::Box(const glm::vec3& size) {
+  // Equal boxes share one mesh, so that the renderer draws them all as instances of it.
+  static std::vector<std::pair<glm::vec3, std::shared_ptr<const Mesh>>> made;
+  for (const auto& [s, mesh] : made)
+    if (s == size) return mesh;
+  made.emplace_back(size, MakeBox(size));
+  return made.back().second;
+}
+
+std::shared_ptr<const Mesh> MeshFactory::Quad() {
+  std::vector<MeshVertex> v;
+  std::vector<uint16_t> idx;
+  AddFace(v, idx, glm::vec3(0.0f), glm::vec3(-0.5f, 0, 0), glm::vec3(0, 0.5f, 0));
+  // Facing -z, the face's own corner order runs right to left on screen; take uv from the position
+  // instead, so (0,0) is the top-left corner as the camera sees it.
+  for (MeshVertex& m : v) m.uv = {m.position.x + 0.5f, 0.5f - m.position.y};
+  return std::make_shared<Mesh>(std::move(v), std::move(idx));
+}
+
+std::shared_ptr<const Mesh> MeshFactory::Extrude(std::span<const glm::vec2> outline, float depth) {
+  // Every load of the scene extrudes the same few outlines: each is built once and shared.
+  struct Made {
+    std::vector<glm::vec2> outline;
+    float depth;
+    std::shared_ptr<const Mesh> mesh;
+  };
+  static std::vector<Made> made;
+  // std::equal: the browser build's libc++ has no std::ranges::equal.
+  for (const Made& m : made)
+    if (m.depth == depth &&
+        std::equal(m.outline.begin(), m.outline.end(), outline.begin(), outline.end()))
+      return m.mesh;
+  made.push_back({{outline.begin(), outline.end()}, depth, MakeExtruded(outline, depth)});
+  return made.back().mesh;
 }
 
 std::shared_ptr<const Mesh> MeshFactory::UnitBox() { return Box(glm::vec3(1.0f)); }

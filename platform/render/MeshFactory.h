@@ -18,7 +18,8 @@ class MeshFactory {
   static std::shared_ptr<const Mesh> Box(const glm::vec3& size = glm::vec3(1.0f));
   // A 1 x 1 square in the xy plane facing -z, uv (0,0) at its top-left corner.
   static std::shared_ptr<const Mesh> Quad();
-  // A counter-clockwise outline extruded along z over `depth`: front and back caps and sides.
+  // A counter-clockwise outline extruded along z over `depth`: front and back caps and sides; one
+  // mesh per outline and depth, shared.
   static std::shared_ptr<const Mesh> Extrude(std::span<const glm::vec2> outline, float depth);
 
   // Cached too: the unit box, the quad, and each piece shape extruded to kPieceDepth.

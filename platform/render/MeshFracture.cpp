@@ -270,4 +270,20 @@ std::vector<MeshFragment> MeshFracture::Split(const Mesh& mesh, int count, uint6
   return fragments;
 }
 
+std::shared_ptr<const std::vector<MeshFragment>> MeshFracture::Shared(
+    const std::shared_ptr<const Mesh>& mesh, int count, uint64_t seed) {
+  struct Cut {
+    std::shared_ptr<const Mesh> mesh;  // held, so its serial is not another mesh's
+    int count;
+    uint64_t seed;
+    std::shared_ptr<const std::vector<MeshFragment>> pieces;
+  };
+  static std::vector<Cut> cuts;
+  for (const Cut& c : cuts)
+    if (c.mesh->Serial() == mesh->Serial() && c.count == count && c.seed == seed) return c.pieces;
+  cuts.push_back({mesh, count, seed,
+                  std::make_shared<const std::vector<MeshFragment>>(Split(*mesh, count, seed))});
+  return cuts.back().pieces;
+}
+
 }  // namespace plk

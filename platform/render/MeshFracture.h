@@ -24,6 +24,10 @@ class MeshFracture {
   // always give the same pieces. Each cut splits the largest piece across its longest side, near
   // its centroid, so the pieces come out of comparable size rather than as slivers.
   static std::vector<MeshFragment> Split(const Mesh& mesh, int count, uint64_t seed);
+  // Split's pieces of a shared mesh, cut once per process for each mesh, count and seed: every
+  // load of a scene breaks the same meshes the same way.
+  static std::shared_ptr<const std::vector<MeshFragment>> Shared(
+      const std::shared_ptr<const Mesh>& mesh, int count, uint64_t seed);
 };
 
 }  // namespace plk

@@ -1,5 +1,7 @@
 #include "platform/render/MeshRenderer.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/render/FrameBuilder.h"
@@ -20,8 +22,9 @@ bool MeshRenderer::WorldBounds(Bounds& out) const {
 
 void MeshRenderer::Collect(FrameBuilder& frame) const {
   if (!mesh_ || material_.color.a <= 0.0f) return;
-  frame.AddMesh(*mesh_, material_.texture.get(), GetScene().Drawn().LocalToWorld(Node()),
-                material_.color, material_.lit, sortingOrder, material_.skyTint);
+  glm::mat4 model = GetScene().Drawn().LocalToWorld(Node());
+  if (drawScale != glm::vec3(1.0f)) model = glm::scale(model, drawScale);
+  frame.AddMesh(*mesh_, material_.texture.get(), model, material_.color, material_.lit, sortingOrder, material_.skyTint);
 }
 
 }  // namespace plk

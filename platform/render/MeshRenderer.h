@@ -25,6 +25,10 @@ class MeshRenderer final : public Renderer, public ColorTarget {
 
   bool WorldBounds(Bounds& out) const override;
 
+  // Scales the mesh as drawn, about the node's origin (a squash): the bounds and any collider keep
+  // the node's own size.
+  glm::vec3 drawScale{1.0f};
+
  protected:
   void Collect(FrameBuilder& frame) const override;
 

@@ -14,11 +14,18 @@
 #include "platform/render/Texture.h"
 
 namespace plk {
+namespace {
+
+std::unique_ptr<RenderBackend> OrNull(std::unique_ptr<RenderBackend> backend) {
+  return backend ? std::move(backend) : std::make_unique<NullBackend>();
+}
+
+}  // namespace
 
 RenderSystem::RenderSystem(Scene& scene, std::unique_ptr<RenderBackend> backend,
                            glm::ivec2 screenSize)
     : scene_(scene),
-      backend_(backend ? std::move(backend) : std::make_unique<NullBackend>()),
+      backend_(OrNull(std::move(backend))),
       lightDirection_(glm::normalize(glm::vec3(0.3f, -0.55f, 0.78f))),
       builder_(list_) {
   screen_.SetSize(screenSize);
@@ -33,6 +40,12 @@ RenderSystem::RenderSystem(Scene& scene, std::unique_ptr<RenderBackend> backend,
 }
 
 RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::ReplaceBackend(std::unique_ptr<RenderBackend> backend) {
+  backend_ = OrNull(std::move(backend));
+  // The new one has drawn nothing yet, whatever the last frame showed.
+  redrawNext_ = true;
+}
 
 RenderSystem& RenderSystem::Install(Scene& scene, std::unique_ptr<RenderBackend> backend,
                                     glm::ivec2 screenSize) {
@@ -193,11 +206,13 @@ void RenderSystem::Draw() {
   }
   for (const Camera* cam : drawOrder_) {
     FrameBuilder::PassDesc pass;
-    // A shake moves the picture, never the camera: visibility above and screen points keep the
-    // camera's own place.
-    const glm::mat4 shaken =
-        glm::translate(glm::mat4(1.0f), -glm::vec3(cam->drawOffset, 0.0f)) * cam->ViewMatrix();
-    pass.viewProjection = cam->ProjectionMatrix(size) * shaken;
+    // A shake moves the world's picture, never the camera nor the UI: visibility above and
+    // screen points keep the camera's own place.
+    const glm::mat4 projection = cam->ProjectionMatrix(size);
+    const glm::mat4 view = cam->ViewMatrix();
+    pass.overlayViewProjection = projection * view;
+    pass.viewProjection =
+        projection * glm::translate(glm::mat4(1.0f), -glm::vec3(cam->drawOffset, 0.0f)) * view;
     pass.cameraPosition = cam->Node().Position();
     pass.cameraForward = cam->Node().Forward();
     pass.lightDirection = lightDirection_;

@@ -52,6 +52,10 @@ class RenderSystem final : public SceneSystem {
   Screen& GetScreen() { return screen_; }
   const Screen& GetScreen() const { return screen_; }
   RenderBackend& Backend() const { return *backend_; }
+  // Draws with `backend` from the next frame on (the null back end when null); the one before is
+  // destroyed. A browser's lost drawing context comes back empty, and a new back end uploads every
+  // mesh and texture again from the scene.
+  void ReplaceBackend(std::unique_ptr<RenderBackend> backend);
 
   // The first active camera tagged "MainCamera", else the first active camera, else null.
   Camera* MainCamera() const;

@@ -55,6 +55,18 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* ch
   return EM_FALSE;
 }
 
+struct ContextWatch {
+  void (*lost)();
+  void (*restored)();
+};
+
+// True: the lost context's default is prevented, which is the page's request to have it back.
+EM_BOOL OnContext(int type, const void*, void* watch) {
+  const auto& w = *static_cast<const ContextWatch*>(watch);
+  (type == EMSCRIPTEN_EVENT_WEBGLCONTEXTLOST ? w.lost : w.restored)();
+  return EM_TRUE;
+}
+
 }  // namespace
 
 glm::ivec2 WebPage::ViewportSize() { return {plk_page_width(), plk_page_height()}; }
@@ -68,6 +80,13 @@ void WebPage::CopyText(const std::string& text) { plk_page_copy(text.c_str()); }
 void WebPage::WatchVisibility(void (*changed)(bool visible)) {
   emscripten_set_visibilitychange_callback(reinterpret_cast<void*>(changed), EM_FALSE,
                                            OnVisibility);
+}
+
+void WebPage::WatchContext(void (*lost)(), void (*restored)()) {
+  static ContextWatch watch;
+  watch = {lost, restored};
+  emscripten_set_webglcontextlost_callback("#canvas", &watch, EM_FALSE, OnContext);
+  emscripten_set_webglcontextrestored_callback("#canvas", &watch, EM_FALSE, OnContext);
 }
 
 }  // namespace plk

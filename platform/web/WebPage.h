@@ -22,6 +22,10 @@ class WebPage {
   // Calls `changed` each time the page is hidden (another tab, the phone locked) or shown again.
   // One watcher for the page's life.
   static void WatchVisibility(void (*changed)(bool visible));
+  // Calls `lost` when the canvas's WebGL context is lost (every object in it is gone) and
+  // `restored` when the browser hands it back, empty. One watcher for the page's life; watching
+  // is what allows the browser to restore the context at all.
+  static void WatchContext(void (*lost)(), void (*restored)());
 };
 
 }  // namespace plk

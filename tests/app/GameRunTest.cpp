@@ -17,6 +17,7 @@ namespace plk {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::ExecSql;
 using testing_support::Has;
 using testing_support::Int;
 using testing_support::Outcome;
@@ -384,6 +385,49 @@ TEST(GameRun, InAWindowTheScreenshotsShowTheRunAndThenTheGameOverPanel) {
   EXPECT_TRUE(Yellow(At(image, 170, 760))) << "the restart control";
   EXPECT_GT(Count(image, 150, 525, 390, 625, White), 800) << "the score on the card";
   EXPECT_GT(Count(image, 95, 250, 445, 360, White), 400) << "the run's hits stay in view";
+}
+
+// A piece thrown twice from its first wall at level 10 flies out over the top of the view and
+// bursts there: its shards rain back into view. Frames every 1/30 s through the death: in the first
+// one that shows any of the game-over card, the shards are still in view, over a card that has
+// only begun to come up from the bottom edge.
+TEST(GameRun, InAWindowTheDeathsShardsAreInViewWhenTheGameOverCardFirstShows) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no display (the test script runs under xvfb-run)";
+  TempDir dir;
+  const fs::path data = dir / "data";
+  ASSERT_EQ(RunPlinkora({"--headless", "--frames", "1", "--data-dir", data}, dir).status, 0);
+  ASSERT_TRUE(ExecSql(data / "prefs.sqlite3",
+                      "INSERT OR REPLACE INTO prefs VALUES ('Level', 10), "
+                      "('TotalTimesGamePlayed', 1), ('CanPlay', 1);"));
+  constexpr int kShots = 24;
+  std::string script = "1.0 press PlayButton\n3.0 tap\n3.5 tap\n";
+  for (int i = 0; i < kShots; ++i)
+    script += std::to_string(3.6 + i / 30.0) + " screenshot " +
+              (dir / ("shot" + std::to_string(i) + ".png")).string() + "\n";
+  WriteText(dir / "death.txt", script);
+  const Outcome run = RunPlinkora(
+      {"--ads", "none", "--size", "540x1170", "--dt", "0.016666666666666666", "--seed", "1",
+       "--seconds", "4.5", "--data-dir", data, "--script", dir / "death.txt"},
+      dir);
+  ASSERT_EQ(run.status, 0) << run.err;
+
+  // The card's navy, and how far up from the bottom edge it shows.
+  const auto navy = [](Rgb c) {
+    return std::abs(c.r - 20) < 8 && std::abs(c.g - 26) < 8 && std::abs(c.b - 46) < 8;
+  };
+  int first = -1;
+  RgbImage image;
+  std::string error;
+  for (int i = 0; i < kShots && first < 0; ++i) {
+    ASSERT_TRUE(LoadPng((dir / ("shot" + std::to_string(i) + ".png")).string(), image, error))
+        << error;
+    if (Count(image, 0, 0, 540, 1170, navy) > 2000) first = i;
+  }
+  ASSERT_GT(first, 0) << "the card shows in the run's last frames, not before the death";
+  SCOPED_TRACE(first);
+  EXPECT_GT(Count(image, 0, 0, 540, 400, Yellow), 150) << "the shards in the top of the view";
+  EXPECT_EQ(Count(image, 0, 0, 540, 700, navy), 0) << "the card has only begun to come up";
 }
 
 TEST(GameRun, EachLaunchInAWindowDrawsItsOwnSeedAndAGivenSeedOrHeadlessRunRepeats) {

@@ -19,6 +19,7 @@ namespace plk {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::ExecSql;
 using testing_support::Outcome;
 using testing_support::ReadText;
 using testing_support::RunPlinkora;
@@ -172,12 +173,8 @@ TEST(Program, StoredCountersOutsideTheirRangeReadAsTheNearestValue) {
   TempDir dir;
   const fs::path data = dir / "data";
   ASSERT_EQ(RunPlinkora({"--headless", "--frames", "1", "--data-dir", data}, dir).status, 0);
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open((data / "prefs.sqlite3").c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "INSERT OR REPLACE INTO prefs VALUES ('Level', -3), ('Diamond', -10);",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
-  sqlite3_close(db);
+  ASSERT_TRUE(ExecSql(data / "prefs.sqlite3",
+                      "INSERT OR REPLACE INTO prefs VALUES ('Level', -3), ('Diamond', -10);"));
   const Outcome run = RunPlinkora(
       {"--headless", "--frames", "30", "--data-dir", data, "--dump-state", dir / "out.json"}, dir);
   ASSERT_EQ(run.status, 0) << run.err;
@@ -212,12 +209,8 @@ TEST(Program, AWindowRunKeepsItsProgressAndServicesInTheDataFolder) {
   };
   launch();
   // A counter spoilt between launches reads in its range at the next.
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open((data / "prefs.sqlite3").c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "INSERT OR REPLACE INTO prefs VALUES ('Diamond', -10);", nullptr,
-                         nullptr, nullptr),
-            SQLITE_OK);
-  sqlite3_close(db);
+  ASSERT_TRUE(
+      ExecSql(data / "prefs.sqlite3", "INSERT OR REPLACE INTO prefs VALUES ('Diamond', -10);"));
   const std::string json = launch();
   EXPECT_NE(json.find("\"TotalTimesGamePlayed\": 2"), std::string::npos) << json;
   EXPECT_NE(json.find("\"MenuDiamondsText\": \"0\""), std::string::npos) << json;
@@ -255,15 +248,10 @@ TEST(Program, ServicesKeepTheirOwnStoreAndANotificationFiresWhenTheMovedClockRea
   const fs::path dump = dir / "out.json";
   ASSERT_EQ(RunPlinkora({"--headless", "--frames", "1", "--data-dir", data}, dir).status, 0);
   // A gift reminder due an hour after the clock's start, as an earlier run would have left it.
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open((data / "services.sqlite3").c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db,
-                         "INSERT INTO notifications (channel, title, text, small_icon, large_icon, "
-                         "fire_time) VALUES ('channel_id', 'Free Gift Ready', 'Come and Play!', "
-                         "'icon_1', 'icon_0', 638000036000000000);",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
-  sqlite3_close(db);
+  ASSERT_TRUE(ExecSql(data / "services.sqlite3",
+                      "INSERT INTO notifications (channel, title, text, small_icon, large_icon, "
+                      "fire_time) VALUES ('channel_id', 'Free Gift Ready', 'Come and Play!', "
+                      "'icon_1', 'icon_0', 638000036000000000);"));
   WriteText(dir / "later.txt", "0.5 clock 3600\n");
 
   const struct {

@@ -29,7 +29,8 @@ bool Shown(const std::vector<ScreenRectOf>& rects, const char* name) {
 // The bot plays a returning player's run at level 12: hits from the first seconds, perfect hits,
 // and the level-up after the twelfth hit (about 25 s in). Every 0.1 s from 3 s to 30 s no two
 // rectangles of the dump's controls share a pixel, unless one lies wholly inside the other (a
-// control's text): the hit pop-up keeps its rise and growth, and nothing stands in its way.
+// control's text), and every one is on screen: the hit pop-up keeps its rise and growth, and
+// nothing stands in its way.
 TEST(Readouts, NoTwoReadoutsOverlapThroughHitsLevelUpsAndPerfectHits) {
   for (const glm::ivec2 screen : {glm::ivec2{540, 1170}, glm::ivec2{1920, 1080}}) {
     SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
@@ -57,6 +58,14 @@ TEST(Readouts, NoTwoReadoutsOverlapThroughHitsLevelUpsAndPerfectHits) {
       popUp |= Shown(rects, "HitsText");
       perfect |= Shown(rects, "PerfectText");
       levelUp |= Shown(rects, "LevelUpLabel");
+      for (const ScreenRectOf& r : rects) {
+        // Wholly on screen; "PERFECT", at its full pop, well clear of the side edges.
+        const float margin = r.name == "PerfectText" ? 0.05f * static_cast<float>(screen.x) : 0.0f;
+        EXPECT_TRUE(r.rect.x >= margin && r.rect.y >= 0.0f &&
+                    r.rect.x + r.rect.z <= static_cast<float>(screen.x) - margin &&
+                    r.rect.y + r.rect.w <= static_cast<float>(screen.y))
+            << r.name << " at " << frame * GameSceneFixture::kDt << " s";
+      }
       for (size_t i = 0; i < rects.size(); ++i)
         for (size_t j = i + 1; j < rects.size(); ++j) {
           const ScreenRectOf& a = rects[i];

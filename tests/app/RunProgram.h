@@ -1,6 +1,7 @@
 #pragma once
 #include <fcntl.h>
 #include <spawn.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -68,6 +69,15 @@ inline Outcome RunPlinkoraWithout(const std::vector<std::string>& unset,
   }
   environment.push_back(nullptr);
   return RunPlinkoraIn(environment.data(), args, dir);
+}
+
+// Runs `sql` on the database `file`, as an earlier run or another program would have left it.
+inline bool ExecSql(const std::filesystem::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  const bool done = sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
+                    sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(db);
+  return done;
 }
 
 }  // namespace plk::testing_support

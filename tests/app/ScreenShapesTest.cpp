@@ -177,6 +177,17 @@ TEST_P(ScreenShapes, EveryControlAndLabelIsOnScreenAndNoTwoOverlap) {
           << name << " at " << rect.x << "," << rect.y << " " << rect.w << "x" << rect.h;
     ExpectNoOverlaps(shown, controls);
     for (const char* name : moment.shows) EXPECT_TRUE(rects.count(name)) << name;
+    // The top bar is balanced: the level as far from the left edge as the balance from the right.
+    for (const std::string prefix : {"", "Menu", "Shop"}) {
+      const auto level = rects.find(prefix + "LevelCaption");
+      const auto balance = rects.find(prefix + "DiamondsText");
+      if (level == rects.end() || balance == rects.end() || Waiting(level->second, moment.waiting,
+                                                                    shape.width))
+        continue;
+      const Rect& l = level->second;
+      const Rect& b = balance->second;
+      EXPECT_NEAR(l.x, shape.width - (b.x + b.w), 1) << prefix << " top bar";
+    }
     // No text is set too small to read, however small the screen.
     const auto sizes = Members(Section(json, "textPixels"));
     for (const auto& [label, pixels] : sizes) EXPECT_GE(std::atoi(pixels.c_str()), 12) << label;
@@ -194,9 +205,9 @@ INSTANTIATE_TEST_SUITE_P(Table, ScreenShapes,
                                            Shape{3840, 2160}),
                          ShapeName);
 
-// Every modal panel, opened as a player opens it, with videos to watch (--ads ready). `store`
-// seeds the data folder (empty: a first launch); `own` are the prefixes of the names of the
-// modal's rectangles, `controls` what it must show. A video's overlay says what it pays.
+// Every modal panel, opened as a player opens it, with videos to watch unless told otherwise.
+// `store` seeds the data folder (empty: a first launch); `own` are the prefixes of the names of
+// the modal's rectangles, `controls` what it must show. A video's overlay says what it pays.
 struct Modal {
   const char* name;
   const char* panel;  // its scrim is "<panel>Scrim"
@@ -206,6 +217,7 @@ struct Modal {
   std::vector<const char*> controls;
   std::vector<const char*> own;
   const char* reward = nullptr;
+  const char* ads = "ready";
 };
 // A returning player with 20 diamonds, the rate prompt due at this load, or signed in to the
 // game service at the last launch.
@@ -228,6 +240,10 @@ const Modal kModals[] = {
      "0.5 press ShopButton\n1.5 press ShopItemSquare\n", "2.4", {},
      {"ShopVideoButton", "ShopNoButton"},
      {"NotEnoughDiamondPanel", "DiamondsRequired", "ShopVideoButton", "ShopNoButton"}},
+    // With no video to offer, the notice is closed by its OK.
+    {"not-enough-diamonds-no-video", "NotEnoughDiamondPanel",
+     "0.5 press ShopButton\n1.5 press ShopItemSquare\n", "2.4", {}, {"NotEnoughDiamondOkButton"},
+     {"NotEnoughDiamondPanel", "DiamondsRequired", "NotEnoughDiamondOk"}, nullptr, "none"},
     {"not-enough-level", "NotEnoughLevelPanel", "0.5 press ShopButton\n1.5 press ShopItemPentagon\n",
      "2.4", {}, {"NotEnoughLevelOkButton"}, {"NotEnoughLevelPanel", "NotEnoughLevelOkButton"}},
     {"revive", "RevivePanel", DEATH, "12.5", {}, {"ReviveVideoButton", "ReviveCloseButton"},
@@ -307,7 +323,7 @@ TEST_P(ModalShapes, EachModalCoversTheScreenWithItsControlsOnIt) {
       PrefsStore store(dir / "data");
       for (const auto& [key, value] : modal.store) store.SetInt(key, value);
     }
-    const std::string json = DumpAfter(dir, "ready", size, modal.script, modal.seconds);
+    const std::string json = DumpAfter(dir, modal.ads, size, modal.script, modal.seconds);
     ASSERT_FALSE(json.empty());
     const std::map<std::string, Rect> rects = Rects(json);
     const std::string scrim = std::string(modal.panel) + "Scrim";

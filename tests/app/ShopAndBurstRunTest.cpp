@@ -86,9 +86,10 @@ TEST(BurstRun, ABurstBoughtAtGameOverSmashesThroughTheNextRunsCourse) {
   // The fragments in flight are live objects; once the burst is over they are all back in
   // their pools.
   EXPECT_GT(Int(mid, "objects"), Int(start, "objects") + 20) << mid;
-  // The burst's hits raise the level into the trampoline band, whose rows carry a couple more
-  // parts than the box rows; one fractured object left behind would be a dozen fragments more.
-  constexpr int kRowBandSlack = 4;
+  // The burst's hits raise the level into the trampoline band, whose rows carry more parts than
+  // the box rows (ten trampolines of a mat and two legs against eight boxes on posts): ten more
+  // here. One fractured object left behind would be a dozen fragments more.
+  constexpr int kRowBandSlack = 12;
   EXPECT_LE(Int(after, "objects"), Int(start, "objects") + kRowBandSlack) << after;
   for (const char* field : {"\"BurstMode\": 0", "\"BurstModePlayed\": 1", "\"player\": {"})
     EXPECT_TRUE(Has(after, field)) << field << "\n" << after;

@@ -5,6 +5,7 @@
 #include "game/course/Wall.h"
 #include "game/course/WallSpawner.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/SceneMemory.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
@@ -160,6 +161,8 @@ TEST(GameScene, HeadlessPlayPaintsNoPicture) {
     EXPECT_FALSE(t->HoldsPixels()) << t->Width() << " x " << t->Height();
 }
 
+// Also: a restart after the first builds its nodes, components, their lists and the physics
+// objects in the scene memory the run before gave back, taking none from the heap.
 TEST(GameScene, EachRestartRebuildsTheSameSceneAndLeavesNothingBehind) {
   GameSceneFixture s;
   ASSERT_TRUE(s.StartAndLand());
@@ -170,8 +173,12 @@ TEST(GameScene, EachRestartRebuildsTheSameSceneAndLeavesNothingBehind) {
     s.Tap();
     ASSERT_TRUE(s.RunUntil([&] { return s.State() == State::Over; }, 40.0f));
     // The game-over panel comes while the explosion still flies; restart takes both away.
+    const uint64_t sceneBlocks = scene_memory::HeapBlocks();
     ASSERT_EQ(s.Press("RestartButton"), Press::Pressed);
     s.Frames(1);
+    if (run > 0) {
+      EXPECT_EQ(scene_memory::HeapBlocks(), sceneBlocks);
+    }
     ASSERT_EQ(s.State(), State::NotStarted);
     if (run == 0) {
       objects = Object::LiveCount();
