@@ -48,6 +48,10 @@ class Bot {
   // Weighs every moment to tap afresh each frame, all of them, instead of carrying the plan from a
   // wall over and stopping once the choice is settled: the yardstick those are held to.
   void WeighAfresh(bool afresh) { afresh_ = afresh; }
+  // Bounds the hops followed in a frame (on unless told): a plan from a wall that needs more goes
+  // on in the frames after, and meanwhile only a sure hop is taken. Off, a frame weighs all it
+  // needs at once: the yardstick for the carrying of plans.
+  void BoundWork(bool bound) { boundWork_ = bound; }
   // Plays as a person would (HumanSkill, drawn from `seed`): each tap decided a reaction time
   // before it lands, on what was on screen then, and landing a little off the moment meant. The
   // walls and parts off screen are not seen at all. Without it the bot plays perfectly.
@@ -203,6 +207,8 @@ class Bot {
               float above = std::numeric_limits<float>::infinity());
   // Whether to tap now, the first of `count` moments, weighing them only as far as settles it.
   bool TapNow(int count, int riding, float dt);
+  // The frame's steps of following hops are spent.
+  bool OutOfSteps() const { return boundWork_ && !WeighsAll() && stepsLeft_ <= 0; }
   // Notes how near a weighed hop passed the top of near wall `n` at this frame's grid step `i`.
   void NoteRoom(int n, int i, float gap);
 
@@ -253,6 +259,8 @@ class Bot {
   double foreseeFrom_ = 0.0;                // the grid's start this frame
   float foreseeDt_ = 0.0f;                  // and its step
   Path hopPath_;
+  uint64_t pathRevision_ = ~uint64_t{0};  // the hop's revision and grid step hopPath_ was made for
+  float pathDt_ = 0.0f;
   Path onPath_;
   // Slot 0 is for the first tap's hops, slot 1 + r for second taps at the r-th frame they may
   // come at, and the last for hops in flight, each from its own x.
@@ -306,6 +314,13 @@ class Bot {
   double tapAt_ = -1.0;  // as a person: when the tap decided on lands; -1 while none is
   int noteAt_ = -1;      // while weighing from a wall, the plan's grid step of this frame's first
   int noteMoment_ = -1;  // ... and the plan's moment being weighed
+  // Steps of hops followed in a frame: a plan from a wall that weighs every moment with the second
+  // taps that may save it takes several game frames' time; this many steps (about 9 us) keep a
+  // frame's planning under a game frame, the rest going on in the frames after.
+  static constexpr int kStepsPerFrame = 1500;
+  int stepsLeft_ = 0;          // of this frame's
+  bool shortOfSteps_ = false;  // this frame's weighing stopped for want of them
+  bool boundWork_ = true;
   std::array<std::array<float, kGrid>, kNearWalls> moved_{};  // Revisit's scratch
 
   int taps_ = 0;

@@ -41,6 +41,9 @@ constexpr float kAhead = 7.0f;
 // A plan weighed from a wall holds while the piece, the view and the parts stay this close to
 // where they were when it was weighed: far inside the room left to the rows' parts.
 constexpr float kPlanDrift = 2e-3f;
+// A hop this good is taken even before the moments after it are all weighed: a landing at least
+// a quarter of a unit inside the next top (kLanding + kPerMargin x 0.25).
+constexpr float kSureHop = kBestHop - 2.0f;
 // A piece knocked off its hop falls as everything does.
 constexpr float kGravity = -9.81f;
 
@@ -63,9 +66,15 @@ void Bot::Play(double now) {
     return;
   }
   ++plays_;
+  stepsLeft_ = kStepsPerFrame;
   Foresee(now, dt);
-  for (int m = 0; m <= kHorizon; ++m) hopPath_.at[m] = hop_.At(static_cast<float>(m) * dt);
-  hopPath_.Measure();
+  // The hop as learned, over the grid: the same until the hop or the step changes.
+  if (hop_.Revision() != pathRevision_ || dt != pathDt_) {
+    for (int m = 0; m <= kHorizon; ++m) hopPath_.at[m] = hop_.At(static_cast<float>(m) * dt);
+    hopPath_.Measure();
+    pathRevision_ = hop_.Revision();
+    pathDt_ = dt;
+  }
   if (restWall_ >= 0 || still_)
     PlanFromRest(now, dt);
   else if (hop_.Watching() || !touching_)
@@ -188,6 +197,10 @@ float Bot::Weigh(int k, int riding, float dt, bool exactly, float above) {
   Saving& s = p.saving[j];
   noteMoment_ = j;
   if (p.weighed[j] == Weighed::No) {
+    if (OutOfSteps()) {
+      shortOfSteps_ = true;
+      return -std::numeric_limits<float>::infinity();
+    }
     p.momentRoom[j].fill(std::numeric_limits<float>::infinity());
     p.momentFirst[j].fill(std::numeric_limits<int16_t>::max());
     p.momentLast[j].fill(-1);
@@ -218,16 +231,22 @@ bool Bot::TapNow(int count, int riding, float dt) {
   // beats it by more than the slack. Weighed by their first hops alone, the moments are worth at
   // least that; one that beats the first even so settles it without weighing the second taps, and
   // only when none does are they weighed, each only until it beats the first. Whatever is left
-  // unweighed stays in the plan for a later frame that needs it.
+  // unweighed stays in the plan for a later frame that needs it, as does what the frame's steps
+  // did not reach.
+  shortOfSteps_ = false;
   const float v0 = Weigh(0, riding, dt, true);
   const float first = count > 1 ? std::min(v0, Weigh(1, riding, dt, true)) : v0;
+  if (shortOfSteps_) return false;
   if (count > 1 && first >= kBestHop - kRestSlack) return true;
   const float bar = first + kRestSlack;
   for (const bool exactly : {false, true}) {
     for (int k = 1; k < count; ++k) {
       const float here = Weigh(k, riding, dt, exactly || k == 1, bar);
-      if (here <= bar) continue;
-      if (k + 1 == count || Weigh(k + 1, riding, dt, exactly, bar) > bar) return false;
+      if (here > bar &&
+          (k + 1 == count || Weigh(k + 1, riding, dt, exactly, bar) > bar))
+        return false;
+      // Out of steps, the rest waits for the next frame; only a sure hop is taken meanwhile.
+      if (shortOfSteps_) return first >= kSureHop;
     }
   }
   // As when all are weighed: no tap into a hop that ends badly but at the last moments.
@@ -396,6 +415,10 @@ bool Bot::SaveHop(int k, glm::vec2 start, float dt, Saving& s, float above) {
   for (; s.next < s.end && s.next <= kMaxRethrow && s.value < kBestHop - kRethrowRisk;
        s.next += kRethrowStride) {
     if (s.value > above) return false;
+    if (OutOfSteps()) {
+      shortOfSteps_ = true;
+      return false;
+    }
     const int m = s.next;
     const glm::vec2 again = start + hopPath_.at[m];
     Sweep& sweep =

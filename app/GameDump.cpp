@@ -154,7 +154,7 @@ void ControlRects(Scene& scene, std::vector<ScreenRectOf>& out) {
   const glm::ivec2 screen = scene.GetSystem<RenderSystem>()->GetScreen().Size();
   std::set<std::string> seen;
   for (const UiElement* e : elements) {
-    const std::string& name = e->Node().Name();
+    const std::string name(e->Node().Name());
     const Canvas* canvas = e->Node().GetComponentInParent<Canvas>();
     const Camera* camera = canvas ? canvas->GetCamera() : nullptr;
     if (!camera || !seen.insert(name).second) continue;
@@ -253,7 +253,7 @@ void AddGameFields(StateDump& dump, Scene& scene, const GameSystems& systems) {
     std::set<std::string> seen;
     json.BeginObject();
     for (const TextLabel* label : labels) {
-      const std::string& name = label->Node().Name();
+      const std::string name(label->Node().Name());
       if (!seen.insert(name).second) continue;
       json.Key(name);
       json.String(label->Text());
@@ -268,7 +268,7 @@ void AddGameFields(StateDump& dump, Scene& scene, const GameSystems& systems) {
     json.BeginObject();
     for (const TextLabel* label : labels) {
       const Canvas* canvas = label->Node().GetComponentInParent<Canvas>();
-      if (!canvas || label->Text().empty() || !seen.insert(label->Node().Name()).second) continue;
+      if (!canvas || label->Text().empty() || !seen.emplace(label->Node().Name()).second) continue;
       json.Key(label->Node().Name());
       json.Int(label->PixelSize(canvas->ScaleFactor()));
     }

@@ -73,9 +73,9 @@ Template BrokenVersion(std::string name, const MeshRenderer& look, const BreakSt
 FracturePool& AddPool(Scene& scene, SceneNode& pools, const SceneNode& part,
                       const BreakStyle& style) {
   const MeshRenderer* look = part.GetComponent<MeshRenderer>();
-  SceneNode* node = scene.CreateNode("Broken " + part.Name() + " Pool", &pools);
+  SceneNode* node = scene.CreateNode("Broken " + std::string(part.Name()) + " Pool", &pools);
   auto* pool = node->AddComponent<FracturePool>();
-  pool->brokenVersion = BrokenVersion("Broken " + part.Name(), *look, style);
+  pool->brokenVersion = BrokenVersion("Broken " + std::string(part.Name()), *look, style);
   pool->rotation = part.Rotation();
   pool->count = style.copies;
   return *pool;

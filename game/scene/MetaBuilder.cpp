@@ -6,8 +6,8 @@
 #include "game/menus/GameMenu.h"
 #include "game/menus/LeaderboardScreen.h"
 #include "game/menus/ShareScript.h"
-#include "game/run/GameOverCard.h"
 #include "game/run/GameManager.h"
+#include "game/run/GameOverCard.h"
 #include "game/run/Star.h"
 #include "game/run/StarParent.h"
 #include "game/scene/MenuBuilder.h"
@@ -15,6 +15,7 @@
 #include "game/scene/UiWidgets.h"
 #include "game/services/Notifications.h"
 #include "game/services/PlayServices.h"
+#include "platform/engine/NodeName.h"
 #include "platform/engine/Scene.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/ui/Button.h"
@@ -147,7 +148,7 @@ void BuildRatePrompt(Scene& scene, const Handle<SceneNode>& ratePanel, GameManag
   if (!ratePanel) return;
   SceneNode& card = ModalCard(*ratePanel);
   // The question is one short sentence: its box ends above the stars.
-  if (SceneNode* question = card.FindChild(ratePanel->Name() + "Text")) {
+  if (SceneNode* question = card.FindChild(std::string(ratePanel->Name()) + "Text")) {
     question->SetLocalPosition({0.0f, kRateTextY, 0.0f});
     question->GetComponent<TextLabel>()->size.y = kRateTextHeight;
   }
@@ -236,17 +237,17 @@ void BuildShare(Scene& scene, const RunUiRefs& run, GameManager& gm,
            "Can you beat my score?", 56.0f, kSoftText);
 }
 
-void AddBoardLine(Scene& scene, SceneNode& parent, const std::string& name, float y,
+void AddBoardLine(Scene& scene, SceneNode& parent, std::string_view name, float y,
                   LeaderboardScreen::RowLabels& labels, const char* rank, const char* score,
                   const char* date, const glm::vec4& color) {
   SceneNode& row = AddGroup(scene, parent, name, {0.0f, y});
   labels.row = &row;
-  labels.rank = &AddLabel(scene, row, name + "Rank", {kBoardRankX, 0.0f}, {200.0f, 90.0f}, rank,
-                          kBoardFont, color, FontStyle::Bold);
-  labels.score = &AddLabel(scene, row, name + "Score", {kBoardScoreX, 0.0f}, {260.0f, 90.0f}, score,
-                           kBoardFont, color, FontStyle::Bold);
-  labels.date = &AddLabel(scene, row, name + "Date", {kBoardDateX, 0.0f}, {360.0f, 90.0f}, date,
-                          kBoardFont, color);
+  labels.rank = &AddLabel(scene, row, NodeName(name).Add("Rank"), {kBoardRankX, 0.0f},
+                          {200.0f, 90.0f}, rank, kBoardFont, color, FontStyle::Bold);
+  labels.score = &AddLabel(scene, row, NodeName(name).Add("Score"), {kBoardScoreX, 0.0f},
+                           {260.0f, 90.0f}, score, kBoardFont, color, FontStyle::Bold);
+  labels.date = &AddLabel(scene, row, NodeName(name).Add("Date"), {kBoardDateX, 0.0f},
+                          {360.0f, 90.0f}, date, kBoardFont, color);
 }
 
 void BuildLeaderboard(Scene& scene, SceneNode& metaCanvas, MetaRefs& refs) {
@@ -266,8 +267,8 @@ void BuildLeaderboard(Scene& scene, SceneNode& metaCanvas, MetaRefs& refs) {
                kSoftText);
   for (size_t i = 0; i < screen->rows.size(); ++i) {
     const float y = kBoardFirstRowY - static_cast<float>(i) * kBoardRowStep;
-    AddBoardLine(scene, card, "LeaderboardRow" + std::to_string(i + 1), y, screen->rows[i], "", "",
-                 "", kText);
+    AddBoardLine(scene, card, NodeName("LeaderboardRow").Add(i + 1), y, screen->rows[i], "", "", "",
+                 kText);
   }
   screen->noScores = &AddLabel(scene, card, "LeaderboardEmpty", {0.0f, kBoardFirstRowY},
                                {900.0f, 90.0f}, "No scores yet: play a run!", kBoardFont, kSoftText)

@@ -186,34 +186,57 @@ void AddTrail(SceneNode& piece) {
   trail->AddComponent<Player_Trail>();
 }
 
-// The burst's flame: glowing sparks streaming off the piece while it smashes through the course,
-// so a burst run reads at a glance. Born orange-hot round the piece and left behind as it drives
-// on, they swell a little, cool to red and are gone within a third of a second, so
-// they mark its path, not the course. Added light, so where they crowd they glow brighter.
-constexpr float kFlameRate = 110.0f;
-constexpr int kFlameMax = 48;
-constexpr FloatRange kFlameLifetime{0.2f, 0.35f};
-constexpr FloatRange kFlameSpeed{0.3f, 1.2f};
-constexpr FloatRange kFlameSize{0.3f, 0.55f};
-constexpr glm::vec4 kFlameColor{1.0f, 0.5f, 0.1f, 0.8f};
-constexpr glm::vec4 kFlameDeath{0.9f, 0.2f, 0.05f, 0.0f};
+// The burst's flame: puffs of fire streaming off the piece while it smashes through the course,
+// so a burst run reads at a glance. Born round the piece's middle, they are left behind as it
+// drives on (10 units a second), rise a little and shrink away within a third of a second: a
+// tongue of fire about two units long behind the piece, never over the course ahead. Two layers:
+// an orange body cooling to red, blended over the sky so it keeps its colour on a light theme, and
+// a glowing yellow-hot core of added light, brightest where it crowds next to the piece. At most
+// 72 puffs, each under a fifth of the view's width, keeps the blended pixels a few full screens'
+// worth for the burst's few seconds.
+struct FlameLayer {
+  float rate;  // per second
+  int max;
+  FloatRange lifetime;
+  FloatRange size;
+  glm::vec4 birth;
+  glm::vec4 death;
+  BlendMode blend;
+};
+constexpr FlameLayer kFlameBody{120.0f, 40, {0.18f, 0.34f}, {0.6f, 0.95f},
+                                {1.0f, 0.45f, 0.08f, 0.85f}, {0.75f, 0.1f, 0.03f, 0.0f},
+                                BlendMode::Alpha};
+constexpr FlameLayer kFlameCore{120.0f, 32, {0.08f, 0.2f}, {0.45f, 0.7f},
+                                {1.0f, 0.85f, 0.45f, 0.9f}, {1.0f, 0.4f, 0.1f, 0.0f},
+                                BlendMode::Additive};
+constexpr FloatRange kFlameSpeed{0.2f, 0.9f};
+constexpr float kFlameRise = -0.25f;  // gravity's share, upward: hot air
+constexpr float kFlameEndSize = 0.4f;
+
+void SetUpFlame(ParticleSystem& ps, const FlameLayer& layer) {
+  ps.rateOverTime = layer.rate;
+  ps.maxParticles = layer.max;
+  ps.startLifetime = layer.lifetime;
+  ps.startSpeed = kFlameSpeed;
+  ps.startSize = layer.size;
+  ps.startColor = layer.birth;
+  ps.colorAtDeath = layer.death;
+  ps.sizeAtDeath = kFlameEndSize;
+  ps.gravityModifier = kFlameRise;
+  ps.shape = EmitShape::Sphere;
+  ps.radius = 0.2f;
+  ps.simulationSpace = SimulationSpace::World;
+  ps.sprite = GlowSprite();
+  ps.blend = layer.blend;
+}
 
 SceneNode& AddBurstFlame(SceneNode& piece) {
   SceneNode* flame = piece.GetScene().CreateNode("Burst Flame", &piece);
-  auto* ps = flame->AddComponent<ParticleSystem>();
-  ps->rateOverTime = kFlameRate;
-  ps->maxParticles = kFlameMax;
-  ps->startLifetime = kFlameLifetime;
-  ps->startSpeed = kFlameSpeed;
-  ps->startSize = kFlameSize;
-  ps->startColor = kFlameColor;
-  ps->colorAtDeath = kFlameDeath;
-  ps->sizeAtDeath = 1.3f;
-  ps->shape = EmitShape::Sphere;
-  ps->radius = 0.25f;
-  ps->simulationSpace = SimulationSpace::World;
-  ps->sprite = GlowSprite();
-  ps->blend = BlendMode::Additive;
+  auto* core = flame->AddComponent<ParticleSystem>();
+  SetUpFlame(*core, kFlameCore);
+  core->sortingOrder = 1;  // over the body
+  SceneNode* body = piece.GetScene().CreateNode("Burst Flame Body", flame);
+  SetUpFlame(*body->AddComponent<ParticleSystem>(), kFlameBody);
   // Shown only while a burst lasts.
   flame->SetActive(false);
   return *flame;

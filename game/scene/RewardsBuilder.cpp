@@ -102,9 +102,9 @@ Image& AddVideoControl(Scene& scene, SceneNode& card, const std::string& name,
   return ring;
 }
 
-SceneNode& AddCloseControl(Scene& scene, SceneNode& card, std::string name,
+SceneNode& AddCloseControl(Scene& scene, SceneNode& card, std::string_view name,
                            std::function<void()> onClick) {
-  return AddButton(scene, card, std::move(name), Icon::Close, kClosePos, {kCloseSize, kCloseSize},
+  return AddButton(scene, card, name, Icon::Close, kClosePos, {kCloseSize, kCloseSize},
                    kText, std::move(onClick))
       .Node();
 }

@@ -1,5 +1,6 @@
 #include "game/scene/ShopBuilder.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -90,7 +91,7 @@ std::shared_ptr<const Texture> ShapeAtlas() {
   return atlas;
 }
 
-std::shared_ptr<const Sprite> ShapeSprite(int shape) {
+std::shared_ptr<const Sprite> MakeShapeSprite(int shape) {
   auto sprite = std::make_shared<Sprite>();
   sprite->name = std::string(PieceShapeName(static_cast<PieceShape>(shape)));
   sprite->texture = ShapeAtlas();
@@ -100,6 +101,16 @@ std::shared_ptr<const Sprite> ShapeSprite(int shape) {
   sprite->uvMax = sprite->uvMin + glm::vec2(cell);
   sprite->pixelSize = glm::vec2(static_cast<float>(kCellPixels));
   return sprite;
+}
+
+// Made once per process, like the atlas: every load's shop shows the same shapes.
+std::shared_ptr<const Sprite> ShapeSprite(int shape) {
+  static const std::array<std::shared_ptr<const Sprite>, kPieceShapeCount> sprites = [] {
+    std::array<std::shared_ptr<const Sprite>, kPieceShapeCount> made;
+    for (int i = 0; i < kPieceShapeCount; ++i) made[static_cast<size_t>(i)] = MakeShapeSprite(i);
+    return made;
+  }();
+  return sprites[static_cast<size_t>(shape)];
 }
 
 void Hide(const Handle<SceneNode>& node) {

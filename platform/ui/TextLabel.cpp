@@ -93,7 +93,7 @@ bool TextLabel::Rasterise(float pixelsPerUnit) {
       shownStyle_ == style && shownAlign_ == hAlign)
     return true;
 
-  TextLook look{text_, style, px, wrapPx, hAlign};
+  TextLook look{std::string(text_), style, px, wrapPx, hAlign};
   LabelCache& kept = LabelCache::Shared();
   const std::string name = kept.Open() ? Named(look) : std::string();
   int width = 0, height = 0;

@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "game/camera/CameraShake.h"
+#include "game/scene/CameraBuilder.h"
 #include "game/scene/PieceBuilder.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -126,6 +127,50 @@ TEST(PieceEffects, ADeathShakesOnlyThePictureForAFewFrames) {
   EXPECT_EQ(camera.drawOffset, glm::vec2(0.0f));
   // The camera itself only scrolled on with the rig: nothing moved it up or down.
   EXPECT_EQ(camera.Node().Position().y, before.y);
+}
+
+// Runs a frame, then notes where the rig and everything it carries stand.
+void FrameAndNoteRig(PieceEffects& g, std::vector<glm::vec3>& places) {
+  g.Frames(1);
+  const CameraRefs& c = g.refs.camera;
+  for (const SceneNode* n : {c.rig.Get(), c.mainCamera.Get(), c.nearMarker.Get(),
+                             c.farMarker.Get(), c.rearMarker.Get()})
+    places.push_back(n->Position());
+}
+
+TEST(PieceEffects, AShakeAtADeathOrABurstsHitLeavesTheRigWhereAStillPictureLeavesIt) {
+  enum class Moment { Death, BurstHits };
+  for (const Moment moment : {Moment::Death, Moment::BurstHits}) {
+    SCOPED_TRACE(moment == Moment::Death ? "death" : "a burst's hits");
+    std::vector<glm::vec3> places[2];
+    int shakenFrames[2] = {0, 0};
+    for (int still = 0; still < 2; ++still) {
+      PieceEffects g;
+      if (moment == Moment::Death) {
+        ASSERT_TRUE(g.StartAndLand());
+      } else {
+        g.store->SetInt("BurstMode", 1);
+        g.MakeReturningPlayer();
+        g.Load();
+        g.Frames(1);
+        ASSERT_EQ(g.Press("PlayButton"), InputRouter::ControlPress::Pressed);
+      }
+      CameraShake* shake = CameraShake::OfMainCamera(g.scene);
+      ASSERT_TRUE(shake);
+      if (still) shake->deathAmplitude = shake->hitAmplitude = 0.0f;
+      if (moment == Moment::Death) g.Piece()->Kill();
+      const Camera& camera = *g.refs.camera.camera;
+      for (int f = 0; f < 120; ++f) {
+        FrameAndNoteRig(g, places[still]);
+        shakenFrames[still] += camera.drawOffset != glm::vec2(0.0f);
+      }
+    }
+    EXPECT_GT(shakenFrames[0], 3);
+    EXPECT_EQ(shakenFrames[1], 0);
+    ASSERT_EQ(places[0].size(), places[1].size());
+    for (size_t i = 0; i < places[0].size(); ++i)
+      ASSERT_EQ(places[0][i], places[1][i]) << "frame " << i / 5 << ", node " << i % 5;
+  }
 }
 
 }  // namespace
