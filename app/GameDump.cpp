@@ -286,7 +286,8 @@ void AddGameFields(StateDump& dump, Scene& scene, const GameSystems& systems) {
       const Canvas* canvas = label->Node().GetComponentInParent<Canvas>();
       const Camera* camera = canvas ? canvas->GetCamera() : nullptr;
       if (!camera || !label->IsActiveAndEnabled() || label->Text().empty() ||
-          label->size.x <= 0.0f || label->size.y <= 0.0f || !seen.insert(label->Node().Name()).second)
+          label->size.x <= 0.0f || label->size.y <= 0.0f ||
+          !seen.emplace(label->Node().Name()).second)
         continue;
       // Canvas units to screen pixels along each axis, the node's own scale included.
       const glm::vec4 box = label->ScreenRect(*camera, screen);
