@@ -15,6 +15,7 @@
 #include "game/scene/PieceBuilder.h"
 #include "game/scene/RunUiBuilder.h"
 #include "game/scene/UiWidgets.h"
+#include "platform/engine/NodeName.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
@@ -122,7 +123,7 @@ void Hide(const Handle<SceneNode>& node) {
 ShopGrid::Card AddItem(Scene& scene, SceneNode& parent, int shape) {
   const std::string name(PieceShapeName(static_cast<PieceShape>(shape)));
   const Offer& offer = kOffers[static_cast<size_t>(shape)];
-  Image& plate = AddPanel(scene, parent, "ShopItem" + name, {}, {}, kPanel);
+  Image& plate = AddPanel(scene, parent, NodeName("ShopItem").Add(name), {}, {}, kPanel);
   SceneNode& node = plate.Node();
   Button& card = *node.AddComponent<Button>();
   Item* item = node.AddComponent<Item>();
@@ -141,15 +142,19 @@ ShopGrid::Card AddItem(Scene& scene, SceneNode& parent, int shape) {
       self->PurchaseItem();
   });
 
-  Image& picture = AddIcon(scene, node, name + "Shape", Icon::Disc, {}, 0.0f, glm::vec4(1.0f));
+  Image& picture =
+      AddIcon(scene, node, NodeName(name).Add("Shape"), Icon::Disc, {}, 0.0f, glm::vec4(1.0f));
   picture.sprite = ShapeSprite(shape);
-  TextLabel& label = AddLabel(
-      scene, node, name + "Name", {}, {},
-      name == "SemiEllipse" ? "Semi-Ellipse" : name == "SemiCircle" ? "Semicircle" : name, 0.0f,
-      kSoftText);
-  TextLabel& state = AddLabel(scene, node, name + "State", {}, {}, "", 0.0f, kText, FontStyle::Bold);
+  TextLabel& label = AddLabel(scene, node, NodeName(name).Add("Name"), {}, {},
+                              name == "SemiEllipse"  ? "Semi-Ellipse"
+                              : name == "SemiCircle" ? "Semicircle"
+                                                     : name,
+                              0.0f, kSoftText);
+  TextLabel& state = AddLabel(scene, node, NodeName(name).Add("State"), {}, {}, "", 0.0f, kText,
+                              FontStyle::Bold);
   item->stateText = &state;
-  Image& icon = AddIcon(scene, node, name + "PriceIcon", Icon::Diamond, {}, 0.0f, kDiamond);
+  Image& icon =
+      AddIcon(scene, node, NodeName(name).Add("PriceIcon"), Icon::Diamond, {}, 0.0f, kDiamond);
   item->diamondIcon = &icon;
   return {item, &plate, &picture, &icon, &label, &state};
 }
@@ -160,12 +165,13 @@ SceneNode& AddNotice(Scene& scene, SceneNode& parent, const std::string& name, c
   // The shop's origin is its screen's left edge.
   SceneNode& panel = AddModalPanel(scene, parent, name, ui_anchor::kLeft);
   SceneNode& card =
-      AddPanel(scene, panel, name + "Card", {0.0f, 0.0f}, kCardPanelSize, kPanel).Node();
+      AddPanel(scene, panel, NodeName(name).Add("Card"), {0.0f, 0.0f}, kCardPanelSize, kPanel)
+          .Node();
   // 60 units keeps the longest title, "NOT ENOUGH DIAMONDS", inside the card.
-  AddLabel(scene, card, name + "Title", {0.0f, 260.0f}, {800.0f, 120.0f}, title, 60.0f, kText,
-           FontStyle::Bold);
-  TextLabel& text = AddLabel(scene, card, name + "Text", {0.0f, 90.0f}, {760.0f, 180.0f}, body,
-                             46.0f, kSoftText);
+  AddLabel(scene, card, NodeName(name).Add("Title"), {0.0f, 260.0f}, {800.0f, 120.0f}, title, 60.0f,
+           kText, FontStyle::Bold);
+  TextLabel& text = AddLabel(scene, card, NodeName(name).Add("Text"), {0.0f, 90.0f},
+                             {760.0f, 180.0f}, body, 46.0f, kSoftText);
   text.wrap = true;
   return card;
 }
@@ -174,8 +180,8 @@ Button& AddAnswer(Scene& scene, SceneNode& card, const std::string& name, float 
                   const char* text, const glm::vec4& color, const Handle<SceneNode>& closes) {
   Button& button = AddButton(scene, card, name, Icon::RoundedRect, {x, -260.0f}, kAnswerSize,
                              color, [closes] { Hide(closes); });
-  AddLabel(scene, button.Node(), name + "Label", {0.0f, 0.0f}, kAnswerSize, text, 60.0f,
-           color == kAccent ? kDarkText : kText, FontStyle::Bold);
+  AddLabel(scene, button.Node(), NodeName(name).Add("Label"), {0.0f, 0.0f}, kAnswerSize, text,
+           60.0f, color == kAccent ? kDarkText : kText, FontStyle::Bold);
   return button;
 }
 
