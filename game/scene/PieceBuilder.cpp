@@ -49,13 +49,14 @@ constexpr float kRayOffset = 0.22f;
 constexpr float kPerfectRayOffset = kPerfectZoneHalfWidth - kPerfectBand;
 
 // The trail: one soft streak through points left along the flight, about every 0.04 units, each
-// living 0.3 s, so a hop leaves a short tapering streak that shows its arc. It starts almost as
-// wide as the piece and thins to a fifth of that as it fades out. Its colour is the piece's as the light
-// shows the piece's face, so it reads as the piece's own wake, not as a brighter glow. A burst
-// drives the piece at 10 units a second: 72 points at most are alive then.
+// living 0.4 s, so a hop leaves a tapering streak of its last 0.4 s that shows its arc. It starts
+// almost as wide as the piece and thins to a fifth of that as it fades out. Its colour is the
+// piece's as the light shows the piece's face, so it reads as the piece's own wake, not as a
+// brighter glow. 100 points hold a flight of up to 10 units a second (24 x 10 x 0.4); a faster
+// one only shows a shorter streak.
 constexpr float kTrailPerUnit = 24.0f;
-constexpr float kTrailLifetime = 0.3f;
-constexpr int kTrailMax = 80;
+constexpr float kTrailLifetime = 0.4f;
+constexpr int kTrailMax = 100;
 constexpr float kTrailWidth = 0.9f * kPieceScale;
 constexpr float kTrailEndWidth = 0.1f;
 // Behind the piece (the camera looks along +z), so the streak's head passes under it.
