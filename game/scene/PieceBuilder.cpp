@@ -1,9 +1,11 @@
 #include "game/scene/PieceBuilder.h"
 
 #include <algorithm>
-#include <string>
-
+#include <array>
 #include <glm/geometric.hpp>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "game/player/InitTouch.h"
 #include "game/player/PieceExplosion.h"
@@ -243,6 +245,21 @@ SceneNode& AddBurstFlame(SceneNode& piece) {
   return *flame;
 }
 
+// The piece's collider corners: its hull's outline on both faces, made once per shape.
+std::span<const glm::vec3> PieceCorners(PieceShape shape) {
+  static const std::array<std::vector<glm::vec3>, kPieceShapeCount> corners = [] {
+    std::array<std::vector<glm::vec3>, kPieceShapeCount> made;
+    const float halfDepth = MeshFactory::kPieceDepth * 0.5f;
+    for (int i = 0; i < kPieceShapeCount; ++i)
+      for (const glm::vec2& p : PieceHull(static_cast<PieceShape>(i))) {
+        made[static_cast<size_t>(i)].emplace_back(p, -halfDepth);
+        made[static_cast<size_t>(i)].emplace_back(p, halfDepth);
+      }
+    return made;
+  }();
+  return corners[static_cast<size_t>(shape)];
+}
+
 }  // namespace
 
 Template PieceTemplate(PieceShape shape, const SoundBank& sounds) {
@@ -257,13 +274,7 @@ Template PieceTemplate(PieceShape shape, const SoundBank& sounds) {
         AddTrail(root);
         root.AddComponent<MeshRenderer>(mesh, Material{.color = kPieceColor});
 
-        std::vector<glm::vec3> hull;
-        const float halfDepth = MeshFactory::kPieceDepth * 0.5f;
-        for (const glm::vec2& p : PieceHull(shape)) {
-          hull.emplace_back(p, -halfDepth);
-          hull.emplace_back(p, halfDepth);
-        }
-        root.AddComponent<ConvexCollider>(std::move(hull));
+        root.AddComponent<ConvexCollider>(PieceCorners(shape));
         auto* body = root.AddComponent<Body>(kPieceMass);
         body->SetCollisionDetection(Body::Detection::ContinuousDynamic);
         // A flat shape stays face-on to the camera and in the course plane.
