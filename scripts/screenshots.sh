@@ -71,8 +71,8 @@ panel game-over 12.9 "$death" none
 
 # The course's look, docs/look/: a run mid-hop at a phone and a landscape monitor in four colour
 # themes (each start level and seed draws its own: boxes, trampolines, bobbing spikes, spiked
-# walls), the first seconds of a burst with its flame and the walls' shards, and a death on a
-# spiked wall frame by frame (DEATH-N.png, about 1/20 s apart).
+# walls), the trail of a hop, the first second of a burst with its flame and the walls' shards,
+# and a death on a spiked wall frame by frame (death-N.png: the flash, the shards flying, falling).
 mkdir -p docs/look
 look() {  # look NAME SIZE SEED SCRIPT KEY=VALUE...
   local name=$1 size=$2 seedValue=$3 script=$4 dir="$data/look-$1-$2"
@@ -88,10 +88,12 @@ for size in 540x1170 1920x1080; do
     look "run-level$1" "$size" "$2" "2.5 tap|3.1 screenshot docs/look/run-level$1-$size.png" \
       Level="$1"
   done
-  look burst "$size" 2 "2.0 screenshot docs/look/burst-$size.png" BurstMode=1 Level=6
+  look trail "$size" 4 "2.5 tap|3.0 screenshot docs/look/trail-$size.png" Level=5
+  look burst "$size" 2 "1.2 screenshot docs/look/burst-$size.png" BurstMode=1 Level=6
 done
 shots=""
-for frame in 1 2 3 4 5 6; do
-  shots+="|4.$((25 + 5 * frame)) screenshot docs/look/death-$frame.png"
+frame=0
+for at in 3.92 3.97 4.05 4.2; do
+  shots+="|$at screenshot docs/look/death-$((++frame)).png"
 done
-look death 540x1170 1 "2.5 tap$shots" Level=14
+look death 540x1170 3 "2.5 tap$shots" Level=14

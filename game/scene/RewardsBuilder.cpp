@@ -14,6 +14,7 @@
 #include "game/services/AdEventHandling.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundBank.h"
+#include "platform/engine/NodeName.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -74,15 +75,17 @@ AudioSource& AddTicking(Scene& scene, const char* name, const SoundBank& sounds)
 SceneNode& AddOfferPanel(Scene& scene, SceneNode& canvas, const std::string& name,
                          const char* title, const char* text) {
   SceneNode& panel = AddModalPanel(scene, canvas, name);
-  SceneNode& card = AddPanel(scene, panel, name + "Card", {0.0f, 0.0f}, kCardSize, kPanel).Node();
+  SceneNode& card =
+      AddPanel(scene, panel, NodeName(name).Add("Card"), {0.0f, 0.0f}, kCardSize, kPanel).Node();
   // The offers come up over a death: the card slides in and the dimming follows, so the piece's
   // explosion is seen first.
   SlideIn* entrance = card.AddComponent<SlideIn>();
-  if (SceneNode* scrim = panel.FindChild(name + "Scrim")) entrance->backdrop = scrim->GetComponent<Image>();
-  AddLabel(scene, card, name + "Title", {0.0f, kTitleY}, kTitleSize, title, 80.0f, kText,
-           FontStyle::Bold);
-  TextLabel& line =
-      AddLabel(scene, card, name + "Text", {0.0f, kTextY}, kTextSize, text, 44.0f, kSoftText);
+  if (SceneNode* scrim = panel.FindChild(NodeName(name).Add("Scrim")))
+    entrance->backdrop = scrim->GetComponent<Image>();
+  AddLabel(scene, card, NodeName(name).Add("Title"), {0.0f, kTitleY}, kTitleSize, title, 80.0f,
+           kText, FontStyle::Bold);
+  TextLabel& line = AddLabel(scene, card, NodeName(name).Add("Text"), {0.0f, kTextY}, kTextSize,
+                             text, 44.0f, kSoftText);
   line.wrap = true;
   return panel;
 }
@@ -90,15 +93,16 @@ SceneNode& AddOfferPanel(Scene& scene, SceneNode& canvas, const std::string& nam
 // The timer ring and the video control on an offer's card; the ring is the timer's image.
 Image& AddVideoControl(Scene& scene, SceneNode& card, const std::string& name,
                        std::function<void()> onClick) {
-  Image& ring =
-      AddIcon(scene, card, name + "TimerImage", Icon::Disc, kVideoButtonPos, kTimerRing, kAccent);
+  Image& ring = AddIcon(scene, card, NodeName(name).Add("TimerImage"), Icon::Disc, kVideoButtonPos,
+                        kTimerRing, kAccent);
   ring.type = Image::Type::Filled;
   ring.fillMethod = Image::FillMethod::Radial360;
   ring.fillAmount = 0.0f;
-  Button& button = AddButton(scene, card, name + "VideoButton", Icon::Disc, kVideoButtonPos,
-                             {kVideoButton, kVideoButton}, kText, std::move(onClick));
-  AddIcon(scene, button.Node(), name + "VideoIcon", Icon::Play, {0.0f, 0.0f}, kVideoIcon,
-          kDarkText);
+  Button& button =
+      AddButton(scene, card, NodeName(name).Add("VideoButton"), Icon::Disc, kVideoButtonPos,
+                {kVideoButton, kVideoButton}, kText, std::move(onClick));
+  AddIcon(scene, button.Node(), NodeName(name).Add("VideoIcon"), Icon::Play, {0.0f, 0.0f},
+          kVideoIcon, kDarkText);
   return ring;
 }
 

@@ -1,5 +1,6 @@
 #include "game/scene/ShopBuilder.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "game/scene/PieceBuilder.h"
 #include "game/scene/RunUiBuilder.h"
 #include "game/scene/UiWidgets.h"
+#include "platform/engine/NodeName.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
@@ -102,7 +104,7 @@ std::shared_ptr<const Texture> ShapeAtlas() {
   return atlas;
 }
 
-std::shared_ptr<const Sprite> ShapeSprite(int shape) {
+std::shared_ptr<const Sprite> MakeShapeSprite(int shape) {
   auto sprite = std::make_shared<Sprite>();
   sprite->name = std::string(PieceShapeName(static_cast<PieceShape>(shape)));
   sprite->texture = ShapeAtlas();
@@ -114,6 +116,16 @@ std::shared_ptr<const Sprite> ShapeSprite(int shape) {
   return sprite;
 }
 
+// Made once per process, like the atlas: every load's shop shows the same shapes.
+std::shared_ptr<const Sprite> ShapeSprite(int shape) {
+  static const std::array<std::shared_ptr<const Sprite>, kPieceShapeCount> sprites = [] {
+    std::array<std::shared_ptr<const Sprite>, kPieceShapeCount> made;
+    for (int i = 0; i < kPieceShapeCount; ++i) made[static_cast<size_t>(i)] = MakeShapeSprite(i);
+    return made;
+  }();
+  return sprites[static_cast<size_t>(shape)];
+}
+
 void Hide(const Handle<SceneNode>& node) {
   if (node) node->SetActive(false);
 }
@@ -122,7 +134,8 @@ void Hide(const Handle<SceneNode>& node) {
 Item& AddItem(Scene& scene, SceneNode& parent, int shape, glm::vec2 position) {
   const std::string name(PieceShapeName(static_cast<PieceShape>(shape)));
   const Offer& offer = kOffers[static_cast<size_t>(shape)];
-  Image& plate = AddPanel(scene, parent, "ShopItem" + name, position, kCardSize, kPanel);
+  Image& plate =
+      AddPanel(scene, parent, NodeName("ShopItem").Add(name), position, kCardSize, kPanel);
   SceneNode& node = plate.Node();
   Button& card = *node.AddComponent<Button>();
   Item* item = node.AddComponent<Item>();
@@ -141,16 +154,18 @@ Item& AddItem(Scene& scene, SceneNode& parent, int shape, glm::vec2 position) {
       self->PurchaseItem();
   });
 
-  Image& picture = AddIcon(scene, node, name + "Shape", Icon::Disc, {0.0f, kShapeY}, kShapeSize,
-                           glm::vec4(1.0f));
+  Image& picture = AddIcon(scene, node, NodeName(name).Add("Shape"), Icon::Disc, {0.0f, kShapeY},
+                           kShapeSize, glm::vec4(1.0f));
   picture.sprite = ShapeSprite(shape);
-  AddLabel(scene, node, name + "Name", {0.0f, kNameY}, {kCardSize.x - 10.0f, 50.0f},
-           name == "SemiEllipse" ? "Semi-Ellipse" : name == "SemiCircle" ? "Semicircle" : name,
+  AddLabel(scene, node, NodeName(name).Add("Name"), {0.0f, kNameY}, {kCardSize.x - 10.0f, 50.0f},
+           name == "SemiEllipse"  ? "Semi-Ellipse"
+           : name == "SemiCircle" ? "Semicircle"
+                                  : name,
            kNameFont, kSoftText);
-  TextLabel& state = AddLabel(scene, node, name + "State", {20.0f, kStateY}, {180.0f, 56.0f}, "",
-                              kStateFont, kText, FontStyle::Bold);
+  TextLabel& state = AddLabel(scene, node, NodeName(name).Add("State"), {20.0f, kStateY},
+                              {180.0f, 56.0f}, "", kStateFont, kText, FontStyle::Bold);
   item->stateText = &state;
-  item->diamondIcon = &AddIcon(scene, node, name + "PriceIcon", Icon::Diamond,
+  item->diamondIcon = &AddIcon(scene, node, NodeName(name).Add("PriceIcon"), Icon::Diamond,
                                {-62.0f, kStateY}, 44.0f, kDiamond);
   return *item;
 }
@@ -161,12 +176,13 @@ SceneNode& AddNotice(Scene& scene, SceneNode& parent, const std::string& name, c
   // The shop's origin is its screen's left edge.
   SceneNode& panel = AddModalPanel(scene, parent, name, ui_anchor::kLeft);
   SceneNode& card =
-      AddPanel(scene, panel, name + "Card", {0.0f, 0.0f}, kCardPanelSize, kPanel).Node();
+      AddPanel(scene, panel, NodeName(name).Add("Card"), {0.0f, 0.0f}, kCardPanelSize, kPanel)
+          .Node();
   // 60 units keeps the longest title, "NOT ENOUGH DIAMONDS", inside the card.
-  AddLabel(scene, card, name + "Title", {0.0f, 260.0f}, {800.0f, 120.0f}, title, 60.0f, kText,
-           FontStyle::Bold);
-  TextLabel& text = AddLabel(scene, card, name + "Text", {0.0f, 90.0f}, {760.0f, 180.0f}, body,
-                             46.0f, kSoftText);
+  AddLabel(scene, card, NodeName(name).Add("Title"), {0.0f, 260.0f}, {800.0f, 120.0f}, title, 60.0f,
+           kText, FontStyle::Bold);
+  TextLabel& text = AddLabel(scene, card, NodeName(name).Add("Text"), {0.0f, 90.0f},
+                             {760.0f, 180.0f}, body, 46.0f, kSoftText);
   text.wrap = true;
   return card;
 }
@@ -175,8 +191,8 @@ Button& AddAnswer(Scene& scene, SceneNode& card, const std::string& name, float 
                   const char* text, const glm::vec4& color, const Handle<SceneNode>& closes) {
   Button& button = AddButton(scene, card, name, Icon::RoundedRect, {x, -260.0f}, kAnswerSize,
                              color, [closes] { Hide(closes); });
-  AddLabel(scene, button.Node(), name + "Label", {0.0f, 0.0f}, kAnswerSize, text, 60.0f,
-           color == kAccent ? kDarkText : kText, FontStyle::Bold);
+  AddLabel(scene, button.Node(), NodeName(name).Add("Label"), {0.0f, 0.0f}, kAnswerSize, text,
+           60.0f, color == kAccent ? kDarkText : kText, FontStyle::Bold);
   return button;
 }
 
