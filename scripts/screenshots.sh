@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the screenshots in docs/ with the game's own --screenshot, headless (drawn offscreen with
 # OpenGL ES): a run played by the built-in bot, and the menu, a run and game over at four shapes.
-# Every modal panel and game over at five screen shapes go to docs/panels/.
+# The shop, every modal panel and game over at five screen shapes go to docs/panels/.
 # Usage: scripts/screenshots.sh [path to plinkora]   (default: the release build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -57,6 +57,8 @@ panel() {  # panel NAME SECONDS SCRIPT ADS [KEY=VALUE...]
       --script "$data/panel-$name-$size.txt" --screenshot "docs/panels/$name-$size.png"
   done
 }
+# The shop itself, its equip note shown (the circle pressed).
+panel shop 2.4 "0.5 press ShopButton|1.5 press ShopItemCircle" ready
 panel shop-confirm 2.4 "0.5 press ShopButton|1.5 press ShopItemSquare" ready Diamond=20
 panel not-enough-diamonds 2.4 "0.5 press ShopButton|1.5 press ShopItemSquare" ready
 panel not-enough-level 2.4 "0.5 press ShopButton|1.5 press ShopItemPentagon" ready
