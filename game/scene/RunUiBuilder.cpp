@@ -202,9 +202,8 @@ RunUiRefs BuildRunUi(Scene& scene, const SoundBank& sounds, SceneNode& mainCamer
                             {Key::Property::Wait, {}, kNoticeHold},
                             {Key::Property::Alpha, {0, 0, 0, 0}, kNoticeFadeOut}}}}});
   Handle<LevelUpgrade> upgradeHandle = upgrade;
-  noticeAnim->AddEndEvent("LevelUpgrade", [upgradeHandle] {
-    if (upgradeHandle) upgradeHandle->DisableLevelUpgradeNotification();
-  });
+  noticeAnim->AddEndEvent("LevelUpgrade",
+                          Bind<&LevelUpgrade::DisableLevelUpgradeNotification>(upgradeHandle));
   lm->levelUpText = &notice;
 
   SceneNode& display = AddGroup(scene, notice, "DiamondDisplay", {0.0f, kDiamondDisplayY});
@@ -279,10 +278,9 @@ RunUiRefs BuildRunUi(Scene& scene, const SoundBank& sounds, SceneNode& mainCamer
                               52.0f, kText);
   rules.wrap = true;
   Handle<SceneNode> howToHandle = &howToNode;
-  Button& gotIt = AddButton(scene, card, "HowToPlayCloseButton", Icon::RoundedRect, {0.0f, -420.0f},
-                            kRestartSize, kAccent, [howToHandle] {
-                              if (howToHandle) howToHandle->SetActive(false);
-                            });
+  Button& gotIt =
+      AddButton(scene, card, "HowToPlayCloseButton", Icon::RoundedRect, {0.0f, -420.0f},
+                kRestartSize, kAccent, [howToHandle] { SetActive(howToHandle, false); });
   AddLabel(scene, gotIt.Node(), "HowToPlayCloseLabel", {0.0f, 0.0f}, kRestartSize, "GOT IT", 72.0f,
            kDarkText, FontStyle::Bold);
 

@@ -114,10 +114,6 @@ std::shared_ptr<const Sprite> ShapeSprite(int shape) {
   return sprites[static_cast<size_t>(shape)];
 }
 
-void Hide(const Handle<SceneNode>& node) {
-  if (node) node->SetActive(false);
-}
-
 // A card of the shop: the shape, its name and what it costs; pressing it buys, unlocks or equips.
 // The grid lays it out for the screen.
 ShopGrid::Card AddItem(Scene& scene, SceneNode& parent, int shape) {
@@ -178,8 +174,8 @@ SceneNode& AddNotice(Scene& scene, SceneNode& parent, const std::string& name, c
 
 Button& AddAnswer(Scene& scene, SceneNode& card, const std::string& name, float x,
                   const char* text, const glm::vec4& color, const Handle<SceneNode>& closes) {
-  Button& button = AddButton(scene, card, name, Icon::RoundedRect, {x, -260.0f}, kAnswerSize,
-                             color, [closes] { Hide(closes); });
+  Button& button = AddButton(scene, card, name, Icon::RoundedRect, {x, -260.0f}, kAnswerSize, color,
+                             [closes] { SetActive(closes, false); });
   AddLabel(scene, button.Node(), NodeName(name).Add("Label"), {0.0f, 0.0f}, kAnswerSize, text,
            60.0f, color == kAccent ? kDarkText : kText, FontStyle::Bold);
   return button;
@@ -239,9 +235,7 @@ ShopRefs BuildShop(Scene& scene, const MenuRefs& menu, const PieceRefs& pieces,
   Button& video = AddAnswer(scene, poor, "ShopVideoButton", 190.0f, "+20", kAccent, poorHandle);
   AddIcon(scene, video.Node(), "ShopVideoIcon", Icon::Diamond, {-95.0f, 0.0f}, 70.0f, kDarkText);
   Handle<GameManager> manager = run.gameManager;
-  video.AddSceneBinding([manager] {
-    if (manager) manager->VideoAds();
-  });
+  video.AddSceneBinding(Bind<&GameManager::VideoAds>(manager));
   offer->videoAdButton = &video.Node();
   offer->noButton = &AddAnswer(scene, poor, "ShopNoButton", -190.0f, "NO", kDecline, poorHandle).Node();
   offer->okButton =
