@@ -48,6 +48,10 @@ class Bot {
   // Weighs every moment to tap afresh each frame, all of them, instead of carrying the plan from a
   // wall over and stopping once the choice is settled: the yardstick those are held to.
   void WeighAfresh(bool afresh) { afresh_ = afresh; }
+  // Bounds the hops followed in a frame (on unless told): a plan from a wall that needs more goes
+  // on in the frames after, and meanwhile only a sure hop is taken. Off, a frame weighs all it
+  // needs at once: the yardstick for the carrying of plans.
+  void BoundWork(bool bound) { boundWork_ = bound; }
   // Plays as a person would (HumanSkill, drawn from `seed`): each tap decided a reaction time
   // before it lands, on what was on screen then, and landing a little off the moment meant. The
   // walls and parts off screen are not seen at all. Without it the bot plays perfectly.
@@ -187,7 +191,12 @@ class Bot {
   static bool Good(const Outcome& o);
   // Frames since the plan weighed from a wall, while all it was weighed from still holds; -1 once
   // anything it depends on has moved off what it foresaw.
-  int PlanAge(double now, float dt, int riding) const;
+  // `topsMoved` is set when only a near wall's top moved by more than the plan's room somewhere:
+  // the plan holds, but some moments must be weighed again (Revisit).
+  int PlanAge(double now, float dt, int riding, bool& topsMoved) const;
+  // Weighs again the moments of a plan of `age` whose hops came nearer a moved top than it moved,
+  // and takes the tops as foreseen now as the plan's.
+  void Revisit(int age, int riding);
   // Starts a plan from what this frame sees.
   void NewPlan(double now, float dt, int riding);
   // Where a hop from the wall ridden (near wall `riding`, -1 for none) would start at grid step `k`.
@@ -198,6 +207,8 @@ class Bot {
               float above = std::numeric_limits<float>::infinity());
   // Whether to tap now, the first of `count` moments, weighing them only as far as settles it.
   bool TapNow(int count, int riding, float dt);
+  // The frame's steps of following hops are spent.
+  bool OutOfSteps() const { return boundWork_ && !WeighsAll() && stepsLeft_ <= 0; }
   // Notes how near a weighed hop passed the top of near wall `n` at this frame's grid step `i`.
   void NoteRoom(int n, int i, float gap);
 
@@ -248,6 +259,8 @@ class Bot {
   double foreseeFrom_ = 0.0;                // the grid's start this frame
   float foreseeDt_ = 0.0f;                  // and its step
   Path hopPath_;
+  uint64_t pathRevision_ = ~uint64_t{0};  // the hop's revision and grid step hopPath_ was made for
+  float pathDt_ = 0.0f;
   Path onPath_;
   // Slot 0 is for the first tap's hops, slot 1 + r for second taps at the r-th frame they may
   // come at, and the last for hops in flight, each from its own x.
@@ -272,6 +285,11 @@ class Bot {
     std::array<Weighed, 2 * kMaxWait + 1> weighed{};
     std::array<float, 2 * kMaxWait + 1> values{};
     std::array<Saving, 2 * kMaxWait + 1> saving{};  // each moment's
+    // Each moment's own room to each near wall's top (as `room`, the least over its hops) and
+    // the grid steps where its hops came over that wall: a top that moves there by more than the
+    // room has that moment weighed again, and the others keep theirs.
+    std::array<std::array<float, kNearWalls>, 2 * kMaxWait + 1> momentRoom{};
+    std::array<std::array<int16_t, kNearWalls>, 2 * kMaxWait + 1> momentFirst{}, momentLast{};
     glm::vec2 piece{0.0f}, half{0.0f};             // the piece and its size as seen then
     float restOffset = 0.0f;                       // its bottom above the tops
     float viewLeft = 0.0f, viewSpeed = 0.0f, viewBottom = 0.0f, viewTop = 0.0f;  // the view then
@@ -295,6 +313,15 @@ class Bot {
   int reaction_ = -1;    // as a person: grid steps of the reaction for the tap being decided
   double tapAt_ = -1.0;  // as a person: when the tap decided on lands; -1 while none is
   int noteAt_ = -1;      // while weighing from a wall, the plan's grid step of this frame's first
+  int noteMoment_ = -1;  // ... and the plan's moment being weighed
+  // Steps of hops followed in a frame: a plan from a wall that weighs every moment with the second
+  // taps that may save it takes several game frames' time; this many steps (about 9 us) keep a
+  // frame's planning under a game frame, the rest going on in the frames after.
+  static constexpr int kStepsPerFrame = 1500;
+  int stepsLeft_ = 0;          // of this frame's
+  bool shortOfSteps_ = false;  // this frame's weighing stopped for want of them
+  bool boundWork_ = true;
+  std::array<std::array<float, kGrid>, kNearWalls> moved_{};  // Revisit's scratch
 
   int taps_ = 0;
   int restarts_ = 0;

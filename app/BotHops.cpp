@@ -128,6 +128,7 @@ Bot::Outcome Bot::Follow(int k, glm::vec2 start, Sweep& sweep, float dt) {
     }
   }
   if (noting) plan_.viewRoom = viewRoom;
+  stepsLeft_ -= std::min(out.step, end);
   return out;
 }
 

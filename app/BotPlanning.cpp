@@ -41,6 +41,9 @@ constexpr float kAhead = 7.0f;
 // A plan weighed from a wall holds while the piece, the view and the parts stay this close to
 // where they were when it was weighed: far inside the room left to the rows' parts.
 constexpr float kPlanDrift = 2e-3f;
+// A hop this good is taken even before the moments after it are all weighed: a landing at least
+// a quarter of a unit inside the next top (kLanding + kPerMargin x 0.25).
+constexpr float kSureHop = kBestHop - 2.0f;
 // A piece knocked off its hop falls as everything does.
 constexpr float kGravity = -9.81f;
 
@@ -63,9 +66,15 @@ void Bot::Play(double now) {
     return;
   }
   ++plays_;
+  stepsLeft_ = kStepsPerFrame;
   Foresee(now, dt);
-  for (int m = 0; m <= kHorizon; ++m) hopPath_.at[m] = hop_.At(static_cast<float>(m) * dt);
-  hopPath_.Measure();
+  // The hop as learned, over the grid: the same until the hop or the step changes.
+  if (hop_.Revision() != pathRevision_ || dt != pathDt_) {
+    for (int m = 0; m <= kHorizon; ++m) hopPath_.at[m] = hop_.At(static_cast<float>(m) * dt);
+    hopPath_.Measure();
+    pathRevision_ = hop_.Revision();
+    pathDt_ = dt;
+  }
   if (restWall_ >= 0 || still_)
     PlanFromRest(now, dt);
   else if (hop_.Watching() || !touching_)
@@ -121,10 +130,13 @@ void Bot::PlanFromRest(double now, float dt) {
   };
   // Weighing from a wall looks over the whole grid.
   for (int n = 0; n < nearCount_; ++n) ForeseeTo(n, kGrid);
-  int age = WeighsAll() ? -1 : PlanAge(now, dt, riding);
+  bool topsMoved = false;
+  int age = WeighsAll() ? -1 : PlanAge(now, dt, riding, topsMoved);
   if (age < 0) {
     NewPlan(now, dt, riding);
     age = 0;
+  } else if (topsMoved) {
+    Revisit(age, riding);
   }
   // Moments past the plan's end see the walls as foreseen now.
   for (int n = 0; n < nearCount_; ++n)
@@ -183,7 +195,15 @@ float Bot::Weigh(int k, int riding, float dt, bool exactly, float above) {
     return p.values[j];
   const glm::vec2 start = StartAt(k, riding);
   Saving& s = p.saving[j];
+  noteMoment_ = j;
   if (p.weighed[j] == Weighed::No) {
+    if (OutOfSteps()) {
+      shortOfSteps_ = true;
+      return -std::numeric_limits<float>::infinity();
+    }
+    p.momentRoom[j].fill(std::numeric_limits<float>::infinity());
+    p.momentFirst[j].fill(std::numeric_limits<int16_t>::max());
+    p.momentLast[j].fill(-1);
     int end = 0;
     bool landed = false;
     s.value = FirstHopValue(k, start, riding, dt, end, landed);
@@ -211,24 +231,31 @@ bool Bot::TapNow(int count, int riding, float dt) {
   // beats it by more than the slack. Weighed by their first hops alone, the moments are worth at
   // least that; one that beats the first even so settles it without weighing the second taps, and
   // only when none does are they weighed, each only until it beats the first. Whatever is left
-  // unweighed stays in the plan for a later frame that needs it.
+  // unweighed stays in the plan for a later frame that needs it, as does what the frame's steps
+  // did not reach.
+  shortOfSteps_ = false;
   const float v0 = Weigh(0, riding, dt, true);
   const float first = count > 1 ? std::min(v0, Weigh(1, riding, dt, true)) : v0;
+  if (shortOfSteps_) return false;
   if (count > 1 && first >= kBestHop - kRestSlack) return true;
   const float bar = first + kRestSlack;
   for (const bool exactly : {false, true}) {
     for (int k = 1; k < count; ++k) {
       const float here = Weigh(k, riding, dt, exactly || k == 1, bar);
-      if (here <= bar) continue;
-      if (k + 1 == count || Weigh(k + 1, riding, dt, exactly, bar) > bar) return false;
+      if (here > bar &&
+          (k + 1 == count || Weigh(k + 1, riding, dt, exactly, bar) > bar))
+        return false;
+      // Out of steps, the rest waits for the next frame; only a sure hop is taken meanwhile.
+      if (shortOfSteps_) return first >= kSureHop;
     }
   }
   // As when all are weighed: no tap into a hop that ends badly but at the last moments.
   return !(first < kBadHop && count > kLastMoment);
 }
 
-int Bot::PlanAge(double now, float dt, int riding) const {
+int Bot::PlanAge(double now, float dt, int riding, bool& topsMoved) const {
   const RestPlan& p = plan_;
+  topsMoved = false;
   if (!p.held || p.dt != dt || p.riding != (riding >= 0 ? near_[riding] : -1)) return -1;
   const double frames = (now - p.time) / dt;
   const int age = static_cast<int>(std::lround(frames));
@@ -258,7 +285,7 @@ int Bot::PlanAge(double now, float dt, int riding) const {
       if (n == riding && i <= kMaxWait + 1 && std::abs(drift) > 0.5f * kPlanDrift) return -1;
       // A top may drift as the rest does, or by more where no weighed hop came near it.
       const float moved = std::abs(drift + restOffset_ - p.restOffset);
-      if (moved > kPlanDrift && moved + slack >= p.room[n][i + age]) return -1;
+      if (moved > kPlanDrift && moved + slack >= p.room[n][i + age]) topsMoved = true;
     }
   }
   for (int n = 0; n < nearPartCount_; ++n) {
@@ -307,8 +334,60 @@ void Bot::NewPlan(double now, float dt, int riding) {
 }
 
 void Bot::NoteRoom(int n, int i, float gap) {
-  float& room = plan_.room[n][i + noteAt_];
+  RestPlan& p = plan_;
+  const int step = i + noteAt_;
+  float& room = p.room[n][step];
   room = std::min(room, std::abs(gap));
+  float& own = p.momentRoom[noteMoment_][n];
+  own = std::min(own, std::abs(gap));
+  int16_t& first = p.momentFirst[noteMoment_][n];
+  int16_t& last = p.momentLast[noteMoment_][n];
+  first = std::min(first, static_cast<int16_t>(step));
+  last = std::max(last, static_cast<int16_t>(step));
+}
+
+void Bot::Revisit(int age, int riding) {
+  RestPlan& p = plan_;
+  const float slack = 2.0f * kPlanDrift;
+  // How far each top moved from what the plan took it to be. The wall ridden moved too little to
+  // matter over the wait (PlanAge), and keeps what the plan took for it there.
+  const auto firstRetaken = [&](int n) { return n == riding ? kMaxWait + 2 : 0; };
+  for (int n = 0; n < nearCount_; ++n)
+    for (int i = 0; i < kGrid && i + age < p.known; ++i)
+      moved_[n][i] =
+          i < firstRetaken(n)
+              ? 0.0f
+              : std::abs(tops_[n][i] - p.tops[n][i + age] + restOffset_ - p.restOffset);
+  using Weighed = RestPlan::Weighed;
+  for (int j = age; j <= age + kMaxWait; ++j) {
+    if (p.weighed[j] == Weighed::No) continue;
+    for (int n = 0; n < nearCount_; ++n) {
+      if (p.momentLast[j][n] < 0) continue;
+      float most = 0.0f;
+      for (int i = std::max(p.momentFirst[j][n] - age, 0);
+           i <= std::min(p.momentLast[j][n] - age, kGrid - 1) && i + age < p.known; ++i)
+        most = std::max(most, moved_[n][i]);
+      // The same test as the plan's, moment by moment; a moment kept has that much less room.
+      if (most > kPlanDrift && most + slack >= p.momentRoom[j][n]) {
+        p.weighed[j] = Weighed::No;
+        break;
+      }
+      p.momentRoom[j][n] -= most;
+    }
+  }
+  // The plan now takes the tops as foreseen now, with the room its kept moments leave.
+  for (int n = 0; n < nearCount_; ++n) {
+    for (int i = firstRetaken(n); i < kGrid && i + age < p.known; ++i) {
+      p.tops[n][i + age] = tops_[n][i];
+      p.room[n][i + age] = std::numeric_limits<float>::infinity();
+    }
+    for (int j = age; j <= age + kMaxWait; ++j)
+      if (p.weighed[j] != Weighed::No && p.momentLast[j][n] >= 0)
+        for (int step = std::max<int>(p.momentFirst[j][n], age + firstRetaken(n));
+             step <= p.momentLast[j][n]; ++step)
+          p.room[n][step] = std::min(p.room[n][step], p.momentRoom[j][n]);
+  }
+  p.restOffset = restOffset_;
 }
 
 int Bot::Choose(int count, float slack, int first) {
@@ -336,6 +415,10 @@ bool Bot::SaveHop(int k, glm::vec2 start, float dt, Saving& s, float above) {
   for (; s.next < s.end && s.next <= kMaxRethrow && s.value < kBestHop - kRethrowRisk;
        s.next += kRethrowStride) {
     if (s.value > above) return false;
+    if (OutOfSteps()) {
+      shortOfSteps_ = true;
+      return false;
+    }
     const int m = s.next;
     const glm::vec2 again = start + hopPath_.at[m];
     Sweep& sweep =

@@ -154,7 +154,7 @@ void ControlRects(Scene& scene, std::vector<ScreenRectOf>& out) {
   const glm::ivec2 screen = scene.GetSystem<RenderSystem>()->GetScreen().Size();
   std::set<std::string> seen;
   for (const UiElement* e : elements) {
-    const std::string& name = e->Node().Name();
+    const std::string name(e->Node().Name());
     const Canvas* canvas = e->Node().GetComponentInParent<Canvas>();
     const Camera* camera = canvas ? canvas->GetCamera() : nullptr;
     if (!camera || !seen.insert(name).second) continue;
@@ -253,7 +253,7 @@ void AddGameFields(StateDump& dump, Scene& scene, const GameSystems& systems) {
     std::set<std::string> seen;
     json.BeginObject();
     for (const TextLabel* label : labels) {
-      const std::string& name = label->Node().Name();
+      const std::string name(label->Node().Name());
       if (!seen.insert(name).second) continue;
       json.Key(name);
       json.String(label->Text());
@@ -268,9 +268,36 @@ void AddGameFields(StateDump& dump, Scene& scene, const GameSystems& systems) {
     json.BeginObject();
     for (const TextLabel* label : labels) {
       const Canvas* canvas = label->Node().GetComponentInParent<Canvas>();
-      if (!canvas || label->Text().empty() || !seen.insert(label->Node().Name()).second) continue;
+      if (!canvas || label->Text().empty() || !seen.emplace(label->Node().Name()).second) continue;
       json.Key(label->Node().Name());
       json.Int(label->PixelSize(canvas->ScaleFactor()));
+    }
+    json.EndObject();
+  });
+  // The size of each label's text as drawn on screen, [w, h] in pixels: beside its rectangle in
+  // `controls`, it tells whether the text reaches past its box.
+  dump.Add("textSizes", [&scene](JsonWriter& json) {
+    std::vector<TextLabel*> labels;
+    scene.FindObjectsOfType(labels);
+    const glm::ivec2 screen = scene.GetSystem<RenderSystem>()->GetScreen().Size();
+    std::set<std::string> seen;
+    json.BeginObject();
+    for (TextLabel* label : labels) {
+      const Canvas* canvas = label->Node().GetComponentInParent<Canvas>();
+      const Camera* camera = canvas ? canvas->GetCamera() : nullptr;
+      if (!camera || !label->IsActiveAndEnabled() || label->Text().empty() ||
+          label->size.x <= 0.0f || label->size.y <= 0.0f ||
+          !seen.emplace(label->Node().Name()).second)
+        continue;
+      // Canvas units to screen pixels along each axis, the node's own scale included.
+      const glm::vec4 box = label->ScreenRect(*camera, screen);
+      const glm::vec2 perUnit = glm::vec2(box.z, box.w) / label->size;
+      const glm::vec2 text = label->TextExtent(canvas->ScaleFactor()) * perUnit;
+      json.Key(label->Node().Name());
+      json.BeginArray();
+      json.Int(static_cast<int64_t>(std::lround(text.x)));
+      json.Int(static_cast<int64_t>(std::lround(text.y)));
+      json.EndArray();
     }
     json.EndObject();
   });

@@ -48,6 +48,7 @@ void HopModel::Observe(glm::vec2 position, double time) {
 }
 
 void HopModel::Learn(int bin, glm::vec2 value) {
+  ++revision_;
   if (bin <= end_) {
     table_[bin] += (value - table_[bin]) * kLearnRate;
   } else if (bin == end_ + 1) {
@@ -58,6 +59,7 @@ void HopModel::Learn(int bin, glm::vec2 value) {
 
 void HopModel::FitTail() {
   if (end_ < 2 * kTailSpan) return;
+  ++revision_;
   const float span = kTailSpan * kBin;
   const glm::vec2 late = (table_[end_] - table_[end_ - kTailSpan]) / span;
   const glm::vec2 early = (table_[end_ - kTailSpan] - table_[end_ - 2 * kTailSpan]) / span;

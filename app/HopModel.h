@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <glm/vec2.hpp>
 
 namespace plk {
@@ -33,6 +34,8 @@ class HopModel {
   glm::vec2 At(float elapsed) const;
   // Where the hop being watched should have taken the piece by `now`.
   glm::vec2 Expected(double now) const { return origin_ + At(Elapsed(now)); }
+  // Changes whenever what At gives may have changed.
+  uint64_t Revision() const { return revision_; }
 
  private:
   void Learn(int bin, glm::vec2 value);
@@ -45,6 +48,7 @@ class HopModel {
   glm::vec2 tailVelocity_{0.0f};
   float tailGravity_ = -9.81f;
 
+  uint64_t revision_ = 0;
   bool flying_ = false;
   glm::vec2 origin_{0.0f};
   double start_ = 0.0;

@@ -1,6 +1,7 @@
 // The game in a browser tab: the desktop window's run, driven by the page's animation frames.
 // Options come from the page's address (plinkora.html?--seed=3&--ads=none), parsed as the
 // command line is.
+#include <SDL.h>
 #include <emscripten.h>
 
 #include <iostream>
@@ -208,6 +209,9 @@ int main(int argc, char** argv) {
   if (!gGame->options.seed) gGame->options.seed = GameRun::FreshSeed();
   WebStorage::Mount(kDataDir);
 
+  // SDL marks the end of each poll with an event of its own, stamped with the time: a call out to
+  // JavaScript every frame that nothing here reads.
+  SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
   std::string error;
   const glm::ivec2 page = WebPage::ViewportSize();
   gGame->window = SdlWindow::Create({.width = page.x, .height = page.y}, error);

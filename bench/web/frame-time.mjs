@@ -1,9 +1,11 @@
 // Figures of the browser build, in one run of headless Chromium (software WebGL 2):
-//   download size of plinkora.wasm + .js + .data, gzip and brotli, against the desktop binary;
-//   time to the game's first frame after navigation (median of three fresh loads);
+//   the download: what a first visit fetches (the page, its script, wasm and data), raw and as
+//   web/serve.mjs sends it (the .br twins), against the desktop binary when one is named;
+//   time to the first frame after navigation, the game against the bare page (median of three
+//   fresh loads each, through the same server and loader);
 //   main-thread time per frame of the game (the bot playing) against the bare clear-plus-quad page.
 //
-//   node bench/web/frame-time.mjs BUILD_DIR DESKTOP_BINARY
+//   node bench/web/frame-time.mjs BUILD_DIR [DESKTOP_BINARY]
 // PLK_PUPPETEER names puppeteer-core's folder (bash scripts/test-web.sh installs it).
 import fs from 'node:fs';
 import os from 'node:os';
@@ -20,34 +22,49 @@ const kFrames = 300;
 const kib = (n) => `${(n / 1024).toFixed(0)} KiB`;
 
 const sizes = {raw: 0, gzip: 0, brotli: 0};
-for (const name of ['plinkora.wasm', 'plinkora.js', 'plinkora.data']) {
-  const bytes = fs.readFileSync(path.join(buildDir, name));
-  sizes.raw += bytes.length;
-  sizes.gzip += zlib.gzipSync(bytes, {level: 9}).length;
-  sizes.brotli += zlib.brotliCompressSync(bytes).length;
+for (const name of ['plinkora.html', 'plinkora.js', 'plinkora.wasm', 'plinkora.data']) {
+  sizes.raw += fs.statSync(path.join(buildDir, name)).size;
+  sizes.gzip += fs.statSync(path.join(buildDir, `${name}.gz`)).size;
+  sizes.brotli += fs.statSync(path.join(buildDir, `${name}.br`)).size;
 }
-const binary = fs.readFileSync(desktop);
-console.log(`download: ${kib(sizes.raw)} raw, ${kib(sizes.gzip)} gzip, ${kib(sizes.brotli)} brotli`);
-console.log(`desktop binary ${path.basename(desktop)}: ${kib(binary.length)} raw, ` +
-            `${kib(zlib.gzipSync(binary, {level: 9}).length)} gzip (its shared libraries not counted)`);
+const mib = (n) => `${(n / 1048576).toFixed(2)} MiB`;
+console.log(`download: ${kib(sizes.raw)} raw, ${kib(sizes.gzip)} gzip, ${kib(sizes.brotli)} brotli ` +
+            `(${mib(sizes.brotli)}, as served)`);
+if (desktop) {
+  const binary = fs.readFileSync(desktop);
+  console.log(`desktop binary ${path.basename(desktop)}: ${kib(binary.length)} raw, ` +
+              `${kib(zlib.gzipSync(binary, {level: 9}).length)} gzip (its shared libraries not counted)`);
+}
 
 const server = await servePage(buildDir);
 const browser = await puppeteer.launch({executablePath: process.env.PLK_CHROMIUM || '/usr/bin/chromium',
                                         headless: true, args: kChromiumArgs});
 try {
-  const firsts = [];
-  for (let i = 0; i < 3; i++) {
-    const context = await browser.createBrowserContext();
-    const page = await context.newPage();
-    await page.setViewport(kPhone);
-    await page.goto(`${server.origin}/plinkora.html`);
-    await page.waitForFunction(() => window.Module && Module.calledRun && Module.state() &&
-                                     Module.state().frame >= 1, {polling: 'raf', timeout: 30000});
-    firsts.push(await page.evaluate(() => performance.now()));
-    await context.close();
+  // A fresh profile each time: nothing cached, no service worker.
+  async function firstFrames(pageName) {
+    const times = [];
+    for (let i = 0; i < 3; i++) {
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
+      await page.setViewport(kPhone);
+      await page.goto(`${server.origin}/${pageName}`);
+      // Once main has run: the game counts its frames; the bare page has drawn its first by the
+      // next animation frame (its loop's callback comes before the page's).
+      await page.waitForFunction(() => window.Module && Module.calledRun, {polling: 'raf', timeout: 30000});
+      if (pageName === 'plinkora.html')
+        await page.waitForFunction(() => (Module.state() || {frame: 0}).frame >= 1, {polling: 'raf', timeout: 30000});
+      else
+        await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+      times.push(await page.evaluate(() => performance.now()));
+      await context.close();
+    }
+    return times.sort((a, b) => a - b);
   }
-  firsts.sort((a, b) => a - b);
-  console.log(`first frame: ${firsts.map((t) => t.toFixed(0)).join(', ')} ms; median ${firsts[1].toFixed(0)} ms`);
+  const gameFirst = await firstFrames('plinkora.html');
+  const bareFirst = await firstFrames('plinkora-bare.html');
+  const list = (t) => t.map((v) => v.toFixed(0)).join(', ');
+  console.log(`first frame: game ${list(gameFirst)} ms, bare page ${list(bareFirst)} ms; medians ` +
+              `${gameFirst[1].toFixed(0)} / ${bareFirst[1].toFixed(0)} ms = ${(gameFirst[1] / bareFirst[1]).toFixed(2)}x`);
 
   // Main-thread work per animation frame, from the DevTools metrics, once the page is warm.
   async function perFrame(address) {

@@ -7,7 +7,7 @@ namespace plk {
 // The box-row pool: every box row of the scene, ordered by x along the course.
 class BoxSpawner final : public RowPool<BoxSpawner, Box> {
  public:
-  std::vector<Handle<Box>>& boxPool = rows;  // the pool by its own name, for the colour themes
+  SceneVector<Handle<Box>>& boxPool = rows;  // the pool by its own name, for the colour themes
 
   void InitBoxPool() { InitPool(); }
   void SortBoxPool() { SortPool(); }

@@ -7,6 +7,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/SceneMemory.h"
 #include "platform/engine/SceneNode.h"
 
 namespace plk {
@@ -32,7 +33,7 @@ class RowPool : public RowPoolBase {
   // The live pool, set once it is built with at least one row; absent after a reload.
   static Self* Instance(const Scene& scene) { return scene.Instances().Get<Self>(); }
 
-  std::vector<Handle<RowT>> rows;  // every row active at Started, by world x ascending
+  SceneVector<Handle<RowT>> rows;  // every row active at Started, by world x ascending
 
   size_t RowCount() const override { return rows.size(); }
   SceneNode* RowNode(size_t i) const override {
@@ -56,8 +57,8 @@ class RowPool : public RowPoolBase {
 
   // Fills the pool with every active row of the kind, in the engine's order, and sorts it.
   void InitPool() {
-    std::vector<RowT*> found;
-    GetScene().template FindObjectsOfType<RowT>(found);
+    SceneVector<RowT*> found;
+    GetScene().FindObjectsOfType(found);
     rows.assign(found.begin(), found.end());
     SortPool();
   }

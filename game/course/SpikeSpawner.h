@@ -11,7 +11,7 @@ class SpikeSpawner final : public RowPool<SpikeSpawner, Spike> {
   // spike and every part of a spike.
   SpikeSpawner() : RowPool(2) {}
 
-  std::vector<Handle<Spike>>& spikePool = rows;  // the pool by its own name, for the colour themes
+  SceneVector<Handle<Spike>>& spikePool = rows;  // the pool by its own name, for the colour themes
 
   void InitSpikePool() { InitPool(); }
   void SortSpikePool() { SortPool(); }

@@ -15,7 +15,7 @@ class TrampolineSpawner final : public RowPool<TrampolineSpawner, Trampoline> {
   float bounceAudioClipVolume = 0.67f;  // 0..1
   Handle<AudioSource> bounceSource;     // on this object; made at Started when missing
   // The pool by its own name, for the colour themes.
-  std::vector<Handle<Trampoline>>& trampolinePool = rows;
+  SceneVector<Handle<Trampoline>>& trampolinePool = rows;
 
   // Once, when first active: builds the pool and claims Instance as every pool does, then takes
   // (or adds) this object's audio source, silent on load and not looping.

@@ -8,7 +8,7 @@ namespace plk {
 // order that the piece, the colour themes and the revive read.
 class WallSpawner final : public RowPool<WallSpawner, Wall> {
  public:
-  std::vector<Handle<Wall>>& wallPool = rows;  // the pool by its own name
+  SceneVector<Handle<Wall>>& wallPool = rows;  // the pool by its own name
   Handle<Wall> frontWall;                      // wallPool[0]: the rearmost, next to be recycled
   Handle<Wall> nextToFront;                    // wallPool[3]
   Handle<Wall> secondLastVisibleWall;          // wallPool[4]

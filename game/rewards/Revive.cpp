@@ -28,10 +28,6 @@ constexpr float kCountDownVolume = 0.6f;
 // time (per frame: real frame time / 0.3).
 constexpr float kEaseTime = 0.3f;
 
-void Hide(const Handle<SceneNode>& node) {
-  if (SceneNode* n = node.Get()) n->SetActive(false);
-}
-
 }  // namespace
 
 void Revive::FrameRevivedPiece(float pieceX) {
@@ -144,23 +140,21 @@ void Revive::StartResizeTween() {
   SceneNode* panel = revivePanel.Get();
   if (!panel || !panel->ActiveInScene()) return;
   Handle<Revive> self = this;
-  Tweens().Scale(*panel, kPulseScale, {.duration = kPulseTime, .onComplete = [self] {
-                                         if (self) self->ResizeRevivePanel();
-                                       }});
+  Tweens().Scale(*panel, kPulseScale,
+                 {.duration = kPulseTime, .onComplete = Bind<&Revive::ResizeRevivePanel>(self)});
 }
 
 void Revive::ResizeRevivePanel() {
   SceneNode* panel = revivePanel.Get();
   if (!panel) return;
   Handle<Revive> self = this;
-  Tweens().Scale(*panel, initScale, {.duration = kPulseTime, .onComplete = [self] {
-                                       if (self) self->StartResizeTween();
-                                     }});
+  Tweens().Scale(*panel, initScale,
+                 {.duration = kPulseTime, .onComplete = Bind<&Revive::StartResizeTween>(self)});
 }
 
 void Revive::DisableRevivePanel() {
   if (!RunStarted()) return;
-  Hide(revivePanel);
+  SetActive(revivePanel, false);
   if (GameManager* gm = GameManager::Instance(GetScene())) gm->GameOver();
 }
 
@@ -181,8 +175,8 @@ void Revive::RevivePlayer() {
 
 void Revive::DoRevive() {
   if (!RunStarted()) return;
-  Hide(revivePanel);
-  if (ReviveTimer* timer = _rT.Get()) Hide(timer->CloseRevivePanelButton);
+  SetActive(revivePanel, false);
+  if (ReviveTimer* timer = _rT.Get()) SetActive(timer->CloseRevivePanelButton, false);
   WallSpawner* pool = WallSpawner::Instance(GetScene());
   PlayerSkins* skins = _pS.Get();
   if (pool && skins && pool->nextToFront) {

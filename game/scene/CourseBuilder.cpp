@@ -114,18 +114,11 @@ std::vector<glm::vec2> SpikeOutline() {
 }
 
 Template SpikeTemplate() {
-  const std::vector<glm::vec2> outline = SpikeOutline();
-  std::shared_ptr<const Mesh> mesh = MeshFactory::Extrude(outline, kWallDepth);
-  return Template{"Wall Spike", [mesh](SceneNode& root) {
+  return Template{"Wall Spike", [](SceneNode& root) {
+                    static const ExtrudedSolid saw = MakeSolid(SpikeOutline(), kWallDepth);
                     root.SetLayer(kCourseLayer);
-                    root.AddComponent<MeshRenderer>(mesh, Material{.color = kSpikeColor});
-                    std::vector<glm::vec3> vertices;
-                    vertices.reserve(mesh->Vertices().size());
-                    for (const MeshVertex& v : mesh->Vertices()) vertices.push_back(v.position);
-                    std::vector<uint32_t> indices(mesh->Indices().begin(), mesh->Indices().end());
-                    auto* collider =
-                        root.AddComponent<MeshCollider>(std::move(vertices), std::move(indices));
-                    collider->SetTrigger(true);
+                    root.AddComponent<MeshRenderer>(saw.mesh, Material{.color = kSpikeColor});
+                    root.AddComponent<MeshCollider>(saw.vertices, saw.indices)->SetTrigger(true);
                     root.AddComponent<WallSpike>()->initColor = kSpikeColor;
                   }};
 }
@@ -200,6 +193,14 @@ CourseRefs BuildCourse(Scene& scene, SceneNode& mainCamera) {
   destroyer->AddComponent<PlayerDestroyer>();
   refs.destroyer = destroyer;
   return refs;
+}
+
+ExtrudedSolid MakeSolid(std::span<const glm::vec2> outline, float depth) {
+  ExtrudedSolid solid{MeshFactory::Extrude(outline, depth), {}, {}};
+  solid.vertices.reserve(solid.mesh->Vertices().size());
+  for (const MeshVertex& v : solid.mesh->Vertices()) solid.vertices.push_back(v.position);
+  solid.indices.assign(solid.mesh->Indices().begin(), solid.mesh->Indices().end());
+  return solid;
 }
 
 }  // namespace plk

@@ -1,8 +1,14 @@
 #pragma once
+#include <cstdint>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/engine/Handle.h"
 #include "platform/engine/SceneNode.h"
+#include "platform/render/Mesh.h"
 
 namespace plk {
 
@@ -24,6 +30,15 @@ constexpr int kPerfectZoneLayer = 11;
 constexpr float kPerfectBand = 0.08f;
 // The perfect zone is as wide as the piece (0.6): its marker shows what the piece must cover.
 constexpr float kPerfectZoneHalfWidth = 0.3f;
+
+// An outline extruded over a depth, with its corners and triangles as a MeshCollider takes them:
+// spikes' solids, made once per process and shared by every load's spikes.
+struct ExtrudedSolid {
+  std::shared_ptr<const Mesh> mesh;
+  std::vector<glm::vec3> vertices;
+  std::vector<uint32_t> indices;
+};
+ExtrudedSolid MakeSolid(std::span<const glm::vec2> outline, float depth);
 
 // The course: the walls with their pool, and the destroyer under the view.
 struct CourseRefs {

@@ -6,8 +6,8 @@
 #include "game/menus/GameMenu.h"
 #include "game/menus/LeaderboardScreen.h"
 #include "game/menus/ShareScript.h"
-#include "game/run/GameOverCard.h"
 #include "game/run/GameManager.h"
+#include "game/run/GameOverCard.h"
 #include "game/run/Star.h"
 #include "game/run/StarParent.h"
 #include "game/scene/MenuBuilder.h"
@@ -15,6 +15,7 @@
 #include "game/scene/UiWidgets.h"
 #include "game/services/Notifications.h"
 #include "game/services/PlayServices.h"
+#include "platform/engine/NodeName.h"
 #include "platform/engine/Scene.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/ui/Button.h"
@@ -86,10 +87,6 @@ constexpr float kBoardScoreX = -90.0f;
 constexpr float kBoardDateX = 230.0f;
 constexpr float kBoardFont = 50.0f;
 
-void Hide(const Handle<SceneNode>& node) {
-  if (node) node->SetActive(false);
-}
-
 void BuildServices(Scene& scene, const ServiceSettings& settings) {
   scene.CreateNode("Notifications")->AddComponent<Notifications>();
   scene.CreateNode("Play Services")->AddComponent<PlayServices>()->leaderboard_hits =
@@ -137,9 +134,8 @@ void BuildGift(Scene& scene, SceneNode& menuPanel, SceneNode& metaCanvas, GameMa
                                "way: come back in a few hours.");
   gm.giftReceivedPanel = &notice;
   Handle<GameManager> manager = &gm;
-  AddCloseButton(scene, ModalCard(notice), "GiftReceivedCloseButton", "OK", [manager] {
-    if (manager) manager->DisableGiftReceivedPanel();
-  });
+  AddCloseButton(scene, ModalCard(notice), "GiftReceivedCloseButton", "OK",
+                 Bind<&GameManager::DisableGiftReceivedPanel>(manager));
 }
 
 void BuildRatePrompt(Scene& scene, const Handle<SceneNode>& ratePanel, GameManager& gm,
@@ -147,7 +143,7 @@ void BuildRatePrompt(Scene& scene, const Handle<SceneNode>& ratePanel, GameManag
   if (!ratePanel) return;
   SceneNode& card = ModalCard(*ratePanel);
   // The question is one short sentence: its box ends above the stars.
-  if (SceneNode* question = card.FindChild(ratePanel->Name() + "Text")) {
+  if (SceneNode* question = card.FindChild(std::string(ratePanel->Name()) + "Text")) {
     question->SetLocalPosition({0.0f, kRateTextY, 0.0f});
     question->GetComponent<TextLabel>()->size.y = kRateTextHeight;
   }
@@ -166,7 +162,7 @@ void BuildRatePrompt(Scene& scene, const Handle<SceneNode>& ratePanel, GameManag
                                    manager->RateGameAbove2Stars();
                                  else
                                    manager->RateGameUnder2Stars();
-                                 Hide(panel);
+                                 SetActive(panel, false);
                                });
     Star* star = button.Node().AddComponent<Star>();
     star->filledSprite = Icons::Get(Icon::Star);
@@ -179,7 +175,7 @@ void BuildRatePrompt(Scene& scene, const Handle<SceneNode>& ratePanel, GameManag
     Button& button = AddButton(scene, card, name, Icon::RoundedRect, {x, kRateFootY}, kRateFootSize,
                                color, [manager, panel, choice] {
                                  if (manager) ((*manager).*choice)();
-                                 Hide(panel);
+                                 SetActive(panel, false);
                                });
     AddLabel(scene, button.Node(), std::string(name) + "Label", {0.0f, 0.0f}, kRateFootSize, text,
              56.0f, kDarkText, FontStyle::Bold);
@@ -236,17 +232,17 @@ void BuildShare(Scene& scene, const RunUiRefs& run, GameManager& gm,
            "Can you beat my score?", 56.0f, kSoftText);
 }
 
-void AddBoardLine(Scene& scene, SceneNode& parent, const std::string& name, float y,
+void AddBoardLine(Scene& scene, SceneNode& parent, std::string_view name, float y,
                   LeaderboardScreen::RowLabels& labels, const char* rank, const char* score,
                   const char* date, const glm::vec4& color) {
   SceneNode& row = AddGroup(scene, parent, name, {0.0f, y});
   labels.row = &row;
-  labels.rank = &AddLabel(scene, row, name + "Rank", {kBoardRankX, 0.0f}, {200.0f, 90.0f}, rank,
-                          kBoardFont, color, FontStyle::Bold);
-  labels.score = &AddLabel(scene, row, name + "Score", {kBoardScoreX, 0.0f}, {260.0f, 90.0f}, score,
-                           kBoardFont, color, FontStyle::Bold);
-  labels.date = &AddLabel(scene, row, name + "Date", {kBoardDateX, 0.0f}, {360.0f, 90.0f}, date,
-                          kBoardFont, color);
+  labels.rank = &AddLabel(scene, row, NodeName(name).Add("Rank"), {kBoardRankX, 0.0f},
+                          {200.0f, 90.0f}, rank, kBoardFont, color, FontStyle::Bold);
+  labels.score = &AddLabel(scene, row, NodeName(name).Add("Score"), {kBoardScoreX, 0.0f},
+                           {260.0f, 90.0f}, score, kBoardFont, color, FontStyle::Bold);
+  labels.date = &AddLabel(scene, row, NodeName(name).Add("Date"), {kBoardDateX, 0.0f},
+                          {360.0f, 90.0f}, date, kBoardFont, color);
 }
 
 void BuildLeaderboard(Scene& scene, SceneNode& metaCanvas, MetaRefs& refs) {
@@ -266,17 +262,16 @@ void BuildLeaderboard(Scene& scene, SceneNode& metaCanvas, MetaRefs& refs) {
                kSoftText);
   for (size_t i = 0; i < screen->rows.size(); ++i) {
     const float y = kBoardFirstRowY - static_cast<float>(i) * kBoardRowStep;
-    AddBoardLine(scene, card, "LeaderboardRow" + std::to_string(i + 1), y, screen->rows[i], "", "",
-                 "", kText);
+    AddBoardLine(scene, card, NodeName("LeaderboardRow").Add(i + 1), y, screen->rows[i], "", "", "",
+                 kText);
   }
   screen->noScores = &AddLabel(scene, card, "LeaderboardEmpty", {0.0f, kBoardFirstRowY},
                                {900.0f, 90.0f}, "No scores yet: play a run!", kBoardFont, kSoftText)
                           .Node();
   Handle<LeaderboardScreen> handle = screen;
   Button& close = AddButton(scene, card, "LeaderboardCloseButton", Icon::RoundedRect,
-                            {0.0f, -kBoardCardSize.y / 2 + 130.0f}, kCloseSize, kAccent, [handle] {
-                              if (handle) handle->Close();
-                            });
+                            {0.0f, -kBoardCardSize.y / 2 + 130.0f}, kCloseSize, kAccent,
+                            Bind<&LeaderboardScreen::Close>(handle));
   AddLabel(scene, close.Node(), "LeaderboardCloseButtonLabel", {0.0f, 0.0f}, kCloseSize, "CLOSE",
            60.0f, kDarkText, FontStyle::Bold);
   panel.SetActive(false);

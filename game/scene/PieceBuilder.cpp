@@ -1,9 +1,11 @@
 #include "game/scene/PieceBuilder.h"
 
 #include <algorithm>
-#include <string>
-
+#include <array>
 #include <glm/geometric.hpp>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "game/player/InitTouch.h"
 #include "game/player/PieceExplosion.h"
@@ -49,13 +51,14 @@ constexpr float kRayOffset = 0.22f;
 constexpr float kPerfectRayOffset = kPerfectZoneHalfWidth - kPerfectBand;
 
 // The trail: one soft streak through points left along the flight, about every 0.04 units, each
-// living 0.3 s, so a hop leaves a short tapering streak that shows its arc. It starts almost as
-// wide as the piece and thins to a fifth of that as it fades out. Its colour is the piece's as the light
-// shows the piece's face, so it reads as the piece's own wake, not as a brighter glow. A burst
-// drives the piece at 10 units a second: 72 points at most are alive then.
+// living 0.4 s, so a hop leaves a tapering streak of its last 0.4 s that shows its arc. It starts
+// almost as wide as the piece and thins to a fifth of that as it fades out. Its colour is the
+// piece's as the light shows the piece's face, so it reads as the piece's own wake, not as a
+// brighter glow. 100 points hold a flight of up to 10 units a second (24 x 10 x 0.4); a faster
+// one only shows a shorter streak.
 constexpr float kTrailPerUnit = 24.0f;
-constexpr float kTrailLifetime = 0.3f;
-constexpr int kTrailMax = 80;
+constexpr float kTrailLifetime = 0.4f;
+constexpr int kTrailMax = 100;
 constexpr float kTrailWidth = 0.9f * kPieceScale;
 constexpr float kTrailEndWidth = 0.1f;
 // Behind the piece (the camera looks along +z), so the streak's head passes under it.
@@ -186,37 +189,75 @@ void AddTrail(SceneNode& piece) {
   trail->AddComponent<Player_Trail>();
 }
 
-// The burst's flame: glowing sparks streaming off the piece while it smashes through the course,
-// so a burst run reads at a glance. Born orange-hot round the piece and left behind as it drives
-// on, they swell a little, cool to red and are gone within a third of a second, so
-// they mark its path, not the course. Added light, so where they crowd they glow brighter.
-constexpr float kFlameRate = 110.0f;
-constexpr int kFlameMax = 48;
-constexpr FloatRange kFlameLifetime{0.2f, 0.35f};
-constexpr FloatRange kFlameSpeed{0.3f, 1.2f};
-constexpr FloatRange kFlameSize{0.3f, 0.55f};
-constexpr glm::vec4 kFlameColor{1.0f, 0.5f, 0.1f, 0.8f};
-constexpr glm::vec4 kFlameDeath{0.9f, 0.2f, 0.05f, 0.0f};
+// The burst's flame: puffs of fire streaming off the piece while it smashes through the course,
+// so a burst run reads at a glance. Born round the piece's middle, they are left behind as it
+// drives on (10 units a second), rise a little and shrink away within a third of a second: a
+// tongue of fire about two units long behind the piece, never over the course ahead. Two layers:
+// an orange body cooling to red, blended over the sky so it keeps its colour on a light theme, and
+// a glowing yellow-hot core of added light, brightest where it crowds next to the piece. At most
+// 72 puffs, each under a fifth of the view's width, keeps the blended pixels a few full screens'
+// worth for the burst's few seconds.
+struct FlameLayer {
+  float rate;  // per second
+  int max;
+  FloatRange lifetime;
+  FloatRange size;
+  glm::vec4 birth;
+  glm::vec4 death;
+  BlendMode blend;
+};
+constexpr FlameLayer kFlameBody{120.0f, 40, {0.18f, 0.34f}, {0.6f, 0.95f},
+                                {1.0f, 0.45f, 0.08f, 0.85f}, {0.75f, 0.1f, 0.03f, 0.0f},
+                                BlendMode::Alpha};
+constexpr FlameLayer kFlameCore{120.0f, 32, {0.08f, 0.2f}, {0.45f, 0.7f},
+                                {1.0f, 0.85f, 0.45f, 0.9f}, {1.0f, 0.4f, 0.1f, 0.0f},
+                                BlendMode::Additive};
+constexpr FloatRange kFlameSpeed{0.2f, 0.9f};
+constexpr float kFlameRise = -0.25f;  // gravity's share, upward: hot air
+constexpr float kFlameEndSize = 0.4f;
+
+void SetUpFlame(ParticleSystem& ps, const FlameLayer& layer) {
+  ps.rateOverTime = layer.rate;
+  ps.maxParticles = layer.max;
+  ps.startLifetime = layer.lifetime;
+  ps.startSpeed = kFlameSpeed;
+  ps.startSize = layer.size;
+  ps.startColor = layer.birth;
+  ps.colorAtDeath = layer.death;
+  ps.sizeAtDeath = kFlameEndSize;
+  ps.gravityModifier = kFlameRise;
+  ps.shape = EmitShape::Sphere;
+  ps.radius = 0.2f;
+  ps.simulationSpace = SimulationSpace::World;
+  ps.sprite = GlowSprite();
+  ps.blend = layer.blend;
+}
 
 SceneNode& AddBurstFlame(SceneNode& piece) {
   SceneNode* flame = piece.GetScene().CreateNode("Burst Flame", &piece);
-  auto* ps = flame->AddComponent<ParticleSystem>();
-  ps->rateOverTime = kFlameRate;
-  ps->maxParticles = kFlameMax;
-  ps->startLifetime = kFlameLifetime;
-  ps->startSpeed = kFlameSpeed;
-  ps->startSize = kFlameSize;
-  ps->startColor = kFlameColor;
-  ps->colorAtDeath = kFlameDeath;
-  ps->sizeAtDeath = 1.3f;
-  ps->shape = EmitShape::Sphere;
-  ps->radius = 0.25f;
-  ps->simulationSpace = SimulationSpace::World;
-  ps->sprite = GlowSprite();
-  ps->blend = BlendMode::Additive;
+  auto* core = flame->AddComponent<ParticleSystem>();
+  SetUpFlame(*core, kFlameCore);
+  core->sortingOrder = 1;  // over the body
+  SceneNode* body = piece.GetScene().CreateNode("Burst Flame Body", flame);
+  SetUpFlame(*body->AddComponent<ParticleSystem>(), kFlameBody);
   // Shown only while a burst lasts.
   flame->SetActive(false);
   return *flame;
+}
+
+// The piece's collider corners: its hull's outline on both faces, made once per shape.
+std::span<const glm::vec3> PieceCorners(PieceShape shape) {
+  static const std::array<std::vector<glm::vec3>, kPieceShapeCount> corners = [] {
+    std::array<std::vector<glm::vec3>, kPieceShapeCount> made;
+    const float halfDepth = MeshFactory::kPieceDepth * 0.5f;
+    for (int i = 0; i < kPieceShapeCount; ++i)
+      for (const glm::vec2& p : PieceHull(static_cast<PieceShape>(i))) {
+        made[static_cast<size_t>(i)].emplace_back(p, -halfDepth);
+        made[static_cast<size_t>(i)].emplace_back(p, halfDepth);
+      }
+    return made;
+  }();
+  return corners[static_cast<size_t>(shape)];
 }
 
 }  // namespace
@@ -233,13 +274,7 @@ Template PieceTemplate(PieceShape shape, const SoundBank& sounds) {
         AddTrail(root);
         root.AddComponent<MeshRenderer>(mesh, Material{.color = kPieceColor});
 
-        std::vector<glm::vec3> hull;
-        const float halfDepth = MeshFactory::kPieceDepth * 0.5f;
-        for (const glm::vec2& p : PieceHull(shape)) {
-          hull.emplace_back(p, -halfDepth);
-          hull.emplace_back(p, halfDepth);
-        }
-        root.AddComponent<ConvexCollider>(std::move(hull));
+        root.AddComponent<ConvexCollider>(PieceCorners(shape));
         auto* body = root.AddComponent<Body>(kPieceMass);
         body->SetCollisionDetection(Body::Detection::ContinuousDynamic);
         // A flat shape stays face-on to the camera and in the course plane.

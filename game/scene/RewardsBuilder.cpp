@@ -14,6 +14,7 @@
 #include "game/services/AdEventHandling.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundBank.h"
+#include "platform/engine/NodeName.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -74,15 +75,17 @@ AudioSource& AddTicking(Scene& scene, const char* name, const SoundBank& sounds)
 SceneNode& AddOfferPanel(Scene& scene, SceneNode& canvas, const std::string& name,
                          const char* title, const char* text) {
   SceneNode& panel = AddModalPanel(scene, canvas, name);
-  SceneNode& card = AddPanel(scene, panel, name + "Card", {0.0f, 0.0f}, kCardSize, kPanel).Node();
+  SceneNode& card =
+      AddPanel(scene, panel, NodeName(name).Add("Card"), {0.0f, 0.0f}, kCardSize, kPanel).Node();
   // The offers come up over a death: the card slides in and the dimming follows, so the piece's
   // explosion is seen first.
   SlideIn* entrance = card.AddComponent<SlideIn>();
-  if (SceneNode* scrim = panel.FindChild(name + "Scrim")) entrance->backdrop = scrim->GetComponent<Image>();
-  AddLabel(scene, card, name + "Title", {0.0f, kTitleY}, kTitleSize, title, 80.0f, kText,
-           FontStyle::Bold);
-  TextLabel& line =
-      AddLabel(scene, card, name + "Text", {0.0f, kTextY}, kTextSize, text, 44.0f, kSoftText);
+  if (SceneNode* scrim = panel.FindChild(NodeName(name).Add("Scrim")))
+    entrance->backdrop = scrim->GetComponent<Image>();
+  AddLabel(scene, card, NodeName(name).Add("Title"), {0.0f, kTitleY}, kTitleSize, title, 80.0f,
+           kText, FontStyle::Bold);
+  TextLabel& line = AddLabel(scene, card, NodeName(name).Add("Text"), {0.0f, kTextY}, kTextSize,
+                             text, 44.0f, kSoftText);
   line.wrap = true;
   return panel;
 }
@@ -90,21 +93,22 @@ SceneNode& AddOfferPanel(Scene& scene, SceneNode& canvas, const std::string& nam
 // The timer ring and the video control on an offer's card; the ring is the timer's image.
 Image& AddVideoControl(Scene& scene, SceneNode& card, const std::string& name,
                        std::function<void()> onClick) {
-  Image& ring =
-      AddIcon(scene, card, name + "TimerImage", Icon::Disc, kVideoButtonPos, kTimerRing, kAccent);
+  Image& ring = AddIcon(scene, card, NodeName(name).Add("TimerImage"), Icon::Disc, kVideoButtonPos,
+                        kTimerRing, kAccent);
   ring.type = Image::Type::Filled;
   ring.fillMethod = Image::FillMethod::Radial360;
   ring.fillAmount = 0.0f;
-  Button& button = AddButton(scene, card, name + "VideoButton", Icon::Disc, kVideoButtonPos,
-                             {kVideoButton, kVideoButton}, kText, std::move(onClick));
-  AddIcon(scene, button.Node(), name + "VideoIcon", Icon::Play, {0.0f, 0.0f}, kVideoIcon,
-          kDarkText);
+  Button& button =
+      AddButton(scene, card, NodeName(name).Add("VideoButton"), Icon::Disc, kVideoButtonPos,
+                {kVideoButton, kVideoButton}, kText, std::move(onClick));
+  AddIcon(scene, button.Node(), NodeName(name).Add("VideoIcon"), Icon::Play, {0.0f, 0.0f},
+          kVideoIcon, kDarkText);
   return ring;
 }
 
-SceneNode& AddCloseControl(Scene& scene, SceneNode& card, std::string name,
+SceneNode& AddCloseControl(Scene& scene, SceneNode& card, std::string_view name,
                            std::function<void()> onClick) {
-  return AddButton(scene, card, std::move(name), Icon::Close, kClosePos, {kCloseSize, kCloseSize},
+  return AddButton(scene, card, name, Icon::Close, kClosePos, {kCloseSize, kCloseSize},
                    kText, std::move(onClick))
       .Node();
 }
@@ -135,9 +139,8 @@ void AddRevive(Scene& scene, const SoundBank& sounds, SceneNode& canvas, Rewards
     if (AD_Controller* ad = AD_Controller::Instance(*s)) ad->PlayRevivePlayerAd();
   });
   Handle<ReviveTimer> timerHandle = timer;
-  timer->CloseRevivePanelButton = &AddCloseControl(scene, card, "ReviveCloseButton", [timerHandle] {
-    if (timerHandle) timerHandle->Decline();
-  });
+  timer->CloseRevivePanelButton =
+      &AddCloseControl(scene, card, "ReviveCloseButton", Bind<&ReviveTimer::Decline>(timerHandle));
 
   revive->countDownText = &AddLabel(scene, canvas, "CountDownText", kCountDownPos, {600.0f, 400.0f},
                                     "", kCountDownFont, kAccent, FontStyle::Bold);
@@ -160,13 +163,11 @@ void AddEarn2x(Scene& scene, const SoundBank& sounds, SceneNode& canvas, GameMan
   refs.earn2xTimer = timer;
   timer->earn2xPanel = &panel;
   Handle<GameManager> manager = &gm;
-  timer->timerImage = &AddVideoControl(scene, card, "Earn2x", [manager] {
-    if (manager) manager->Earn2xDiamonds();
-  });
+  timer->timerImage =
+      &AddVideoControl(scene, card, "Earn2x", Bind<&GameManager::Earn2xDiamonds>(manager));
   Handle<Earn2xTimer> timerHandle = timer;
-  SceneNode& no = AddCloseControl(scene, card, "Earn2xNoButton", [timerHandle] {
-    if (timerHandle) timerHandle->Decline();
-  });
+  SceneNode& no =
+      AddCloseControl(scene, card, "Earn2xNoButton", Bind<&Earn2xTimer::Decline>(timerHandle));
   timer->CloseEarn2xPanelButton = &no;
   gm.earn2xNO = &no;
 }
@@ -178,10 +179,8 @@ void AddPlusSign(Scene& scene, SceneNode& parent, const char* icon, const char* 
   if (!balanceIcon) return;
   const glm::vec2 at = glm::vec2(balanceIcon->LocalPosition()) + kPlusFromIcon;
   Handle<GameManager> manager = &gm;
-  Button& sign =
-      AddButton(scene, parent, name, Icon::Disc, at, {kPlusSize, kPlusSize}, kDiamond, [manager] {
-        if (manager) manager->VideoAds();
-      });
+  Button& sign = AddButton(scene, parent, name, Icon::Disc, at, {kPlusSize, kPlusSize}, kDiamond,
+                           Bind<&GameManager::VideoAds>(manager));
   // Held where the icon is held, so the two stay together in any screen shape.
   if (const UiAnchor* held = balanceIcon->GetComponent<UiAnchor>())
     Anchor(sign.Node(), held->anchor, held->offset + kPlusFromIcon, held->parentAnchor);

@@ -286,11 +286,7 @@ void AddBoxes(Scene& scene, SceneNode& parent, const Gaps& gaps, int rows) {
 }
 
 void AddSpikes(Scene& scene, SceneNode& parent, const Gaps& gaps, int rows) {
-  const std::vector<glm::vec2> outline = StarOutline();
-  const std::shared_ptr<const Mesh> mesh = MeshFactory::Extrude(outline, kSpikeDepth);
-  std::vector<glm::vec3> vertices;
-  for (const MeshVertex& v : mesh->Vertices()) vertices.push_back(v.position);
-  const std::vector<uint32_t> indices(mesh->Indices().begin(), mesh->Indices().end());
+  static const ExtrudedSolid star = MakeSolid(StarOutline(), kSpikeDepth);
   const glm::vec3 half(kSpikeOuter, kSpikeOuter, kSpikeDepth * 0.5f);
 
   for (int r = 0; r < rows; ++r) {
@@ -300,9 +296,9 @@ void AddSpikes(Scene& scene, SceneNode& parent, const Gaps& gaps, int rows) {
     SceneNode* spike = scene.CreateNode("Spike", row);
     spike->SetLayer(kRowLayer);
     spike->SetLocalPosition({kPartsBehindOrigin, -kSpikeOuter, 0.0f});
-    spike->AddComponent<MeshRenderer>(mesh,
+    spike->AddComponent<MeshRenderer>(star.mesh,
                                       Material{.color = glm::vec4(1.0f), .texture = StarFace()});
-    spike->AddComponent<MeshCollider>(vertices, indices);
+    spike->AddComponent<MeshCollider>(star.vertices, star.indices);
     spike->AddComponent<SpikeChild>();
   }
 }

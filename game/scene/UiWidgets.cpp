@@ -3,6 +3,7 @@
 #include "game/run/BalancePulse.h"
 #include "game/run/DiamondsText.h"
 #include "game/run/leveltext.h"
+#include "platform/engine/NodeName.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -15,8 +16,8 @@ namespace plk {
 
 namespace {
 
-SceneNode& AddNode(Scene& scene, SceneNode& parent, std::string name, glm::vec2 position) {
-  SceneNode* node = scene.CreateNode(std::move(name), &parent);
+SceneNode& AddNode(Scene& scene, SceneNode& parent, std::string_view name, glm::vec2 position) {
+  SceneNode* node = scene.CreateNode(name, &parent);
   node->SetLocalPosition({position, 0.0f});
   return *node;
 }
@@ -35,8 +36,8 @@ constexpr glm::vec4 kChipColor{0.08f, 0.1f, 0.18f, 0.55f};
 
 }  // namespace
 
-Canvas& AddCanvas(Scene& scene, std::string name, int sortingOrder) {
-  SceneNode* node = scene.CreateNode(std::move(name));
+Canvas& AddCanvas(Scene& scene, std::string_view name, int sortingOrder) {
+  SceneNode* node = scene.CreateNode(name);
   Canvas* canvas = node->AddComponent<Canvas>();
   canvas->sortingOrder = sortingOrder;
   canvas->fitInside = true;
@@ -51,13 +52,13 @@ void Anchor(SceneNode& node, glm::vec2 anchor, glm::vec2 offset, glm::vec2 paren
   a->ApplyNow();
 }
 
-SceneNode& AddGroup(Scene& scene, SceneNode& parent, std::string name, glm::vec2 position) {
-  return AddNode(scene, parent, std::move(name), position);
+SceneNode& AddGroup(Scene& scene, SceneNode& parent, std::string_view name, glm::vec2 position) {
+  return AddNode(scene, parent, name, position);
 }
 
-Image& AddPanel(Scene& scene, SceneNode& parent, std::string name, glm::vec2 position,
+Image& AddPanel(Scene& scene, SceneNode& parent, std::string_view name, glm::vec2 position,
                 glm::vec2 size, const glm::vec4& color) {
-  Image* image = AddNode(scene, parent, std::move(name), position).AddComponent<Image>();
+  Image* image = AddNode(scene, parent, name, position).AddComponent<Image>();
   image->sprite = Icons::Get(Icon::RoundedRect);
   image->type = Image::Type::Sliced;
   image->size = size;
@@ -65,9 +66,9 @@ Image& AddPanel(Scene& scene, SceneNode& parent, std::string name, glm::vec2 pos
   return *image;
 }
 
-Image& AddCover(Scene& scene, SceneNode& parent, std::string name, const glm::vec4& color,
+Image& AddCover(Scene& scene, SceneNode& parent, std::string_view name, const glm::vec4& color,
                 bool takesPresses) {
-  SceneNode& node = AddNode(scene, parent, std::move(name), {0.0f, 0.0f});
+  SceneNode& node = AddNode(scene, parent, name, {0.0f, 0.0f});
   Image* image = node.AddComponent<Image>();
   image->color = color;
   image->raycastTarget = takesPresses;
@@ -77,9 +78,9 @@ Image& AddCover(Scene& scene, SceneNode& parent, std::string name, const glm::ve
   return *image;
 }
 
-Image& AddIcon(Scene& scene, SceneNode& parent, std::string name, Icon icon, glm::vec2 position,
-               float size, const glm::vec4& color) {
-  Image* image = AddNode(scene, parent, std::move(name), position).AddComponent<Image>();
+Image& AddIcon(Scene& scene, SceneNode& parent, std::string_view name, Icon icon,
+               glm::vec2 position, float size, const glm::vec4& color) {
+  Image* image = AddNode(scene, parent, name, position).AddComponent<Image>();
   image->sprite = Icons::Get(icon);
   image->size = {size, size};
   image->color = color;
@@ -87,10 +88,10 @@ Image& AddIcon(Scene& scene, SceneNode& parent, std::string name, Icon icon, glm
   return *image;
 }
 
-TextLabel& AddLabel(Scene& scene, SceneNode& parent, std::string name, glm::vec2 position,
+TextLabel& AddLabel(Scene& scene, SceneNode& parent, std::string_view name, glm::vec2 position,
                     glm::vec2 size, std::string_view text, float fontSize, const glm::vec4& color,
                     FontStyle style) {
-  TextLabel* label = AddNode(scene, parent, std::move(name), position).AddComponent<TextLabel>();
+  TextLabel* label = AddNode(scene, parent, name, position).AddComponent<TextLabel>();
   label->size = size;
   label->fontSize = fontSize;
   label->color = color;
@@ -99,9 +100,10 @@ TextLabel& AddLabel(Scene& scene, SceneNode& parent, std::string name, glm::vec2
   return *label;
 }
 
-Button& AddButton(Scene& scene, SceneNode& parent, std::string name, Icon icon, glm::vec2 position,
-                  glm::vec2 size, const glm::vec4& color, std::function<void()> onClick) {
-  SceneNode& node = AddNode(scene, parent, std::move(name), position);
+Button& AddButton(Scene& scene, SceneNode& parent, std::string_view name, Icon icon,
+                  glm::vec2 position, glm::vec2 size, const glm::vec4& color,
+                  std::function<void()> onClick) {
+  SceneNode& node = AddNode(scene, parent, name, position);
   Image* image = node.AddComponent<Image>();
   image->sprite = Icons::Get(icon);
   if (icon == Icon::RoundedRect) image->type = Image::Type::Sliced;
@@ -112,76 +114,85 @@ Button& AddButton(Scene& scene, SceneNode& parent, std::string name, Icon icon, 
   return *button;
 }
 
-SceneNode& AddModalPanel(Scene& scene, SceneNode& parent, const std::string& name,
+SceneNode& AddModalPanel(Scene& scene, SceneNode& parent, std::string_view name,
                          glm::vec2 parentAnchor) {
   SceneNode& panel = AddNode(scene, parent, name, {0.0f, 0.0f});
   Anchor(panel, ui_anchor::kCentre, {0.0f, 0.0f}, parentAnchor);
   // The panel's origin is the screen's centre, so the scrim's fill, at that origin, covers it all.
-  AddCover(scene, panel, name + "Scrim", ui_color::kDim).Node().AddComponent<ScaleLock>();
+  AddCover(scene, panel, NodeName(name).Add("Scrim"), ui_color::kDim)
+      .Node()
+      .AddComponent<ScaleLock>();
   return panel;
 }
 
-SceneNode& ModalCard(const SceneNode& panel) { return *panel.FindChild(panel.Name() + "Card"); }
+SceneNode& ModalCard(const SceneNode& panel) {
+  return *panel.FindChild(NodeName(panel.Name()).Add("Card"));
+}
 
 SceneNode& AddModal(Scene& scene, SceneNode& canvas, const char* name, const char* title,
                     const char* body) {
   using namespace ui_color;
   SceneNode& panel = AddModalPanel(scene, canvas, name);
   SceneNode& card =
-      AddPanel(scene, panel, std::string(name) + "Card", {0.0f, 0.0f}, kCardSize, kPanel).Node();
-  AddLabel(scene, card, std::string(name) + "Title", {0.0f, 320.0f}, {800.0f, 130.0f}, title, 80.0f,
+      AddPanel(scene, panel, NodeName(name).Add("Card"), {0.0f, 0.0f}, kCardSize, kPanel).Node();
+  AddLabel(scene, card, NodeName(name).Add("Title"), {0.0f, 320.0f}, {800.0f, 130.0f}, title, 80.0f,
            kText, FontStyle::Bold);
-  TextLabel& text = AddLabel(scene, card, std::string(name) + "Text", {0.0f, 40.0f},
-                             {760.0f, 400.0f}, body, 48.0f, kSoftText);
+  // Room for seven lines even where they are set at the smallest size (the credits' text).
+  TextLabel& text = AddLabel(scene, card, NodeName(name).Add("Text"), {0.0f, 35.0f},
+                             {760.0f, 420.0f}, body, 48.0f, kSoftText);
   text.wrap = true;
   return panel;
 }
 
-void AddTopReadouts(Scene& scene, SceneNode& parent, const std::string& prefix, glm::vec2 side) {
+void AddTopReadouts(Scene& scene, SceneNode& parent, std::string_view prefix, glm::vec2 side) {
   using namespace ui_color;
   using namespace ui_anchor;
   const float outer = kChipMargin + kChipInset;  // from the screen's edge to the chip's text
-  Anchor(AddPanel(scene, parent, prefix + "LevelChip", {}, kChipSize, kChipColor).Node(), kTopLeft,
-         {kChipFromSide, kChipFromTop}, side);
+  Anchor(
+      AddPanel(scene, parent, NodeName(prefix).Add("LevelChip"), {}, kChipSize, kChipColor).Node(),
+      kTopLeft, {kChipFromSide, kChipFromTop}, side);
   // The caption's box has room for "LEVEL" even where it is set at the smallest size, on a screen
   // so small that this is larger than its 44 units.
   constexpr float kCaptionWidth = 175.0f;
   constexpr float kGap = 10.0f;
   constexpr float kLevelWidth = kChipSize.x - 2 * kChipInset - kCaptionWidth - kGap;
-  TextLabel& caption = AddLabel(scene, parent, prefix + "LevelCaption", {}, {kCaptionWidth, 80.0f},
-                                "LEVEL", 44.0f, kSoftText, FontStyle::Bold);
+  TextLabel& caption = AddLabel(scene, parent, NodeName(prefix).Add("LevelCaption"), {},
+                                {kCaptionWidth, 80.0f}, "LEVEL", 44.0f, kSoftText, FontStyle::Bold);
   caption.hAlign = TextLabel::HAlign::Left;
   Anchor(caption.Node(), kTopLeft, {outer + kCaptionWidth / 2, kChipFromTop}, side);
-  TextLabel& level = AddLabel(scene, parent, prefix + "LevelText", {}, {kLevelWidth, 90.0f}, "",
-                              64.0f, kText, FontStyle::Bold);
+  TextLabel& level = AddLabel(scene, parent, NodeName(prefix).Add("LevelText"), {},
+                              {kLevelWidth, 90.0f}, "", 64.0f, kText, FontStyle::Bold);
   level.hAlign = TextLabel::HAlign::Left;
   level.Node().AddComponent<leveltext>();
   Anchor(level.Node(), kTopLeft, {outer + kCaptionWidth + kGap + kLevelWidth / 2, kChipFromTop},
          side);
 
-  Anchor(AddPanel(scene, parent, prefix + "BalanceChip", {}, kChipSize, kChipColor).Node(),
+  Anchor(AddPanel(scene, parent, NodeName(prefix).Add("BalanceChip"), {}, kChipSize, kChipColor)
+             .Node(),
          kTopRight, {-kChipFromSide, kChipFromTop}, side);
   // The diamond at the chip's inner end, the number just after it, so they read as one.
   const float iconFromSide = kChipMargin + kChipSize.x - 25.0f - 32.0f;
-  Anchor(AddIcon(scene, parent, prefix + "BalanceIcon", Icon::Diamond, {}, 64.0f, kDiamond).Node(),
+  Anchor(AddIcon(scene, parent, NodeName(prefix).Add("BalanceIcon"), Icon::Diamond, {}, 64.0f,
+                 kDiamond)
+             .Node(),
          kTopRight, {-iconFromSide, kChipFromTop}, side);
   const float textWidth = iconFromSide - 32.0f - 12.0f - outer;
-  TextLabel& balance = AddLabel(scene, parent, prefix + "DiamondsText", {}, {textWidth, 90.0f}, "",
-                                60.0f, kText, FontStyle::Bold);
+  TextLabel& balance = AddLabel(scene, parent, NodeName(prefix).Add("DiamondsText"), {},
+                                {textWidth, 90.0f}, "", 60.0f, kText, FontStyle::Bold);
   balance.hAlign = TextLabel::HAlign::Left;
   balance.Node().AddComponent<DiamondsText>();
   balance.Node().AddComponent<BalancePulse>();
   Anchor(balance.Node(), kTopRight, {-(outer + textWidth / 2), kChipFromTop}, side);
 }
 
-Button& AddCloseButton(Scene& scene, SceneNode& card, std::string name, const char* text,
+Button& AddCloseButton(Scene& scene, SceneNode& card, std::string_view name, const char* text,
                        std::function<void()> onClick) {
   using namespace ui_color;
   Button& button =
-      AddButton(scene, card, std::move(name), Icon::RoundedRect, {0.0f, -kCardSize.y / 2 + 130.0f},
-                kCloseSize, kAccent, std::move(onClick));
-  AddLabel(scene, button.Node(), button.Node().Name() + "Label", {0.0f, 0.0f}, kCloseSize, text,
-           60.0f, kDarkText, FontStyle::Bold);
+      AddButton(scene, card, name, Icon::RoundedRect, {0.0f, -kCardSize.y / 2 + 130.0f}, kCloseSize,
+                kAccent, std::move(onClick));
+  AddLabel(scene, button.Node(), NodeName(button.Node().Name()).Add("Label"), {0.0f, 0.0f},
+           kCloseSize, text, 60.0f, kDarkText, FontStyle::Bold);
   return button;
 }
 

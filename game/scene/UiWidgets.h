@@ -52,7 +52,7 @@ constexpr glm::vec2 kRight{1.0f, 0.5f};
 
 // A canvas on the main camera; higher sorting orders draw on top and take presses first. It
 // scales so the whole reference screen fits, whatever the screen's shape.
-Canvas& AddCanvas(Scene& scene, std::string name, int sortingOrder);
+Canvas& AddCanvas(Scene& scene, std::string_view name, int sortingOrder);
 
 // Holds `node` at `offset` canvas units from the canvas point `anchor`, its parent resting at the
 // canvas point `parentAnchor`, and places it there now.
@@ -60,35 +60,35 @@ void Anchor(SceneNode& node, glm::vec2 anchor, glm::vec2 offset,
             glm::vec2 parentAnchor = ui_anchor::kCentre);
 
 // An empty node that only groups and places its children.
-SceneNode& AddGroup(Scene& scene, SceneNode& parent, std::string name, glm::vec2 position);
+SceneNode& AddGroup(Scene& scene, SceneNode& parent, std::string_view name, glm::vec2 position);
 
 // A rounded panel (sliced, so its corners keep their radius at any size).
-Image& AddPanel(Scene& scene, SceneNode& parent, std::string name, glm::vec2 position,
+Image& AddPanel(Scene& scene, SceneNode& parent, std::string_view name, glm::vec2 position,
                 glm::vec2 size, const glm::vec4& color);
 
 // A plain colour over the whole screen, sized with the canvas so no edge shows in any shape. It
 // takes the presses that land on it unless told otherwise.
-Image& AddCover(Scene& scene, SceneNode& parent, std::string name, const glm::vec4& color,
+Image& AddCover(Scene& scene, SceneNode& parent, std::string_view name, const glm::vec4& color,
                 bool takesPresses = true);
 
 // A picture from the icon atlas, tinted by `color`.
-Image& AddIcon(Scene& scene, SceneNode& parent, std::string name, Icon icon, glm::vec2 position,
+Image& AddIcon(Scene& scene, SceneNode& parent, std::string_view name, Icon icon, glm::vec2 position,
                float size, const glm::vec4& color);
 
-TextLabel& AddLabel(Scene& scene, SceneNode& parent, std::string name, glm::vec2 position,
+TextLabel& AddLabel(Scene& scene, SceneNode& parent, std::string_view name, glm::vec2 position,
                     glm::vec2 size, std::string_view text, float fontSize, const glm::vec4& color,
                     FontStyle style = FontStyle::Regular);
 
 // A pressable control: an image (the icon's, or a rounded plate when `icon` is RoundedRect) whose
 // node name is the control's name. `onClick` is its scene binding.
-Button& AddButton(Scene& scene, SceneNode& parent, std::string name, Icon icon, glm::vec2 position,
+Button& AddButton(Scene& scene, SceneNode& parent, std::string_view name, Icon icon, glm::vec2 position,
                   glm::vec2 size, const glm::vec4& color, std::function<void()> onClick);
 
 // The root of a modal panel, held at the screen's centre (`parentAnchor` is where `parent` rests
 // on the canvas). Its first child, `<name>Scrim`, dims the whole screen and takes the presses meant
 // for what is behind it; it keeps covering the screen however the panel is scaled, so a pulse
 // breathes the card alone. The panel's card and controls go on top of it.
-SceneNode& AddModalPanel(Scene& scene, SceneNode& parent, const std::string& name,
+SceneNode& AddModalPanel(Scene& scene, SceneNode& parent, std::string_view name,
                          glm::vec2 parentAnchor = ui_anchor::kCentre);
 
 // A modal panel over `canvas` with a card (see ModalCard) holding a title and a body text.
@@ -102,11 +102,11 @@ SceneNode& ModalCard(const SceneNode& panel);
 // distance from its edge: "<prefix>LevelCaption" and "<prefix>LevelText" on the left,
 // "<prefix>BalanceIcon" and "<prefix>DiamondsText" on the right. `side` is the point of the
 // screen where `parent` has its origin.
-void AddTopReadouts(Scene& scene, SceneNode& parent, const std::string& prefix,
+void AddTopReadouts(Scene& scene, SceneNode& parent, std::string_view prefix,
                     glm::vec2 side = ui_anchor::kCentre);
 
 // The wide control at the foot of a modal card, with its text.
-Button& AddCloseButton(Scene& scene, SceneNode& card, std::string name, const char* text,
+Button& AddCloseButton(Scene& scene, SceneNode& card, std::string_view name, const char* text,
                        std::function<void()> onClick);
 
 }  // namespace plk

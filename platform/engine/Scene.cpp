@@ -26,8 +26,8 @@ Scene::~Scene() {
 
 // --- Nodes ------------------------------------------------------------------------------------
 
-SceneNode* Scene::CreateNode(std::string name, SceneNode* parent) {
-  auto* node = new SceneNode(*this, std::move(name));
+SceneNode* Scene::CreateNode(std::string_view name, SceneNode* parent) {
+  auto* node = new SceneNode(*this, name);
   ++nodeCount_;
   node->parent_ = parent;
   if (parent) {
@@ -191,9 +191,9 @@ void Scene::KeepAcrossLoads(SceneNode* node) {
   node->persistent_ = true;
 }
 
-SceneNode* Scene::FindNode(const std::string& name) const {
+SceneNode* Scene::FindNode(std::string_view name) const {
   struct Finder {
-    const std::string& name;
+    std::string_view name;
     SceneNode* Visit(SceneNode* n) const {
       if (!n->activeInScene_) return nullptr;
       if (n->name_ == name) return n;

@@ -83,7 +83,7 @@ class Scene {
 
   // --- Nodes ----------------------------------------------------------------------------------
   // A new active node under `parent` (null = root) at the parent's origin.
-  SceneNode* CreateNode(std::string name, SceneNode* parent = nullptr);
+  SceneNode* CreateNode(std::string_view name, SceneNode* parent = nullptr);
   // A fresh copy of `tmpl` at a world position and rotation; its components are Created, then
   // Enabled, before Spawn returns.
   SceneNode* Spawn(const Template& tmpl, const glm::vec3& position,
@@ -99,7 +99,7 @@ class Scene {
   const SceneNode::NodeList& Roots() const { return roots_; }
   size_t NodeCount() const { return nodeCount_; }
   // First active node with this name, depth-first from the roots.
-  SceneNode* FindNode(const std::string& name) const;
+  SceneNode* FindNode(std::string_view name) const;
   // First component of type T on an active node and enabled (active objects only, as the game
   // expects).
   template <class T>
@@ -109,8 +109,9 @@ class Scene {
         if (T* t = dynamic_cast<T*>(c)) return t;
     return nullptr;
   }
-  template <class T>
-  void FindObjectsOfType(std::vector<T*>& out) const {
+  template <class List>
+  void FindObjectsOfType(List& out) const {
+    using T = std::remove_pointer_t<typename List::value_type>;
     for (Component* c : components_)
       if (c && c->IsActiveAndEnabled())
         if (T* t = dynamic_cast<T*>(c)) out.push_back(t);

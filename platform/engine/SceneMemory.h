@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace plk {
@@ -33,5 +34,6 @@ struct SceneAllocator {
 
 template <class T>
 using SceneVector = std::vector<T, SceneAllocator<T>>;
+using SceneString = std::basic_string<char, std::char_traits<char>, SceneAllocator<char>>;
 
 }  // namespace plk

@@ -16,7 +16,7 @@ namespace {
 uint64_t gStampCounter = 0;
 }  // namespace
 
-SceneNode::SceneNode(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {
+SceneNode::SceneNode(Scene& scene, std::string_view name) : scene_(&scene), name_(name) {
   stamp_ = ++gStampCounter;
 }
 
@@ -50,7 +50,7 @@ void SceneNode::RefreshActiveInScene(bool parentActive) {
   for (SceneNode* child : children_) child->RefreshActiveInScene(activeInScene_);
 }
 
-SceneNode* SceneNode::FindChild(const std::string& name) const {
+SceneNode* SceneNode::FindChild(std::string_view name) const {
   for (SceneNode* child : children_) {
     if (child->name_ == name) return child;
     if (SceneNode* found = child->FindChild(name)) return found;

@@ -7,6 +7,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/engine/Random.h"
+#include "platform/engine/SceneMemory.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
@@ -127,9 +128,10 @@ class ParticleSystem final : public Renderer {
   float Pick(const FloatRange& r);
   glm::vec3 WorldPosition(const Particle& p) const;
 
-  std::vector<Particle> particles_;
-  mutable std::vector<MeshInstance> instances_;
-  mutable std::vector<QuadVertex> ribbon_;  // the strip's triangles, six vertices a joint
+  // In the scene's memory, which the next load's systems reuse.
+  SceneVector<Particle> particles_;
+  mutable SceneVector<MeshInstance> instances_;
+  mutable SceneVector<QuadVertex> ribbon_;  // the strip's triangles, six vertices a joint
   Random random_;
   bool seeded_ = false;
   bool playing_ = false;

@@ -43,6 +43,8 @@ RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::ReplaceBackend(std::unique_ptr<RenderBackend> backend) {
   backend_ = OrNull(std::move(backend));
+  // The new one has drawn nothing yet, whatever the last frame showed.
+  redrawNext_ = true;
 }
 
 RenderSystem& RenderSystem::Install(Scene& scene, std::unique_ptr<RenderBackend> backend,

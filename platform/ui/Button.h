@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/SceneMemory.h"
 
 namespace plk {
 
@@ -33,8 +34,9 @@ class Button final : public Component {
   void Press();
 
  private:
-  std::vector<Handler> sceneBindings_;
-  std::vector<Handler> listeners_;
+  // In the scene's memory, which the next load's buttons reuse.
+  SceneVector<Handler> sceneBindings_;
+  SceneVector<Handler> listeners_;
   int clicksRunning_ = 0;        // clicks under way, nested ones included
   size_t clearedListeners_ = 0;  // listeners at the front cleared during a click, erased after it
   uint64_t pressedFrame_ = UINT64_MAX;  // the frame of the last press's click

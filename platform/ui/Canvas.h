@@ -5,6 +5,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/SceneMemory.h"
 #include "platform/engine/Handle.h"
 
 namespace plk {
@@ -66,7 +67,7 @@ class Canvas final : public Component {
   void ApplyAnchors(glm::vec2 size);
 
   glm::vec2 anchoredSize_{0.0f, 0.0f};  // the size the anchors were last applied for
-  std::vector<UiAnchor*> anchors_;      // scratch for applying them
+  SceneVector<UiAnchor*> anchors_;      // scratch for applying them
   Placement placed_;                    // what the last placement was made from
   float placedScale_ = 1.0f;            // the ScaleFactor it used
 };

@@ -87,7 +87,7 @@ void InputRouter::ListControls(std::vector<std::string>& out, bool includeInacti
   if (!ui) return;
   std::vector<Button*> buttons;
   ui->Controls(buttons, includeInactive);
-  for (Button* b : buttons) out.push_back(b->Node().Name());
+  for (Button* b : buttons) out.emplace_back(b->Node().Name());
 }
 
 void InputRouter::Focus(bool focused) { scene_.SendAppFocus(focused); }

@@ -7,6 +7,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/engine/ColorTarget.h"
+#include "platform/engine/SceneMemory.h"
 #include "platform/ui/FontStyle.h"
 #include "platform/ui/UiElement.h"
 
@@ -37,12 +38,16 @@ class TextLabel final : public UiElement, public ColorTarget {
   FontStyle style = FontStyle::Regular;
   bool wrap = false;  // break lines at the rectangle's width (newlines always break)
 
-  const std::string& Text() const { return text_; }
+  std::string_view Text() const { return text_; }
   // Copies only when the text differs, so setting the same text every frame costs nothing.
   void SetText(std::string_view text);
 
   // The font's size in pixels on a canvas of `pixelsPerUnit` screen pixels per unit.
   int PixelSize(float pixelsPerUnit) const;
+
+  // The text's size in canvas units as it is drawn at `pixelsPerUnit` (rendered now when it was
+  // not yet); zero when there is nothing to draw.
+  glm::vec2 TextExtent(float pixelsPerUnit);
 
   // Texture re-renders so far.
   int RenderCount() const { return renderCount_; }
@@ -56,10 +61,10 @@ class TextLabel final : public UiElement, public ColorTarget {
   // Re-renders when the look changed; false when there is nothing to draw.
   bool Rasterise(float pixelsPerUnit);
 
-  std::string text_;
+  SceneString text_;  // in the scene's memory, which the next load's labels reuse
   std::shared_ptr<Texture> texture_;
   // What the texture shows.
-  std::string shownText_;
+  SceneString shownText_;
   int shownPixelSize_ = 0;
   int shownWrap_ = 0;
   FontStyle shownStyle_ = FontStyle::Regular;

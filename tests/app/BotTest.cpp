@@ -63,6 +63,7 @@ TEST(Bot, CarriedPlansTapOnTheFramesAFreshWeighingChooses) {
       s.Load();
       RouterInput hands(*s.systems.input, s.systems.render->GetScreen());
       Bot bot(s.scene, hands);
+      bot.BoundWork(false);
       bot.WeighAfresh(afresh);
       std::vector<int> frames;
       for (int frame = 0; frame < static_cast<int>(90.0f / GameSceneFixture::kDt); ++frame) {
@@ -76,6 +77,30 @@ TEST(Bot, CarriedPlansTapOnTheFramesAFreshWeighingChooses) {
     const std::vector<int> carried = tapFrames(false);
     EXPECT_GE(carried.size(), 15u);
     EXPECT_EQ(carried, tapFrames(true));
+  }
+}
+
+// Bounded to a share of a frame's work, a plan from a wall that needs more goes on in the frames
+// after: the bot scores about as well as one that weighs all at once (a bound that starves its
+// plans leaves it waiting on walls).
+TEST(Bot, WithItsWorkBoundedItScoresAboutAsWell) {
+  for (const int level : {5, 8, 13}) {
+    SCOPED_TRACE(level);
+    const auto hits = [level](bool bounded) {
+      GameSceneFixture s(3);
+      s.MakeReturningPlayer();
+      s.store->SetInt("Level", level);
+      s.Load();
+      RouterInput hands(*s.systems.input, s.systems.render->GetScreen());
+      Bot bot(s.scene, hands);
+      bot.BoundWork(bounded);
+      for (int f = 0; f < static_cast<int>(120.0f / GameSceneFixture::kDt); ++f) {
+        bot.Act();
+        s.scene.RunFrame(GameSceneFixture::kDt);
+      }
+      return s.store->GetInt("TotalHits");
+    };
+    EXPECT_GE(hits(true), hits(false) * 4 / 5);
   }
 }
 

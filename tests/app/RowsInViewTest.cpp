@@ -101,7 +101,7 @@ TEST_P(RowsInView, EveryGapInViewHasItsRowAndRowsSentAheadLandOutOfSight) {
       settled = *std::max_element(left.begin(), left.end()) > viewRight;
       continue;
     }
-    const std::vector<Handle<Wall>>& walls = WallSpawner::Instance(g.scene)->wallPool;
+    const auto& walls = WallSpawner::Instance(g.scene)->wallPool;
     for (size_t w = 0; w + 1 < walls.size(); ++w) {
       const float gapLeft = walls[w]->Node().Position().x + walls[w]->wallHalfSize.x;
       const float gapRight = walls[w + 1]->Node().Position().x - walls[w + 1]->wallHalfSize.x;

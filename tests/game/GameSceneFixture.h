@@ -81,7 +81,7 @@ class GameSceneFixture : public FrameSteps<GameSceneFixture> {
   std::string Label(const char* name) const {
     SceneNode* node = Find(name);
     TextLabel* label = node ? node->GetComponent<TextLabel>() : nullptr;
-    return label ? label->Text() : "<absent>";
+    return label ? std::string(label->Text()) : "<absent>";
   }
 
   Scene scene;

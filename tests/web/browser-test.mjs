@@ -93,13 +93,17 @@ async function openPhone(context = browser) {
   const state = () => page.evaluate(() => Module.state());
   const note = () => page.evaluate(() => document.getElementById('note').textContent);
   // Polls until `test(state)` holds; the state it held for.
-  async function waitFor(what, test, timeoutMs = 20000) {
+  async function waitFor(what, test, timeoutMs = 20000, pollMs = 50) {
     const deadline = Date.now() + timeoutMs;
     for (;;) {
       const s = await page.evaluate(() => window.Module && Module.calledRun ? Module.state() : null);
       if (s && test(s)) return s;
-      if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}; last state: ${JSON.stringify(s)}`);
-      await new Promise((r) => setTimeout(r, 50));
+      if (Date.now() > deadline) {
+        const brief = s && {frame: s.frame, gameState: s.gameState, player: s.player, timeScale: s.timeScale,
+                            activeControls: s.activeControls, ads: s.ads};
+        throw new Error(`timed out waiting for ${what}; last state: ${JSON.stringify(brief)}`);
+      }
+      await new Promise((r) => setTimeout(r, pollMs));
     }
   }
   async function waitForNote(what, test, timeoutMs = 20000) {
@@ -133,15 +137,19 @@ async function openPhone(context = browser) {
     await page.touchscreen.tap(Math.round((left + right) / 2), Math.round((top + bottom) / 2));
     await frames(3);
   };
-  // Waits until a control is reachable and has stopped moving (panels slide in); the state then.
+  // Waits until a control is reachable and has stayed put from one frame to the next (panels slide
+  // in); the state then. Offers last a few seconds, so it looks often.
   async function waitForControl(name, timeoutMs = 5000) {
     let last = null;
+    let since = 0;  // the frame it was first seen where it is
     return waitFor(`${name} to be reachable`, (s) => {
       const rect = JSON.stringify(s.controls[name]);
-      const still = onScreen(s, name) !== null && rect === last;
-      last = rect;
-      return still;
-    }, timeoutMs);
+      if (rect !== last) {
+        last = rect;
+        since = s.frame;
+      }
+      return onScreen(s, name) !== null && s.frame >= since + 1;
+    }, timeoutMs, 20);
   }
   // How many colours the frame the game has just drawn holds, on a small copy of it.
   const colours = () => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => {

@@ -72,7 +72,7 @@ void RecyclesWithItsMargin(const RowKind& kind) {
   EXPECT_TRUE(first.Child(0)->ActiveSelf());
   EXPECT_EQ(first.Child(0)->Child(0)->ActiveSelf(), kind.revivesSubParts);
 
-  const std::vector<Handle<RowT>>& order = pool->rows;
+  const auto& order = pool->rows;
   ASSERT_EQ(order.size(), 3u);
   EXPECT_EQ(order[0], rows[1]);
   EXPECT_EQ(order[1], rows[2]);

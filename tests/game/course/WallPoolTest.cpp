@@ -132,7 +132,7 @@ TEST(WallRecycling, TheScrollingCourseRecyclesWallsInOrderAtTheSpacing) {
   // The piece is left alone; once it is gone the run is over and the course keeps scrolling.
   for (int frame = 0; frame < 90 * 60; ++frame) {
     s.Frames(1);
-    const std::vector<Handle<Wall>>& pool = WallSpawner::Instance(s.scene)->wallPool;
+    const auto& pool = WallSpawner::Instance(s.scene)->wallPool;
     for (size_t i = 1; i < pool.size(); ++i)
       ASSERT_FLOAT_EQ(pool[i]->Node().Position().x - pool[i - 1]->Node().Position().x, 2.0f);
     const float foremost = pool.back()->Node().Position().x;

@@ -62,7 +62,7 @@ class RunUiScene : public FrameSteps<RunUiScene> {
   std::string Label(const char* name) const {
     SceneNode* node = Find(name);
     TextLabel* label = node ? node->GetComponent<TextLabel>() : nullptr;
-    return label ? label->Text() : "<absent>";
+    return label ? std::string(label->Text()) : "<absent>";
   }
 
   Scene scene{1};

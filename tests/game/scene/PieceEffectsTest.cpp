@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "game/camera/CameraShake.h"
+#include "game/scene/CameraBuilder.h"
 #include "game/scene/PieceBuilder.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -31,6 +32,13 @@ class PieceEffects : public GameSceneFixture {
     SceneNode* flame = Piece() ? Piece()->burstModeEffect.Get() : nullptr;
     return flame ? flame->GetComponent<ParticleSystem>() : nullptr;
   }
+  // Every layer's: the core on the flame's node and the body under it.
+  int FlameParticles() const {
+    const ParticleSystem* core = Flame();
+    const ParticleSystem* body =
+        core ? core->Node().Child(0)->GetComponent<ParticleSystem>() : nullptr;
+    return core && body ? core->ParticleCount() + body->ParticleCount() : -1;
+  }
   std::vector<Particle> Live(const ParticleSystem& ps) const {
     std::vector<Particle> live(static_cast<size_t>(ps.maxParticles));
     live.resize(static_cast<size_t>(ps.GetParticles(live)));
@@ -48,11 +56,12 @@ TEST(PieceEffects, AHopLeavesOneCloseTaperingStreakInThePiecesHueWithoutAllocati
     ASSERT_TRUE(g.RunUntil([&g] { return g.Clinging(); }, 3.0f));
   }
 
+  const ParticleSystem& trail = g.Trail();
   const uint64_t before = HeapAllocations();
   g.Tap();
-  g.Frames(15);
+  // Flying most of a point's life, so the oldest points have nearly faded.
+  g.Frames(static_cast<int>(0.85f * trail.startLifetime.max / PieceEffects::kDt));
   const uint64_t allocations = HeapAllocations() - before;
-  const ParticleSystem& trail = g.Trail();
   const std::vector<Particle> live = g.Live(trail);
   ASSERT_GE(live.size(), 10u);
   EXPECT_EQ(allocations, 0u) << "the streak's points and strip are sized at load";
@@ -84,7 +93,7 @@ TEST(PieceEffects, TheFlameBurnsOnlyWhileABurstDrivesThePiece) {
     if (f == 10) g.Tap();
     g.Frames(1);
     ASSERT_TRUE(g.Flame());
-    ASSERT_EQ(g.Flame()->ParticleCount(), 0) << "frame " << f << " of a plain run";
+    ASSERT_EQ(g.FlameParticles(), 0) << "frame " << f << " of a plain run";
   }
 
   PieceEffects burst;
@@ -98,13 +107,14 @@ TEST(PieceEffects, TheFlameBurnsOnlyWhileABurstDrivesThePiece) {
   ParticleSystem* flame = burst.Flame();
   ASSERT_TRUE(flame);
   EXPECT_GT(flame->ParticleCount(), 10);
+  EXPECT_GT(burst.FlameParticles(), flame->ParticleCount() + 10);
   EXPECT_EQ(flame->blend, BlendMode::Additive);
   // Left behind the piece as it drives on.
   const float pieceX = burst.Piece()->Node().Position().x;
   for (const Particle& p : burst.Live(*flame)) EXPECT_LT(p.position.x, pieceX + 0.3f);
   ASSERT_TRUE(burst.RunUntil([&] { return !burst.Gm().BurstModeEnabled(); }, 9.0f));
   burst.Frames(30);
-  EXPECT_EQ(burst.Flame()->ParticleCount(), 0);
+  EXPECT_EQ(burst.FlameParticles(), 0);
 }
 
 TEST(PieceEffects, ADeathShakesOnlyThePictureForAFewFrames) {
@@ -126,6 +136,50 @@ TEST(PieceEffects, ADeathShakesOnlyThePictureForAFewFrames) {
   EXPECT_EQ(camera.drawOffset, glm::vec2(0.0f));
   // The camera itself only scrolled on with the rig: nothing moved it up or down.
   EXPECT_EQ(camera.Node().Position().y, before.y);
+}
+
+// Runs a frame, then notes where the rig and everything it carries stand.
+void FrameAndNoteRig(PieceEffects& g, std::vector<glm::vec3>& places) {
+  g.Frames(1);
+  const CameraRefs& c = g.refs.camera;
+  for (const SceneNode* n : {c.rig.Get(), c.mainCamera.Get(), c.nearMarker.Get(),
+                             c.farMarker.Get(), c.rearMarker.Get()})
+    places.push_back(n->Position());
+}
+
+TEST(PieceEffects, AShakeAtADeathOrABurstsHitLeavesTheRigWhereAStillPictureLeavesIt) {
+  enum class Moment { Death, BurstHits };
+  for (const Moment moment : {Moment::Death, Moment::BurstHits}) {
+    SCOPED_TRACE(moment == Moment::Death ? "death" : "a burst's hits");
+    std::vector<glm::vec3> places[2];
+    int shakenFrames[2] = {0, 0};
+    for (int still = 0; still < 2; ++still) {
+      PieceEffects g;
+      if (moment == Moment::Death) {
+        ASSERT_TRUE(g.StartAndLand());
+      } else {
+        g.store->SetInt("BurstMode", 1);
+        g.MakeReturningPlayer();
+        g.Load();
+        g.Frames(1);
+        ASSERT_EQ(g.Press("PlayButton"), InputRouter::ControlPress::Pressed);
+      }
+      CameraShake* shake = CameraShake::OfMainCamera(g.scene);
+      ASSERT_TRUE(shake);
+      if (still) shake->deathAmplitude = shake->hitAmplitude = 0.0f;
+      if (moment == Moment::Death) g.Piece()->Kill();
+      const Camera& camera = *g.refs.camera.camera;
+      for (int f = 0; f < 120; ++f) {
+        FrameAndNoteRig(g, places[still]);
+        shakenFrames[still] += camera.drawOffset != glm::vec2(0.0f);
+      }
+    }
+    EXPECT_GT(shakenFrames[0], 3);
+    EXPECT_EQ(shakenFrames[1], 0);
+    ASSERT_EQ(places[0].size(), places[1].size());
+    for (size_t i = 0; i < places[0].size(); ++i)
+      ASSERT_EQ(places[0][i], places[1][i]) << "frame " << i / 5 << ", node " << i % 5;
+  }
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ struct ContactLog : Component {
   ContactPoint lastPoint;
   ContactLog(std::vector<std::string>* l, std::string n) : log(l), name(std::move(n)) {}
   void Rec(const char* hook, const Contact& c) {
-    log->push_back(name + ":" + hook + ":" + (c.node ? c.node->Name() : "null"));
+    log->push_back(name + ":" + hook + ":" + (c.node ? std::string(c.node->Name()) : "null"));
     if (!c.points.empty()) lastPoint = c.points[0];
   }
   void ContactBegin(const Contact& c) override { Rec("Begin", c); }

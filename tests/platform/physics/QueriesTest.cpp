@@ -26,7 +26,7 @@ struct Row : PhysicsTestScene {
     const size_t n = world.OverlapSphere(c, r, mask, triggers, found);
     EXPECT_EQ(n, found.size());
     std::string names;
-    for (Collider* col : found) names += (names.empty() ? "" : ",") + col->Node().Name();
+    for (Collider* col : found) names.append(names.empty() ? "" : ",").append(col->Node().Name());
     return names;
   }
 };

@@ -81,5 +81,20 @@ TEST(Redraw, ACaptureAfterAnUndrawnFrameDrawsTheKeptOneAgain) {
   EXPECT_FALSE(kept.meshBatches.empty());
 }
 
+// A back end put in place of another (a browser's restored drawing context) has drawn nothing: the
+// next frame goes to it though the scene is as it was.
+TEST(Redraw, AReplacedBackEndDrawsTheNextFrame) {
+  StillScene still;
+  still.s.Frame();
+  ASSERT_FALSE(still.s.render->Redrawn());
+  auto fresh = std::make_unique<test::RecordingBackend>();
+  const test::RecordingBackend& replaced = *fresh;
+  still.s.render->ReplaceBackend(std::move(fresh));
+  still.s.Frame();
+  EXPECT_TRUE(still.s.render->Redrawn());
+  EXPECT_EQ(replaced.Stats().frames, 1u);
+  EXPECT_FALSE(replaced.last.meshBatches.empty());
+}
+
 }  // namespace
 }  // namespace plk

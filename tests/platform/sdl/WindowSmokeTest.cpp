@@ -76,6 +76,38 @@ TEST_F(WindowSmoke, DrawsIntoTheWindowAndCapturesTheBackBuffer) {
   EXPECT_EQ((std::vector<int>{corner[0], corner[1], corner[2]}), (std::vector<int>{0, 0, 255}));
 }
 
+// A frame that shows what the one before showed is not drawn again, and the window keeps the one
+// it shows; a capture then still finds the picture though the back buffer was shown since. A
+// window uncovered asks for the next frame to be drawn.
+TEST_F(WindowSmoke, AStillFrameIsNotDrawnAgainYetCapturesAndExposuresFindIt) {
+  SceneNode* block = scene->CreateNode("Block");
+  block->SetLocalScale({3, 3, 1});
+  block->AddComponent<MeshRenderer>(MeshFactory::UnitBox(),
+                                    Material{.color = {1.0f, 1.0f, 0.0f, 1.0f}, .lit = false});
+  scene->RunFrame(1.0f / 60.0f);
+  ASSERT_TRUE(render->Redrawn());
+  window->Present();
+  scene->RunFrame(1.0f / 60.0f);
+  EXPECT_FALSE(render->Redrawn());
+  RgbImage shot;
+  std::string error;
+  ASSERT_TRUE(render->Capture(shot, error)) << error;
+  const glm::ivec2 size = window->DrawableSize();
+  const uint8_t* middle = shot.At(size.x / 2, size.y / 2);
+  EXPECT_EQ((std::vector<int>{middle[0], middle[1], middle[2]}), (std::vector<int>{255, 255, 0}));
+
+  SDL_Event exposed{};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.windowID = window->Id();
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  pump->Handle(exposed);
+  ASSERT_TRUE(pump->TakeExposed());
+  EXPECT_FALSE(pump->TakeExposed()) << "told once";
+  render->RedrawNext();
+  scene->RunFrame(1.0f / 60.0f);
+  EXPECT_TRUE(render->Redrawn());
+}
+
 TEST_F(WindowSmoke, EventsBecomeTheGamesInput) {
   SceneNode* canvas = scene->CreateNode("Canvas");
   canvas->AddComponent<Canvas>();

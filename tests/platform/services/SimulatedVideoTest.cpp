@@ -21,7 +21,7 @@ bool Lists(const InputRouter& input, const char* name, bool includeInactive) {
 std::string LabelText(const Scene& scene, const char* name) {
   const SceneNode* node = scene.FindNode(name);
   const TextLabel* label = node ? node->GetComponent<TextLabel>() : nullptr;
-  return label ? label->Text() : "<absent>";
+  return label ? std::string(label->Text()) : "<absent>";
 }
 
 TEST(SimulatedVideo, ShowsTheRewardOverEverythingAndKeepsTheGameSilent) {

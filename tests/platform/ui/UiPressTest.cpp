@@ -243,7 +243,7 @@ TEST_F(UiPress, QueuedInputWaitsForTheNextFrameAndArrivesInsideItInOrder) {
   auto* probe = s.scene.CreateNode("Probe")->AddComponent<InputProbe>();
   probe->log = &log;
   for (SceneNode* n : {a, b})
-    n->GetComponent<Button>()->AddSceneBinding([probe, n] { probe->Note("click " + n->Name()); });
+    n->GetComponent<Button>()->AddSceneBinding([probe, n] { probe->Note("click " + std::string(n->Name())); });
   auto* touch = s.scene.CreateNode("Touch")->AddComponent<TouchInput>();
   touch->countPressesOnControls = false;
   InputQueue& queue = s.input->Queue();
