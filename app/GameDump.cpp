@@ -274,6 +274,33 @@ void AddGameFields(StateDump& dump, Scene& scene, const GameSystems& systems) {
     }
     json.EndObject();
   });
+  // The size of each label's text as drawn on screen, [w, h] in pixels: beside its rectangle in
+  // `controls`, it tells whether the text reaches past its box.
+  dump.Add("textSizes", [&scene](JsonWriter& json) {
+    std::vector<TextLabel*> labels;
+    scene.FindObjectsOfType(labels);
+    const glm::ivec2 screen = scene.GetSystem<RenderSystem>()->GetScreen().Size();
+    std::set<std::string> seen;
+    json.BeginObject();
+    for (TextLabel* label : labels) {
+      const Canvas* canvas = label->Node().GetComponentInParent<Canvas>();
+      const Camera* camera = canvas ? canvas->GetCamera() : nullptr;
+      if (!camera || !label->IsActiveAndEnabled() || label->Text().empty() ||
+          label->size.x <= 0.0f || label->size.y <= 0.0f ||
+          !seen.emplace(label->Node().Name()).second)
+        continue;
+      // Canvas units to screen pixels along each axis, the node's own scale included.
+      const glm::vec4 box = label->ScreenRect(*camera, screen);
+      const glm::vec2 perUnit = glm::vec2(box.z, box.w) / label->size;
+      const glm::vec2 text = label->TextExtent(canvas->ScaleFactor()) * perUnit;
+      json.Key(label->Node().Name());
+      json.BeginArray();
+      json.Int(static_cast<int64_t>(std::lround(text.x)));
+      json.Int(static_cast<int64_t>(std::lround(text.y)));
+      json.EndArray();
+    }
+    json.EndObject();
+  });
   const AudioSystem* audio = systems.audio;
   dump.Add("soundsPlayed", [audio](JsonWriter& json) {
     json.BeginObject();

@@ -14,7 +14,8 @@ struct GameSystems;
 // diamondsCollectedInOneRun, player (null, or its x, y and whether it clings to a wall),
 // activeControls, controls (name -> [x, y, w, h], the on-screen pixels of every pressable control
 // and active label, from the screen's top-left), labels (name -> text of every active label),
-// textPixels (name -> the pixel size its text is set in), soundsPlayed (clip -> plays), vibrations,
+// textPixels (name -> the pixel size its text is set in), textSizes (name -> [w, h], the pixels
+// of its text as drawn), soundsPlayed (clip -> plays), vibrations,
 // ads (each video shown: kind, network, result; "Playing" while it still plays), and the platform
 // services' notifications (every one kept: title, text, fireTime in ticks, channel, delivered),
 // shares (subject, text, image path), openedLinks and leaderboard (every score of the local table

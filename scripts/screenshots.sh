@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the screenshots in docs/ with the game's own --screenshot, headless (drawn offscreen with
 # OpenGL ES): a run played by the built-in bot, and the menu, a run and game over at four shapes.
-# Every modal panel and game over at five screen shapes go to docs/panels/.
+# The shop, every modal panel and game over at five screen shapes go to docs/panels/.
 # Usage: scripts/screenshots.sh [path to plinkora]   (default: the release build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -57,6 +57,8 @@ panel() {  # panel NAME SECONDS SCRIPT ADS [KEY=VALUE...]
       --script "$data/panel-$name-$size.txt" --screenshot "docs/panels/$name-$size.png"
   done
 }
+# The shop itself, its equip note shown (the circle pressed).
+panel shop 2.4 "0.5 press ShopButton|1.5 press ShopItemCircle" ready
 panel shop-confirm 2.4 "0.5 press ShopButton|1.5 press ShopItemSquare" ready Diamond=20
 panel not-enough-diamonds 2.4 "0.5 press ShopButton|1.5 press ShopItemSquare" ready
 panel not-enough-level 2.4 "0.5 press ShopButton|1.5 press ShopItemPentagon" ready
@@ -71,8 +73,8 @@ panel game-over 12.9 "$death" none
 
 # The course's look, docs/look/: a run mid-hop at a phone and a landscape monitor in four colour
 # themes (each start level and seed draws its own: boxes, trampolines, bobbing spikes, spiked
-# walls), the first seconds of a burst with its flame and the walls' shards, and a death on a
-# spiked wall frame by frame (DEATH-N.png, about 1/20 s apart).
+# walls), the trail of a hop, the first second of a burst with its flame and the walls' shards,
+# and a death on a spiked wall frame by frame (death-N.png: the flash, the shards flying, falling).
 mkdir -p docs/look
 look() {  # look NAME SIZE SEED SCRIPT KEY=VALUE...
   local name=$1 size=$2 seedValue=$3 script=$4 dir="$data/look-$1-$2"
@@ -88,10 +90,12 @@ for size in 540x1170 1920x1080; do
     look "run-level$1" "$size" "$2" "2.5 tap|3.1 screenshot docs/look/run-level$1-$size.png" \
       Level="$1"
   done
-  look burst "$size" 2 "2.0 screenshot docs/look/burst-$size.png" BurstMode=1 Level=6
+  look trail "$size" 4 "2.5 tap|3.0 screenshot docs/look/trail-$size.png" Level=5
+  look burst "$size" 2 "1.2 screenshot docs/look/burst-$size.png" BurstMode=1 Level=6
 done
 shots=""
-for frame in 1 2 3 4 5 6; do
-  shots+="|4.$((25 + 5 * frame)) screenshot docs/look/death-$frame.png"
+frame=0
+for at in 3.92 3.97 4.05 4.2; do
+  shots+="|$at screenshot docs/look/death-$((++frame)).png"
 done
-look death 540x1170 1 "2.5 tap$shots" Level=14
+look death 540x1170 3 "2.5 tap$shots" Level=14

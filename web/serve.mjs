@@ -5,6 +5,7 @@
 //   node web/serve.mjs BUILD_DIR [--host ADDR] [--port N]
 import fs from 'node:fs';
 import http from 'node:http';
+import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 
@@ -91,5 +92,11 @@ if (process.argv[1] === fileURLToPath(import.meta.url)) {
     }
   }
   const served = await servePage(buildDir, options);
-  console.log(`web: playing at ${served.origin}/plinkora.html (Ctrl-C stops the server)`);
+  // Served on every address: the ones a phone on the same network can reach.
+  const port = new URL(served.origin).port;
+  const origins = ['0.0.0.0', '::'].includes(options.host) ?
+    Object.values(os.networkInterfaces()).flat().filter((a) => a.family === 'IPv4' && !a.internal)
+        .map((a) => `http://${a.address}:${port}`) : [served.origin];
+  for (const origin of origins) console.log(`web: playing at ${origin}/plinkora.html`);
+  console.log('web: Ctrl-C stops the server');
 }

@@ -66,15 +66,13 @@ void LevelManager::LevelUp() {
     // With an animator the notice is hidden by the end of its clip instead.
     if (!noticeAnimator) {
       Handle<LevelManager> self = this;
-      shrink.onComplete = [self] {
-        if (self) self->DisableLevelText();
-      };
+      shrink.onComplete = Bind<&LevelManager::DisableLevelText>(self);
     }
     Tweens().Scale(*notice, {0.75f, 0.75f, 1.0f}, std::move(shrink));
   }
   if (levelUpEffect) levelUpEffect->Play();
   if (levelUpSound) OneShotSource(Node()).PlayOneShot(levelUpSound, kLevelUpVolume);
-  if (diamondDisplay) diamondDisplay->SetActive(true);
+  SetActive(diamondDisplay, true);
   if (!diamondIncrementText) return;
   if (gameManager && GameManager::Instance(GetScene())) {
     const IntText amount(GameManager::Instance(GetScene())->diamondsToIncreaseOnLevelUp);
@@ -84,9 +82,8 @@ void LevelManager::LevelUp() {
   }
   if (SceneNode* display = diamondDisplay.Get()) {
     Handle<LevelManager> self = this;
-    Tweens().Scale(*display, {1.5f, 1.5f, 1.0f}, {.duration = 0.6f, .onComplete = [self] {
-                                                    if (self) self->DisableDiamondText();
-                                                  }});
+    Tweens().Scale(*display, {1.5f, 1.5f, 1.0f},
+                   {.duration = 0.6f, .onComplete = Bind<&LevelManager::DisableDiamondText>(self)});
   }
 }
 

@@ -20,10 +20,6 @@ namespace {
 
 constexpr uint64_t kTicksPerMs = LocalClock::kTicksPerSecond / 1000;
 
-void SetActive(const Handle<SceneNode>& node, bool active) {
-  if (node) node->SetActive(active);
-}
-
 // The stored time, or nothing when the text is not a whole unsigned decimal number.
 bool ParseTicks(const std::string& text, uint64_t& ticks) {
   const char* end = text.data() + text.size();

@@ -20,10 +20,6 @@ namespace plk {
 
 namespace {
 
-void SetActive(const Handle<SceneNode>& node, bool active) {
-  if (node) node->SetActive(active);
-}
-
 void ShowSprite(const Handle<Image>& image, const std::shared_ptr<const Sprite>& sprite) {
   if (image && sprite) image->sprite = sprite;
 }
@@ -187,9 +183,9 @@ void GameMenu::Settings() {
           const glm::vec4 c = image->color;
           Tweens().Color(*image, {c.r, c.g, c.b, 0.0f}, {.duration = time - 0.1f});
         }
-        Tweens().Move(*member, folded, {.duration = time, .onComplete = [self] {
-                                          if (self) self->DisableSettingsChilds();
-                                        }});
+        Tweens().Move(
+            *member, folded,
+            {.duration = time, .onComplete = Bind<&GameMenu::DisableSettingsChilds>(self)});
       }
     }
   }
@@ -257,9 +253,7 @@ void GameMenu::FadeText() {
   const glm::vec4 c = label->color;
   Handle<GameMenu> self = this;
   Tweens().Color(*label, {c.r, c.g, c.b, playTextAlpha},
-                 {.duration = playTextFadeTime, .onComplete = [self] {
-                    if (self) self->UnFadeText();
-                  }});
+                 {.duration = playTextFadeTime, .onComplete = Bind<&GameMenu::UnFadeText>(self)});
 }
 
 void GameMenu::UnFadeText() {
@@ -268,9 +262,7 @@ void GameMenu::UnFadeText() {
   const glm::vec4 c = label->color;
   Handle<GameMenu> self = this;
   Tweens().Color(*label, {c.r, c.g, c.b, 1.0f},
-                 {.duration = playTextFadeTime, .onComplete = [self] {
-                    if (self) self->FadeText();
-                  }});
+                 {.duration = playTextFadeTime, .onComplete = Bind<&GameMenu::FadeText>(self)});
 }
 
 void GameMenu::DisableSettingsChilds() {

@@ -3,6 +3,7 @@
 #include <glm/vec3.hpp>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -104,10 +105,10 @@ class GameMenu final : public Component {
 
   static constexpr int kVideoDiamonds = 20;  // paid by a finished +20 video
 
-  const std::string soundKey = "Sound";
-  const std::string vibrateKey = "vibrate";
+  static constexpr std::string_view soundKey = "Sound";
+  static constexpr std::string_view vibrateKey = "vibrate";
   const PrefsStore::Key canPlayKey{"CanPlay"};
-  const std::string leaderboardEnabled = "LeaderboardEnabled";
+  static constexpr std::string_view leaderboardEnabled = "LeaderboardEnabled";
 };
 
 }  // namespace plk

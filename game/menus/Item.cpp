@@ -23,10 +23,11 @@ constexpr glm::vec4 kForSale{0.16f, 0.2f, 0.34f, 0.95f};
 constexpr glm::vec4 kLocked{0.1f, 0.11f, 0.18f, 0.95f};
 constexpr glm::vec4 kOwned{0.14f, 0.36f, 0.3f, 0.95f};
 constexpr glm::vec4 kEquipped{0.2f, 0.45f, 0.85f, 1.0f};
-// A price sits right of its diamond; a word fills the card's width.
-constexpr float kPriceX = 20.0f;
-constexpr float kPriceWidth = 180.0f;
-constexpr float kWordWidth = 236.0f;
+// A price sits right of its diamond; a word fills the card's width. Both as parts of that width,
+// which the shop's grid sets for the screen.
+constexpr float kPriceX = 20.0f / 240.0f;
+constexpr float kPriceWidth = 180.0f / 240.0f;
+constexpr float kWordWidth = 236.0f / 240.0f;
 
 void Show(const Handle<SceneNode>& node) {
   if (SceneNode* n = node.Get()) n->SetActive(true);
@@ -141,14 +142,16 @@ void Item::ShowState() {
     color = kOwned;
   else if (ownBasedOnLevel && !reachable)
     color = kLocked;
-  if (Image* card = plate.Get()) card->color = color;
+  Image* card = plate.Get();
+  if (card) card->color = color;
   const bool priced = !owned && !ownBasedOnLevel;
   if (Image* icon = diamondIcon.Get()) icon->Node().SetActive(priced);
   TextLabel* text = stateText.Get();
   if (!text) return;
+  const float width = card ? card->size.x : 0.0f;
   const glm::vec3 at = text->Node().LocalPosition();
-  text->Node().SetLocalPosition({priced ? kPriceX : 0.0f, at.y, at.z});
-  text->size.x = priced ? kPriceWidth : kWordWidth;
+  text->Node().SetLocalPosition({priced ? kPriceX * width : 0.0f, at.y, at.z});
+  text->size.x = (priced ? kPriceWidth : kWordWidth) * width;
   if (equipped)
     text->SetText("EQUIPPED");
   else if (owned)

@@ -53,6 +53,8 @@ class Item final : public Component {
   void PurchaseItemByLevel();
   // The confirmation's yes: pays, owns and equips, if the balance still allows it.
   void PurchaseItemForSure();
+  // The card shows the entry's state, fitted to the card's width: again whenever that changes.
+  void ShowState();
 
  private:
   PrefsStore& Store() const;
@@ -61,8 +63,6 @@ class Item final : public Component {
   void Own();
   void OnSkinEquipped(const SkinEquipped& event);
   void OnLevelChanged(const LevelChanged& event);
-  // The card shows the entry's state.
-  void ShowState();
 };
 
 }  // namespace plk

@@ -49,13 +49,13 @@ void LeaderboardScreen::OnLeaderboardShown(const LeaderboardShown& event) {
     FormatDate(row.date, date);
     Show(labels.date, date, color);
   }
-  if (noScores) noScores->SetActive(loaded.empty());
-  if (panel) panel->SetActive(true);
+  SetActive(noScores, loaded.empty());
+  SetActive(panel, true);
 }
 
 void LeaderboardScreen::Close() {
   if (GameServices* services = GetScene().GetSystem<GameServices>()) services->CloseLeaderboard();
-  if (panel) panel->SetActive(false);
+  SetActive(panel, false);
 }
 
 void LeaderboardScreen::FormatDate(uint64_t ticks, char (&out)[16]) {

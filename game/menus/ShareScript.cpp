@@ -13,10 +13,6 @@ namespace {
 
 constexpr const char* kSubject = "Checkout my new score in Plinkora!";
 
-void SetActive(const Handle<SceneNode>& node, bool active) {
-  if (node) node->SetActive(active);
-}
-
 }  // namespace
 
 void ShareScript::Started() {

@@ -11,7 +11,7 @@ void Player_Trail::Created() {
 
 void Player_Trail::FitBuffer(const ParticleSystem& ps) {
   const size_t capacity = static_cast<size_t>(ps.maxParticles);
-  if (particleBuffer.size() < capacity) particleBuffer = std::vector<Particle>(capacity);
+  if (particleBuffer.size() < capacity) particleBuffer.resize(capacity);
 }
 
 void Player_Trail::AfterFrame() {

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/SceneMemory.h"
 #include "platform/render/ParticleSystem.h"
 
 namespace plk {
@@ -13,7 +14,7 @@ namespace plk {
 class Player_Trail final : public Component {
  public:
   Handle<ParticleSystem> trailParticles;  // the trail's particle system, on this object
-  std::vector<Particle> particleBuffer;   // reused; grows only with the system's maximum count
+  SceneVector<Particle> particleBuffer;   // reused; grows only with the system's maximum count
   glm::vec3 targetRot{0.0f};              // Euler degrees given to the newest particle
 
   // At load: the buffer is sized for the system's maximum count, so the first frame in play

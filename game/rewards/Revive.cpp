@@ -144,18 +144,16 @@ void Revive::StartResizeTween() {
   SceneNode* panel = revivePanel.Get();
   if (!panel || !panel->ActiveInScene()) return;
   Handle<Revive> self = this;
-  Tweens().Scale(*panel, kPulseScale, {.duration = kPulseTime, .onComplete = [self] {
-                                         if (self) self->ResizeRevivePanel();
-                                       }});
+  Tweens().Scale(*panel, kPulseScale,
+                 {.duration = kPulseTime, .onComplete = Bind<&Revive::ResizeRevivePanel>(self)});
 }
 
 void Revive::ResizeRevivePanel() {
   SceneNode* panel = revivePanel.Get();
   if (!panel) return;
   Handle<Revive> self = this;
-  Tweens().Scale(*panel, initScale, {.duration = kPulseTime, .onComplete = [self] {
-                                       if (self) self->StartResizeTween();
-                                     }});
+  Tweens().Scale(*panel, initScale,
+                 {.duration = kPulseTime, .onComplete = Bind<&Revive::StartResizeTween>(self)});
 }
 
 void Revive::DisableRevivePanel() {

@@ -35,10 +35,6 @@ constexpr float kBurstRaiseTime = 1.0f;
 constexpr glm::vec3 kEarn2xPulseScale{0.8f, 0.8f, 0.8f};
 constexpr float kEarn2xPulseTime = 0.6f;
 
-void SetActive(const Handle<SceneNode>& node, bool active) {
-  if (node) node->SetActive(active);
-}
-
 }  // namespace
 
 PrefsStore& GameManager::Store() const {
@@ -307,9 +303,8 @@ void GameManager::DisplayRemainingHitsText() {
   assert(pixelsPerUnit > 0.0f && "the main camera sees a rise as a rise");
   const float targetY = at.y + (screenHeight / 1.1f - seenAt) / pixelsPerUnit;
   Handle<GameManager> self = this;
-  Tweens().MoveY(node, targetY, {.duration = 0.45f, .onComplete = [self] {
-                                   if (self) self->DisableHitText();
-                                 }});
+  Tweens().MoveY(node, targetY,
+                 {.duration = 0.45f, .onComplete = Bind<&GameManager::DisableHitText>(self)});
 }
 
 void GameManager::DisableHitText() {
@@ -453,18 +448,17 @@ void GameManager::GameOverWithoutEarn2x() { SetActive(gameOverPanel, true); }
 void GameManager::StartEarn2xResizeTween() {
   if (!earn2xDisplay || !earn2xDisplay->ActiveInScene()) return;
   Handle<GameManager> self = this;
-  Tweens().Scale(*earn2xDisplay, kEarn2xPulseScale,
-                 {.duration = kEarn2xPulseTime, .onComplete = [self] {
-                    if (self) self->ResizeEarn2xPanel();
-                  }});
+  Tweens().Scale(
+      *earn2xDisplay, kEarn2xPulseScale,
+      {.duration = kEarn2xPulseTime, .onComplete = Bind<&GameManager::ResizeEarn2xPanel>(self)});
 }
 
 void GameManager::ResizeEarn2xPanel() {
   if (!earn2xDisplay) return;
   Handle<GameManager> self = this;
-  Tweens().Scale(*earn2xDisplay, initScale, {.duration = kEarn2xPulseTime, .onComplete = [self] {
-                                               if (self) self->StartEarn2xResizeTween();
-                                             }});
+  Tweens().Scale(*earn2xDisplay, initScale,
+                 {.duration = kEarn2xPulseTime,
+                  .onComplete = Bind<&GameManager::StartEarn2xResizeTween>(self)});
 }
 
 // --- The rate prompt -----------------------------------------------------------------------------

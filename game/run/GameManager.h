@@ -2,6 +2,7 @@
 #include <array>
 #include <glm/vec3.hpp>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
@@ -188,19 +189,19 @@ class GameManager final : public Component {
   int gamePlayedTimes = 0;     // copy of the loads counted toward the rate prompt
   bool ratePromptDue = false;  // this load shows the prompt, once the menu has laid its panels
 
-  const std::string gameRated = "GameRated";
-  const std::string willNotRateGame = "NoGameRate";
-  const std::string timesToShowGameRated = "TimesToShowGameRated";
-  const std::string gamePlayTimes = "TimesGamePlayed";
+  static constexpr std::string_view gameRated = "GameRated";
+  static constexpr std::string_view willNotRateGame = "NoGameRate";
+  static constexpr std::string_view timesToShowGameRated = "TimesToShowGameRated";
+  static constexpr std::string_view gamePlayTimes = "TimesGamePlayed";
   const PrefsStore::Key burstModeKey{"BurstMode"};
   const PrefsStore::Key levelKey{"Level"};
-  const std::string diamondKey = "Diamond";
-  const std::string totalHitsKey = "TotalHits";
+  static constexpr std::string_view diamondKey = "Diamond";
+  static constexpr std::string_view totalHitsKey = "TotalHits";
   const PrefsStore::Key actualTimesGamePlayed{"TotalTimesGamePlayed"};
-  const std::string burstModePlayed = "BurstModePlayed";
-  const std::string targetResolutionGot = "GotTargetResolution";
-  const std::string targetResHeight = "TargetResolutionHeight";
-  const std::string targetResWidth = "TargetResolutionWidth";
+  static constexpr std::string_view burstModePlayed = "BurstModePlayed";
+  static constexpr std::string_view targetResolutionGot = "GotTargetResolution";
+  static constexpr std::string_view targetResHeight = "TargetResolutionHeight";
+  static constexpr std::string_view targetResWidth = "TargetResolutionWidth";
 };
 
 }  // namespace plk

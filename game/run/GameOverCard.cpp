@@ -12,7 +12,7 @@ namespace plk {
 void GameOverCard::Started() {
   if (const PlayServices* services = PlayServices::Instance(GetScene()))
     bestBefore_ = services->GetLocalHighScore();
-  if (newBest) newBest->SetActive(false);
+  SetActive(newBest, false);
 }
 
 void GameOverCard::EveryFrame() {

@@ -13,6 +13,7 @@
 #include "game/scene/CourseBuilder.h"
 #include "game/scene/PieceBuilder.h"
 #include "game/scene/RowBuilder.h"
+#include "platform/engine/NodeName.h"
 #include "platform/engine/Scene.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/ConvexCollider.h"
@@ -73,7 +74,7 @@ Template BrokenVersion(std::string name, const MeshRenderer& look, const BreakSt
 FracturePool& AddPool(Scene& scene, SceneNode& pools, const SceneNode& part,
                       const BreakStyle& style) {
   const MeshRenderer* look = part.GetComponent<MeshRenderer>();
-  SceneNode* node = scene.CreateNode("Broken " + std::string(part.Name()) + " Pool", &pools);
+  SceneNode* node = scene.CreateNode(NodeName("Broken ").Add(part.Name()).Add(" Pool"), &pools);
   auto* pool = node->AddComponent<FracturePool>();
   pool->brokenVersion = BrokenVersion("Broken " + std::string(part.Name()), *look, style);
   pool->rotation = part.Rotation();

@@ -83,10 +83,6 @@ Button& AddFanSwitch(Scene& scene, SceneNode& parent, const char* name, Icon ico
   return button;
 }
 
-void ShowPanel(const Handle<SceneNode>& panel, bool active) {
-  if (panel) panel->SetActive(active);
-}
-
 }  // namespace
 
 MenuRefs BuildMenu(Scene& scene, const RunUiRefs& run) {
@@ -135,10 +131,8 @@ MenuRefs BuildMenu(Scene& scene, const RunUiRefs& run) {
              .Node(),
          kCentre, {0.0f, kTitleY - 140.0f}, kLeft);
 
-  Button& play =
-      AddButton(scene, panel, "PlayButton", Icon::RoundedRect, {}, kPlaySize, kPlayPlate, [m] {
-        if (m) m->PlayGame();
-      });
+  Button& play = AddButton(scene, panel, "PlayButton", Icon::RoundedRect, {}, kPlaySize, kPlayPlate,
+                           Bind<&GameMenu::PlayGame>(m));
   Anchor(play.Node(), kCentre, kPlayPos, kLeft);
   AddIcon(scene, play.Node(), "PlayDisc", Icon::Disc, {0.0f, 80.0f}, kPlayDisc, kAccent);
   // The triangle's weight sits left of its box's centre; nudged right it looks centred.
@@ -156,9 +150,8 @@ MenuRefs BuildMenu(Scene& scene, const RunUiRefs& run) {
   };
   const glm::vec2 fanFromCorner{kRowMargin, kRowFromBottom};
   // The plate is the settings image the menu turns; the gear on it turns along.
-  Button& settings = AddRoundButton(scene, panel, "SettingsButton", {}, Icon::Gear, [m] {
-    if (m) m->Settings();
-  });
+  Button& settings =
+      AddRoundButton(scene, panel, "SettingsButton", {}, Icon::Gear, Bind<&GameMenu::Settings>(m));
   inRow(settings.Node());
   Image* settingsImage = settings.Node().GetComponent<Image>();
   refs.settings = settingsImage;
@@ -166,13 +159,11 @@ MenuRefs BuildMenu(Scene& scene, const RunUiRefs& run) {
 
   // The switches are plates like the row's, so they read as controls over the course; the menu
   // swaps the picture on the plate.
-  Button& sound = AddFanSwitch(scene, panel, "SoundButton", Icon::SpeakerOn, [m] {
-    if (m) m->SoundButton();
-  });
+  Button& sound =
+      AddFanSwitch(scene, panel, "SoundButton", Icon::SpeakerOn, Bind<&GameMenu::SoundButton>(m));
   Anchor(sound.Node(), {0.0f, 0.0f}, fanFromCorner + glm::vec2(0.0f, kFanStep), kLeft);
-  Button& vibrate = AddFanSwitch(scene, panel, "VibrateButton", Icon::VibrationOn, [m] {
-    if (m) m->VibrateButton();
-  });
+  Button& vibrate = AddFanSwitch(scene, panel, "VibrateButton", Icon::VibrationOn,
+                                 Bind<&GameMenu::VibrateButton>(m));
   Anchor(vibrate.Node(), {0.0f, 0.0f}, fanFromCorner + glm::vec2(0.0f, 2 * kFanStep), kLeft);
   menu->soundButton = sound.Node().Child(0)->GetComponent<Image>();
   menu->vibrateButton = vibrate.Node().Child(0)->GetComponent<Image>();
@@ -199,9 +190,7 @@ MenuRefs BuildMenu(Scene& scene, const RunUiRefs& run) {
          kTop, kShopHeaderFromTop, kLeft);
   // Top left, where a back control is looked for; round and large enough for a thumb.
   Anchor(AddRoundButton(scene, shop, "ShopBackButton", {}, Icon::Close,
-                        [m] {
-                          if (m) m->GoBackToMenu();
-                        })
+                        Bind<&GameMenu::GoBackToMenu>(m))
              .Node(),
          kTopLeft, kShopBackFromCorner, kLeft);
 
@@ -213,7 +202,7 @@ MenuRefs BuildMenu(Scene& scene, const RunUiRefs& run) {
   menu->creditsPanel = &credits;
   Handle<SceneNode> creditsHandle = &credits;
   AddCloseButton(scene, ModalCard(credits), "CreditsCloseButton", "CLOSE",
-                 [creditsHandle] { ShowPanel(creditsHandle, false); });
+                 [creditsHandle] { SetActive(creditsHandle, false); });
 
   SceneNode& rate = AddModal(scene, root, "RatePanel", "ENJOYING IT?",
                              "A rating helps other players find Plinkora.");
@@ -225,14 +214,13 @@ MenuRefs BuildMenu(Scene& scene, const RunUiRefs& run) {
                                  "Thanks for watching! The diamonds are in your balance.");
   refs.diamondsReceivedPanel = &received;
   menu->diamondsReceivedPanel = &received;
-  AddCloseButton(scene, ModalCard(received), "DiamondsReceivedCloseButton", "OK", [m] {
-    if (m) m->DisableDiamondsReceivedPanel();
-  });
+  AddCloseButton(scene, ModalCard(received), "DiamondsReceivedCloseButton", "OK",
+                 Bind<&GameMenu::DisableDiamondsReceivedPanel>(m));
 
   // The rest of the bottom row; children of the menu panel, so they slide with it.
   // The atlas has no "about" picture; a bold "i" is the sign players know for it.
   Button& creditsButton = AddRoundButton(scene, panel, "CreditsButton", {},
-                                         [creditsHandle] { ShowPanel(creditsHandle, true); });
+                                         [creditsHandle] { SetActive(creditsHandle, true); });
   inRow(creditsButton.Node());
   AddLabel(scene, creditsButton.Node(), "CreditsButtonLabel", {0.0f, 0.0f},
            {kRowButton, kRowButton}, "i", 90.0f, kText, FontStyle::Bold);
@@ -242,12 +230,12 @@ MenuRefs BuildMenu(Scene& scene, const RunUiRefs& run) {
   inRow(board);
   AddIcon(scene, board, "LeaderboardIcon", Icon::Leaderboard, {0.0f, 0.0f}, kRowIcon, kText);
   menu->leaderBoardMenuButton = &board;
-  inRow(AddRoundButton(scene, panel, "RateButton", {}, Icon::Star,
-                       [rateHandle] { ShowPanel(rateHandle, true); })
-            .Node());
-  inRow(AddRoundButton(scene, panel, "ShopButton", {}, Icon::Diamond, [m] {
-          if (m) m->ShopButton();
+  inRow(AddRoundButton(scene, panel, "RateButton", {}, Icon::Star, [rateHandle] {
+          SetActive(rateHandle, true);
         }).Node());
+  inRow(
+      AddRoundButton(scene, panel, "ShopButton", {}, Icon::Diamond, Bind<&GameMenu::ShopButton>(m))
+          .Node());
   row->Apply();
   return refs;
 }

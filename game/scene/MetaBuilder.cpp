@@ -87,10 +87,6 @@ constexpr float kBoardScoreX = -90.0f;
 constexpr float kBoardDateX = 230.0f;
 constexpr float kBoardFont = 50.0f;
 
-void Hide(const Handle<SceneNode>& node) {
-  if (node) node->SetActive(false);
-}
-
 void BuildServices(Scene& scene, const ServiceSettings& settings) {
   scene.CreateNode("Notifications")->AddComponent<Notifications>();
   scene.CreateNode("Play Services")->AddComponent<PlayServices>()->leaderboard_hits =
@@ -138,9 +134,8 @@ void BuildGift(Scene& scene, SceneNode& menuPanel, SceneNode& metaCanvas, GameMa
                                "way: come back in a few hours.");
   gm.giftReceivedPanel = &notice;
   Handle<GameManager> manager = &gm;
-  AddCloseButton(scene, ModalCard(notice), "GiftReceivedCloseButton", "OK", [manager] {
-    if (manager) manager->DisableGiftReceivedPanel();
-  });
+  AddCloseButton(scene, ModalCard(notice), "GiftReceivedCloseButton", "OK",
+                 Bind<&GameManager::DisableGiftReceivedPanel>(manager));
 }
 
 void BuildRatePrompt(Scene& scene, const Handle<SceneNode>& ratePanel, GameManager& gm,
@@ -167,7 +162,7 @@ void BuildRatePrompt(Scene& scene, const Handle<SceneNode>& ratePanel, GameManag
                                    manager->RateGameAbove2Stars();
                                  else
                                    manager->RateGameUnder2Stars();
-                                 Hide(panel);
+                                 SetActive(panel, false);
                                });
     Star* star = button.Node().AddComponent<Star>();
     star->filledSprite = Icons::Get(Icon::Star);
@@ -180,7 +175,7 @@ void BuildRatePrompt(Scene& scene, const Handle<SceneNode>& ratePanel, GameManag
     Button& button = AddButton(scene, card, name, Icon::RoundedRect, {x, kRateFootY}, kRateFootSize,
                                color, [manager, panel, choice] {
                                  if (manager) ((*manager).*choice)();
-                                 Hide(panel);
+                                 SetActive(panel, false);
                                });
     AddLabel(scene, button.Node(), std::string(name) + "Label", {0.0f, 0.0f}, kRateFootSize, text,
              56.0f, kDarkText, FontStyle::Bold);
@@ -275,9 +270,8 @@ void BuildLeaderboard(Scene& scene, SceneNode& metaCanvas, MetaRefs& refs) {
                           .Node();
   Handle<LeaderboardScreen> handle = screen;
   Button& close = AddButton(scene, card, "LeaderboardCloseButton", Icon::RoundedRect,
-                            {0.0f, -kBoardCardSize.y / 2 + 130.0f}, kCloseSize, kAccent, [handle] {
-                              if (handle) handle->Close();
-                            });
+                            {0.0f, -kBoardCardSize.y / 2 + 130.0f}, kCloseSize, kAccent,
+                            Bind<&LeaderboardScreen::Close>(handle));
   AddLabel(scene, close.Node(), "LeaderboardCloseButtonLabel", {0.0f, 0.0f}, kCloseSize, "CLOSE",
            60.0f, kDarkText, FontStyle::Bold);
   panel.SetActive(false);

@@ -1,9 +1,11 @@
 #include "game/scene/PieceBuilder.h"
 
 #include <algorithm>
-#include <string>
-
+#include <array>
 #include <glm/geometric.hpp>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "game/player/InitTouch.h"
 #include "game/player/PieceExplosion.h"
@@ -49,13 +51,14 @@ constexpr float kRayOffset = 0.22f;
 constexpr float kPerfectRayOffset = kPerfectZoneHalfWidth - kPerfectBand;
 
 // The trail: one soft streak through points left along the flight, about every 0.04 units, each
-// living 0.3 s, so a hop leaves a short tapering streak that shows its arc. It starts almost as
-// wide as the piece and thins to a fifth of that as it fades out. Its colour is the piece's as the light
-// shows the piece's face, so it reads as the piece's own wake, not as a brighter glow. A burst
-// drives the piece at 10 units a second: 72 points at most are alive then.
+// living 0.4 s, so a hop leaves a tapering streak of its last 0.4 s that shows its arc. It starts
+// almost as wide as the piece and thins to a fifth of that as it fades out. Its colour is the
+// piece's as the light shows the piece's face, so it reads as the piece's own wake, not as a
+// brighter glow. 100 points hold a flight of up to 10 units a second (24 x 10 x 0.4); a faster
+// one only shows a shorter streak.
 constexpr float kTrailPerUnit = 24.0f;
-constexpr float kTrailLifetime = 0.3f;
-constexpr int kTrailMax = 80;
+constexpr float kTrailLifetime = 0.4f;
+constexpr int kTrailMax = 100;
 constexpr float kTrailWidth = 0.9f * kPieceScale;
 constexpr float kTrailEndWidth = 0.1f;
 // Behind the piece (the camera looks along +z), so the streak's head passes under it.
@@ -242,6 +245,21 @@ SceneNode& AddBurstFlame(SceneNode& piece) {
   return *flame;
 }
 
+// The piece's collider corners: its hull's outline on both faces, made once per shape.
+std::span<const glm::vec3> PieceCorners(PieceShape shape) {
+  static const std::array<std::vector<glm::vec3>, kPieceShapeCount> corners = [] {
+    std::array<std::vector<glm::vec3>, kPieceShapeCount> made;
+    const float halfDepth = MeshFactory::kPieceDepth * 0.5f;
+    for (int i = 0; i < kPieceShapeCount; ++i)
+      for (const glm::vec2& p : PieceHull(static_cast<PieceShape>(i))) {
+        made[static_cast<size_t>(i)].emplace_back(p, -halfDepth);
+        made[static_cast<size_t>(i)].emplace_back(p, halfDepth);
+      }
+    return made;
+  }();
+  return corners[static_cast<size_t>(shape)];
+}
+
 }  // namespace
 
 Template PieceTemplate(PieceShape shape, const SoundBank& sounds) {
@@ -256,13 +274,7 @@ Template PieceTemplate(PieceShape shape, const SoundBank& sounds) {
         AddTrail(root);
         root.AddComponent<MeshRenderer>(mesh, Material{.color = kPieceColor});
 
-        std::vector<glm::vec3> hull;
-        const float halfDepth = MeshFactory::kPieceDepth * 0.5f;
-        for (const glm::vec2& p : PieceHull(shape)) {
-          hull.emplace_back(p, -halfDepth);
-          hull.emplace_back(p, halfDepth);
-        }
-        root.AddComponent<ConvexCollider>(std::move(hull));
+        root.AddComponent<ConvexCollider>(PieceCorners(shape));
         auto* body = root.AddComponent<Body>(kPieceMass);
         body->SetCollisionDetection(Body::Detection::ContinuousDynamic);
         // A flat shape stays face-on to the camera and in the course plane.

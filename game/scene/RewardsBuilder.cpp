@@ -139,9 +139,8 @@ void AddRevive(Scene& scene, const SoundBank& sounds, SceneNode& canvas, Rewards
     if (AD_Controller* ad = AD_Controller::Instance(*s)) ad->PlayRevivePlayerAd();
   });
   Handle<ReviveTimer> timerHandle = timer;
-  timer->CloseRevivePanelButton = &AddCloseControl(scene, card, "ReviveCloseButton", [timerHandle] {
-    if (timerHandle) timerHandle->Decline();
-  });
+  timer->CloseRevivePanelButton =
+      &AddCloseControl(scene, card, "ReviveCloseButton", Bind<&ReviveTimer::Decline>(timerHandle));
 
   revive->countDownText = &AddLabel(scene, canvas, "CountDownText", kCountDownPos, {600.0f, 400.0f},
                                     "", kCountDownFont, kAccent, FontStyle::Bold);
@@ -164,13 +163,11 @@ void AddEarn2x(Scene& scene, const SoundBank& sounds, SceneNode& canvas, GameMan
   refs.earn2xTimer = timer;
   timer->earn2xPanel = &panel;
   Handle<GameManager> manager = &gm;
-  timer->timerImage = &AddVideoControl(scene, card, "Earn2x", [manager] {
-    if (manager) manager->Earn2xDiamonds();
-  });
+  timer->timerImage =
+      &AddVideoControl(scene, card, "Earn2x", Bind<&GameManager::Earn2xDiamonds>(manager));
   Handle<Earn2xTimer> timerHandle = timer;
-  SceneNode& no = AddCloseControl(scene, card, "Earn2xNoButton", [timerHandle] {
-    if (timerHandle) timerHandle->Decline();
-  });
+  SceneNode& no =
+      AddCloseControl(scene, card, "Earn2xNoButton", Bind<&Earn2xTimer::Decline>(timerHandle));
   timer->CloseEarn2xPanelButton = &no;
   gm.earn2xNO = &no;
 }
@@ -182,10 +179,8 @@ void AddPlusSign(Scene& scene, SceneNode& parent, const char* icon, const char* 
   if (!balanceIcon) return;
   const glm::vec2 at = glm::vec2(balanceIcon->LocalPosition()) + kPlusFromIcon;
   Handle<GameManager> manager = &gm;
-  Button& sign =
-      AddButton(scene, parent, name, Icon::Disc, at, {kPlusSize, kPlusSize}, kDiamond, [manager] {
-        if (manager) manager->VideoAds();
-      });
+  Button& sign = AddButton(scene, parent, name, Icon::Disc, at, {kPlusSize, kPlusSize}, kDiamond,
+                           Bind<&GameManager::VideoAds>(manager));
   // Held where the icon is held, so the two stay together in any screen shape.
   if (const UiAnchor* held = balanceIcon->GetComponent<UiAnchor>())
     Anchor(sign.Node(), held->anchor, held->offset + kPlusFromIcon, held->parentAnchor);

@@ -202,9 +202,8 @@ RunUiRefs BuildRunUi(Scene& scene, const SoundBank& sounds, SceneNode& mainCamer
                             {Key::Property::Wait, {}, kNoticeHold},
                             {Key::Property::Alpha, {0, 0, 0, 0}, kNoticeFadeOut}}}}});
   Handle<LevelUpgrade> upgradeHandle = upgrade;
-  noticeAnim->AddEndEvent("LevelUpgrade", [upgradeHandle] {
-    if (upgradeHandle) upgradeHandle->DisableLevelUpgradeNotification();
-  });
+  noticeAnim->AddEndEvent("LevelUpgrade",
+                          Bind<&LevelUpgrade::DisableLevelUpgradeNotification>(upgradeHandle));
   lm->levelUpText = &notice;
 
   SceneNode& display = AddGroup(scene, notice, "DiamondDisplay", {0.0f, kDiamondDisplayY});
@@ -229,9 +228,11 @@ RunUiRefs BuildRunUi(Scene& scene, const SoundBank& sounds, SceneNode& mainCamer
            kSoftText, FontStyle::Bold);
   GameOverCard* scoreCard = scene.CreateNode("Game Over Card")->AddComponent<GameOverCard>();
   refs.gameOverCard = scoreCard;
-  scoreCard->score = &AddLabel(scene, overNode, "GameOverScore", {0.0f, 170.0f}, {700.0f, 200.0f}, "0",
+  // The score's box as tall as its line of type (a little under the type's size), between the
+  // title's box and the caption's.
+  scoreCard->score = &AddLabel(scene, overNode, "GameOverScore", {0.0f, 165.0f}, {700.0f, 210.0f}, "0",
                           kScoreFont, kText, FontStyle::Bold);
-  scoreCard->scoreCaption = &AddLabel(scene, overNode, "GameOverScoreCaption", {0.0f, 30.0f},
+  scoreCard->scoreCaption = &AddLabel(scene, overNode, "GameOverScoreCaption", {0.0f, 20.0f},
                                  {400.0f, 70.0f}, "HITS", 52.0f, kSoftText, FontStyle::Bold);
   SceneNode& badge =
       AddPanel(scene, overNode, "NewBestBadge", {0.0f, kBadgeY}, kBadgeSize, kAccent)
@@ -277,10 +278,9 @@ RunUiRefs BuildRunUi(Scene& scene, const SoundBank& sounds, SceneNode& mainCamer
                               52.0f, kText);
   rules.wrap = true;
   Handle<SceneNode> howToHandle = &howToNode;
-  Button& gotIt = AddButton(scene, card, "HowToPlayCloseButton", Icon::RoundedRect, {0.0f, -420.0f},
-                            kRestartSize, kAccent, [howToHandle] {
-                              if (howToHandle) howToHandle->SetActive(false);
-                            });
+  Button& gotIt =
+      AddButton(scene, card, "HowToPlayCloseButton", Icon::RoundedRect, {0.0f, -420.0f},
+                kRestartSize, kAccent, [howToHandle] { SetActive(howToHandle, false); });
   AddLabel(scene, gotIt.Node(), "HowToPlayCloseLabel", {0.0f, 0.0f}, kRestartSize, "GOT IT", 72.0f,
            kDarkText, FontStyle::Bold);
 

@@ -9,6 +9,7 @@
 #include "game/menus/Item.h"
 #include "game/menus/Shop.h"
 #include "game/menus/ShopDimensionsUpdator.h"
+#include "game/menus/ShopGrid.h"
 #include "game/run/GameManager.h"
 #include "game/scene/MenuBuilder.h"
 #include "game/scene/PieceBuilder.h"
@@ -55,23 +56,9 @@ constexpr std::array<Offer, PlayerSkins::kSkinCount> kOffers{{
     {0, 26},    // Kite
 }};
 
-// The grid: four columns of cards 240 wide and 300 tall with 10-unit gutters, under the header
-// (at 860) and above the equip notice; all sixteen fit a phone's screen at once, every card large
-// enough to press with a thumb and its text at least 34 units (17 pixels on a 540-wide screen).
-constexpr int kColumns = 4;
-constexpr glm::vec2 kCardSize{240.0f, 300.0f};
-constexpr glm::vec2 kCardStep{250.0f, 320.0f};
-constexpr float kFirstRowY = 620.0f;
-constexpr float kShapeY = 45.0f;
-constexpr float kShapeSize = 150.0f;
-constexpr float kNameY = -60.0f;
-constexpr float kStateY = -114.0f;  // clear of the name's box above it
-constexpr float kNameFont = 34.0f;
-constexpr float kStateFont = 40.0f;
-constexpr float kNoticeY = -760.0f;
-
 // The shapes' pictures: one atlas of 4 x 4 cells of 160 pixels, each shape filling four fifths of
 // its cell, its edge a darker band as the extruded piece's lit side shows in play.
+constexpr int kAtlasColumns = 4;
 constexpr int kCellPixels = 160;
 constexpr float kShapeFill = 0.8f;
 constexpr float kRimWidth = 0.035f;
@@ -87,7 +74,8 @@ void PaintShapes(uint8_t* pixels, int width, int) {
     std::vector<glm::vec2> cell;
     for (const glm::vec2& p : PieceOutline(static_cast<PieceShape>(i)))
       cell.push_back(glm::vec2(0.5f) + p * kShapeFill);
-    IconPainter painter(pixels, width, {(i % kColumns) * kCellPixels, (i / kColumns) * kCellPixels},
+    IconPainter painter(pixels, width,
+                        {(i % kAtlasColumns) * kCellPixels, (i / kAtlasColumns) * kCellPixels},
                         kCellPixels);
     const Sdf shape = sdf::Polygon(cell);
     painter.Fill(shape, kRimColor);
@@ -99,7 +87,7 @@ void PaintShapes(uint8_t* pixels, int width, int) {
 // that on another thread, and kept between launches.
 std::shared_ptr<const Texture> ShapeAtlas() {
   static const std::shared_ptr<const Texture> atlas =
-      std::make_shared<Texture>(kColumns * kCellPixels, kColumns * kCellPixels,
+      std::make_shared<Texture>(kAtlasColumns * kCellPixels, kAtlasColumns * kCellPixels,
                                 PaintCache::Kept("shapes", PaintShapes), true);
   return atlas;
 }
@@ -108,9 +96,9 @@ std::shared_ptr<const Sprite> MakeShapeSprite(int shape) {
   auto sprite = std::make_shared<Sprite>();
   sprite->name = std::string(PieceShapeName(static_cast<PieceShape>(shape)));
   sprite->texture = ShapeAtlas();
-  const float cell = 1.0f / kColumns;
-  sprite->uvMin = {cell * static_cast<float>(shape % kColumns),
-                   cell * static_cast<float>(shape / kColumns)};
+  const float cell = 1.0f / kAtlasColumns;
+  sprite->uvMin = {cell * static_cast<float>(shape % kAtlasColumns),
+                   cell * static_cast<float>(shape / kAtlasColumns)};
   sprite->uvMax = sprite->uvMin + glm::vec2(cell);
   sprite->pixelSize = glm::vec2(static_cast<float>(kCellPixels));
   return sprite;
@@ -126,16 +114,12 @@ std::shared_ptr<const Sprite> ShapeSprite(int shape) {
   return sprites[static_cast<size_t>(shape)];
 }
 
-void Hide(const Handle<SceneNode>& node) {
-  if (node) node->SetActive(false);
-}
-
 // A card of the shop: the shape, its name and what it costs; pressing it buys, unlocks or equips.
-Item& AddItem(Scene& scene, SceneNode& parent, int shape, glm::vec2 position) {
+// The grid lays it out for the screen.
+ShopGrid::Card AddItem(Scene& scene, SceneNode& parent, int shape) {
   const std::string name(PieceShapeName(static_cast<PieceShape>(shape)));
   const Offer& offer = kOffers[static_cast<size_t>(shape)];
-  Image& plate =
-      AddPanel(scene, parent, NodeName("ShopItem").Add(name), position, kCardSize, kPanel);
+  Image& plate = AddPanel(scene, parent, NodeName("ShopItem").Add(name), {}, {}, kPanel);
   SceneNode& node = plate.Node();
   Button& card = *node.AddComponent<Button>();
   Item* item = node.AddComponent<Item>();
@@ -154,20 +138,21 @@ Item& AddItem(Scene& scene, SceneNode& parent, int shape, glm::vec2 position) {
       self->PurchaseItem();
   });
 
-  Image& picture = AddIcon(scene, node, NodeName(name).Add("Shape"), Icon::Disc, {0.0f, kShapeY},
-                           kShapeSize, glm::vec4(1.0f));
+  Image& picture =
+      AddIcon(scene, node, NodeName(name).Add("Shape"), Icon::Disc, {}, 0.0f, glm::vec4(1.0f));
   picture.sprite = ShapeSprite(shape);
-  AddLabel(scene, node, NodeName(name).Add("Name"), {0.0f, kNameY}, {kCardSize.x - 10.0f, 50.0f},
-           name == "SemiEllipse"  ? "Semi-Ellipse"
-           : name == "SemiCircle" ? "Semicircle"
-                                  : name,
-           kNameFont, kSoftText);
-  TextLabel& state = AddLabel(scene, node, NodeName(name).Add("State"), {20.0f, kStateY},
-                              {180.0f, 56.0f}, "", kStateFont, kText, FontStyle::Bold);
+  TextLabel& label = AddLabel(scene, node, NodeName(name).Add("Name"), {}, {},
+                              name == "SemiEllipse"  ? "Semi-Ellipse"
+                              : name == "SemiCircle" ? "Semicircle"
+                                                     : name,
+                              0.0f, kSoftText);
+  TextLabel& state = AddLabel(scene, node, NodeName(name).Add("State"), {}, {}, "", 0.0f, kText,
+                              FontStyle::Bold);
   item->stateText = &state;
-  item->diamondIcon = &AddIcon(scene, node, NodeName(name).Add("PriceIcon"), Icon::Diamond,
-                               {-62.0f, kStateY}, 44.0f, kDiamond);
-  return *item;
+  Image& icon =
+      AddIcon(scene, node, NodeName(name).Add("PriceIcon"), Icon::Diamond, {}, 0.0f, kDiamond);
+  item->diamondIcon = &icon;
+  return {item, &plate, &picture, &icon, &label, &state};
 }
 
 // A modal card over the shop, with its title and text.
@@ -189,8 +174,8 @@ SceneNode& AddNotice(Scene& scene, SceneNode& parent, const std::string& name, c
 
 Button& AddAnswer(Scene& scene, SceneNode& card, const std::string& name, float x,
                   const char* text, const glm::vec4& color, const Handle<SceneNode>& closes) {
-  Button& button = AddButton(scene, card, name, Icon::RoundedRect, {x, -260.0f}, kAnswerSize,
-                             color, [closes] { Hide(closes); });
+  Button& button = AddButton(scene, card, name, Icon::RoundedRect, {x, -260.0f}, kAnswerSize, color,
+                             [closes] { SetActive(closes, false); });
   AddLabel(scene, button.Node(), NodeName(name).Add("Label"), {0.0f, 0.0f}, kAnswerSize, text,
            60.0f, color == kAccent ? kDarkText : kText, FontStyle::Bold);
   return button;
@@ -210,18 +195,19 @@ ShopRefs BuildShop(Scene& scene, const MenuRefs& menu, const PieceRefs& pieces,
   using namespace ui_anchor;
   SceneNode& grid = AddGroup(scene, shop, "ShopGrid", {});
   Anchor(grid, kCentre, {}, kLeft);
+  ShopGrid& layout = *grid.AddComponent<ShopGrid>();
   for (int i = 0; i < PlayerSkins::kSkinCount; ++i) {
-    const float column = static_cast<float>(i % kColumns) - (kColumns - 1) * 0.5f;
-    const float row = static_cast<float>(i / kColumns);
-    refs.items[static_cast<size_t>(i)] =
-        &AddItem(scene, grid, i, {column * kCardStep.x, kFirstRowY - row * kCardStep.y});
+    const ShopGrid::Card& card = layout.cards[static_cast<size_t>(i)] = AddItem(scene, grid, i);
+    refs.items[static_cast<size_t>(i)] = card.item;
   }
 
+  // The equip note: the grid puts it under the cards.
   PlayerSkins* skins = pieces.skins.Get();
-  SceneNode& equipped = AddGroup(scene, shop, "EquipSkinPanel", {});
-  Anchor(equipped, kCentre, {0.0f, kNoticeY}, kLeft);
-  AddLabel(scene, equipped, "EquipSkinText", {0.0f, 0.0f}, {900.0f, 80.0f},
-           "Equipped! Your next run uses this shape.", 44.0f, kAccent, FontStyle::Bold);
+  SceneNode& equipped = AddGroup(scene, grid, "EquipSkinPanel", {});
+  layout.note = &equipped;
+  layout.noteText = &AddLabel(scene, equipped, "EquipSkinText", {0.0f, 0.0f}, {},
+                              "Equipped! Your next run uses this shape.", 0.0f, kAccent,
+                              FontStyle::Bold);
   refs.equipSkinPanel = &equipped;
   skins->equipSkinPanel = &equipped;
 
@@ -249,9 +235,7 @@ ShopRefs BuildShop(Scene& scene, const MenuRefs& menu, const PieceRefs& pieces,
   Button& video = AddAnswer(scene, poor, "ShopVideoButton", 190.0f, "+20", kAccent, poorHandle);
   AddIcon(scene, video.Node(), "ShopVideoIcon", Icon::Diamond, {-95.0f, 0.0f}, 70.0f, kDarkText);
   Handle<GameManager> manager = run.gameManager;
-  video.AddSceneBinding([manager] {
-    if (manager) manager->VideoAds();
-  });
+  video.AddSceneBinding(Bind<&GameManager::VideoAds>(manager));
   offer->videoAdButton = &video.Node();
   offer->noButton = &AddAnswer(scene, poor, "ShopNoButton", -190.0f, "NO", kDecline, poorHandle).Node();
   offer->okButton =

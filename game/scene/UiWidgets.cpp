@@ -137,8 +137,9 @@ SceneNode& AddModal(Scene& scene, SceneNode& canvas, const char* name, const cha
       AddPanel(scene, panel, NodeName(name).Add("Card"), {0.0f, 0.0f}, kCardSize, kPanel).Node();
   AddLabel(scene, card, NodeName(name).Add("Title"), {0.0f, 320.0f}, {800.0f, 130.0f}, title, 80.0f,
            kText, FontStyle::Bold);
-  TextLabel& text = AddLabel(scene, card, NodeName(name).Add("Text"), {0.0f, 40.0f},
-                             {760.0f, 400.0f}, body, 48.0f, kSoftText);
+  // Room for seven lines even where they are set at the smallest size (the credits' text).
+  TextLabel& text = AddLabel(scene, card, NodeName(name).Add("Text"), {0.0f, 35.0f},
+                             {760.0f, 420.0f}, body, 48.0f, kSoftText);
   text.wrap = true;
   return panel;
 }

@@ -43,8 +43,8 @@ class PlayServices final : public Component {
  private:
   PrefsStore& Store() const;
 
-  const std::string localHighScore = "LocalHighScore";
-  const std::string leaderboardEnabled = "LeaderboardEnabled";
+  static constexpr std::string_view localHighScore = "LocalHighScore";
+  static constexpr std::string_view leaderboardEnabled = "LeaderboardEnabled";
 };
 
 }  // namespace plk

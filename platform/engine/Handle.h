@@ -30,4 +30,14 @@ class Handle {
   ObjectId id_;
 };
 
+// A call of `Method` on the object `target` refers to, skipped once the object is gone: what a
+// button, a tween's completion or an animation event keeps. The method is a template argument, so
+// the binding holds the handle alone and fits a std::function without the heap.
+template <auto Method, class T>
+auto Bind(Handle<T> target) {
+  return [target] {
+    if (T* object = target.Get()) (object->*Method)();
+  };
+}
+
 }  // namespace plk

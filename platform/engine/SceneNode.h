@@ -207,4 +207,9 @@ T* SceneNode::GetComponentInParent() const {
   return nullptr;
 }
 
+// Shows or hides the node `node` refers to; nothing once the node is gone.
+inline void SetActive(const Handle<SceneNode>& node, bool active) {
+  if (SceneNode* n = node.Get()) n->SetActive(active);
+}
+
 }  // namespace plk

@@ -5,6 +5,8 @@
 #include <functional>
 #include <utility>
 
+#include "platform/engine/SceneMemory.h"
+
 namespace plk {
 
 class Component;
@@ -23,6 +25,10 @@ class SteppedRoutine {
   enum class Wait : uint8_t { None, Seconds, NextFrame, EndOfFrame, Until };
 
   struct promise_type {
+    // A routine's frame lives in the scene's memory, reused by the next frame of its size.
+    static void* operator new(size_t size) { return scene_memory::Allocate(size); }
+    static void operator delete(void* p) { scene_memory::Free(p); }
+
     Wait wait = Wait::None;
     double remaining = 0.0;                 // scaled seconds, for Wait::Seconds
     std::function<bool()> condition;        // for Wait::Until

@@ -2,12 +2,13 @@
 
 #include <cassert>
 
+#include "platform/engine/NodeName.h"
 #include "platform/engine/Scene.h"
 
 namespace plk {
 
 TemplatePool::TemplatePool(Scene& scene, const Template& tmpl, size_t count) {
-  SceneNode* root = scene.CreateNode(tmpl.name + " pool");
+  SceneNode* root = scene.CreateNode(NodeName(tmpl.name).Add(" pool"));
   // Spawned under an inactive root, the copies are Created without being Enabled.
   root->SetActive(false);
   root_ = root;

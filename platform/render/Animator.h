@@ -1,12 +1,12 @@
 #pragma once
 #include <functional>
+#include <glm/vec4.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <glm/vec4.hpp>
-
 #include "platform/engine/Component.h"
+#include "platform/engine/SceneMemory.h"
 #include "platform/engine/Tween.h"
 
 namespace plk {
@@ -69,8 +69,8 @@ class Animator final : public Component {
   void Stop();
   void TrackEnded(uint64_t play);
 
-  std::vector<Entry> clips_;
-  std::vector<TweenHandle> running_;  // the playing clip's tracks; room for the largest clip
+  SceneVector<Entry> clips_;          // in the scene's memory, as are the running tracks
+  SceneVector<TweenHandle> running_;  // the playing clip's tracks; room for the largest clip
   int playing_ = -1;
   int tracksLeft_ = 0;
   uint64_t play_ = 0;  // tells a finished track of an older play from one of the current

@@ -131,7 +131,7 @@ class ParticleSystem final : public Renderer {
   // In the scene's memory, which the next load's systems reuse.
   SceneVector<Particle> particles_;
   mutable SceneVector<MeshInstance> instances_;
-  mutable std::vector<QuadVertex> ribbon_;  // the strip's triangles, six vertices a joint
+  mutable SceneVector<QuadVertex> ribbon_;  // the strip's triangles, six vertices a joint
   Random random_;
   bool seeded_ = false;
   bool playing_ = false;

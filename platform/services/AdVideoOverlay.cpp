@@ -139,9 +139,7 @@ void AdVideoOverlay::SetProgress(float fraction, double secondsLeft) {
   countdown_->SetText(text.data());
 }
 
-void AdVideoOverlay::Hide() {
-  if (root_) root_->SetActive(false);
-}
+void AdVideoOverlay::Hide() { SetActive(root_, false); }
 
 bool AdVideoOverlay::Showing() const { return root_ && root_->ActiveSelf(); }
 

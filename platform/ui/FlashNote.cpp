@@ -34,9 +34,7 @@ void FlashNote::Show(std::string_view message) {
                   .Fade(*t, 1.0f, {.duration = fadeIn})
                   .Interval(hold)
                   .Fade(*t, 0.0f, {.duration = fadeOut})
-                  .Play([node] {
-                    if (node) node->SetActive(false);
-                  });
+                  .Play([node] { SetActive(node, false); });
 }
 
 }  // namespace plk

@@ -132,9 +132,15 @@ bool TextLabel::Rasterise(float pixelsPerUnit) {
   return true;
 }
 
+glm::vec2 TextLabel::TextExtent(float pixelsPerUnit) {
+  if (!Rasterise(pixelsPerUnit)) return glm::vec2(0.0f);
+  return glm::vec2(texture_->Width(), texture_->Height()) / pixelsPerUnit;
+}
+
 const Texture* TextLabel::BuildLocal(std::vector<QuadVertex>& out, float pixelsPerUnit) {
-  if (color.a <= 0.0f || !Rasterise(pixelsPerUnit)) return nullptr;
-  const glm::vec2 extent = glm::vec2(texture_->Width(), texture_->Height()) / pixelsPerUnit;
+  if (color.a <= 0.0f) return nullptr;
+  const glm::vec2 extent = TextExtent(pixelsPerUnit);
+  if (extent.x <= 0.0f) return nullptr;
   const glm::vec2 lo = RectMin(), hi = RectMax();
   glm::vec2 at;  // bottom-left of the text
   switch (hAlign) {

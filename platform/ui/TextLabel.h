@@ -47,6 +47,10 @@ class TextLabel final : public UiElement, public ColorTarget {
   // The font's size in pixels on a canvas of `pixelsPerUnit` screen pixels per unit.
   int PixelSize(float pixelsPerUnit) const;
 
+  // The text's size in canvas units as it is drawn at `pixelsPerUnit` (rendered now when it was
+  // not yet); zero when there is nothing to draw.
+  glm::vec2 TextExtent(float pixelsPerUnit);
+
   // Texture re-renders so far.
   int RenderCount() const { return renderCount_; }
 

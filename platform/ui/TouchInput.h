@@ -1,10 +1,10 @@
 #pragma once
 #include <functional>
+#include <glm/vec2.hpp>
 #include <vector>
 
-#include <glm/vec2.hpp>
-
 #include "platform/engine/Component.h"
+#include "platform/engine/SceneMemory.h"
 
 namespace plk {
 
@@ -38,7 +38,7 @@ class TouchInput final : public Component {
     int id;
     Handler handler;
   };
-  std::vector<Entry> handlers_;
+  SceneVector<Entry> handlers_;  // in the scene's memory
   int nextId_ = 1;
 };
 

@@ -101,6 +101,24 @@ void ExpectNoOverlaps(const std::vector<std::pair<std::string, Rect>>& shown,
     }
 }
 
+// No label's text, as drawn, reaches past its box (1 pixel allowed for rounding) where the box is
+// in view.
+void ExpectTextInBoxes(const std::string& json, const std::map<std::string, Rect>& rects,
+                       int width, int height) {
+  const auto sizes = Members(Section(json, "textSizes"));
+  EXPECT_GT(sizes.size(), 3u);
+  for (const auto& [name, value] : sizes) {
+    int w = 0, h = 0;
+    const auto box = rects.find(name);
+    if (std::sscanf(value.c_str(), " [ %d , %d ]", &w, &h) != 2 || box == rects.end() ||
+        !box->second.Overlaps({0, 0, width, height}))
+      continue;
+    const Rect& r = box->second;
+    EXPECT_TRUE(w <= r.w + 1 && h <= r.h + 1)
+        << name << "'s text is " << w << "x" << h << " in a box of " << r.w << "x" << r.h;
+  }
+}
+
 // The dump of a headless run of `script` for `seconds` on a screen of `size`, with its data folder
 // in `dir`; empty when the run failed.
 std::string DumpAfter(const TempDir& dir, const char* ads, const std::string& size,
@@ -118,7 +136,8 @@ struct Shape {
   int width, height;
 };
 
-// Moments of a first launch that show each screen: the menu with the settings fan open, the shop,
+// Moments of a first launch that show each screen: the menu with the settings fan open, the shop
+// with its equip note (the circle pressed),
 // the run after its first landing, and game over (the run of the end-to-end tests, which dies by 12.9 s).
 struct Moment {
   const char* name;
@@ -135,9 +154,9 @@ const Moment kMoments[] = {
       "MenuLevelText", "MenuDiamondsText"},
      true},
     {"shop",
-     "1.0 press ShopButton\n",
+     "1.0 press ShopButton\n1.8 press ShopItemCircle\n",
      "2.4",
-     {"ShopBackButton", "ShopTitle", "ShopLevelText", "ShopDiamondsText"},
+     {"ShopBackButton", "ShopTitle", "ShopLevelText", "ShopDiamondsText", "EquipSkinText"},
      true},
     {"run",
      "2.5 press PlayButton\n3.0 press HowToPlayCloseButton\n5.0 tap\n",
@@ -192,6 +211,7 @@ TEST_P(ScreenShapes, EveryControlAndLabelIsOnScreenAndNoTwoOverlap) {
     const auto sizes = Members(Section(json, "textPixels"));
     for (const auto& [label, pixels] : sizes) EXPECT_GE(std::atoi(pixels.c_str()), 12) << label;
     EXPECT_GT(sizes.size(), 3u);
+    ExpectTextInBoxes(json, rects, shape.width, shape.height);
   }
 }
 
@@ -311,8 +331,8 @@ void ExpectEvenRow(const std::map<std::string, Rect>& rects, int width) {
 class ModalShapes : public ::testing::TestWithParam<Shape> {};
 
 // Each modal owns the screen: its scrim covers all of it, each of its controls is wholly on
-// screen, none of its rectangles overlap, and no label anywhere shows a reward's kind or a
-// network's name.
+// screen, none of its rectangles overlap, no text in view reaches past its box, and no label
+// anywhere shows a reward's kind or a network's name.
 TEST_P(ModalShapes, EachModalCoversTheScreenWithItsControlsOnIt) {
   const Shape shape = GetParam();
   const std::string size = std::to_string(shape.width) + "x" + std::to_string(shape.height);
@@ -343,6 +363,7 @@ TEST_P(ModalShapes, EachModalCoversTheScreenWithItsControlsOnIt) {
       own.emplace_back(name, rect);
     }
     ExpectNoOverlaps(own, Controls(json));
+    ExpectTextInBoxes(json, rects, shape.width, shape.height);
     ExpectEvenRow(rects, shape.width);
     const std::vector<std::string> texts = LabelTexts(json);
     for (const std::string& text : texts)

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "app/ProgressStore.h"
 #include "game/menus/Item.h"
 #include "game/player/PlayerSkins.h"
 #include "platform/render/MeshFactory.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/PieceShapes.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "tests/support/TempDir.h"
 #include "tests/game/GameSceneFixture.h"
 
@@ -157,6 +163,36 @@ TEST(Shop, TheNextRunsPieceIsTheBoughtShape) {
   ASSERT_TRUE(s.Piece());
   EXPECT_EQ(s.Piece()->Node().GetComponent<MeshRenderer>()->GetMesh(),
             MeshFactory::Piece(PieceShape::Square));
+}
+
+// A window resized, or a phone turned, lays the shop out again for its new shape: two rows of
+// eight on a wide screen, four of four on a tall one, and on a short one cards wide and tall
+// enough for their text at the smallest size.
+TEST(Shop, TheGridFollowsTheScreensShape) {
+  ShopScene s;
+  s.Open(0);
+  const struct {
+    glm::ivec2 screen;
+    size_t rows;
+  } kShapes[] = {{{1920, 1080}, 2}, {{320, 480}, 4}, {{1080, 2340}, 4}};
+  for (const auto& shape : kShapes) {
+    SCOPED_TRACE(testing::Message() << shape.screen.x << "x" << shape.screen.y);
+    s.scene.GetSystem<RenderSystem>()->GetScreen().SetSize(shape.screen);
+    s.Frames(2);
+    std::set<float> rows;
+    const float perUnit = s.Find("ShopGrid")->GetComponentInParent<Canvas>()->ScaleFactor();
+    for (int i = 0; i < kPieceShapeCount; ++i) {
+      const std::string name(PieceShapeName(static_cast<PieceShape>(i)));
+      rows.insert(s.Find(("ShopItem" + name).c_str())->LocalPosition().y);
+      for (const char* part : {"Name", "State"}) {
+        TextLabel* label = s.Find((name + part).c_str())->GetComponent<TextLabel>();
+        const glm::vec2 text = label->TextExtent(perUnit);
+        EXPECT_LE(text.x, label->size.x) << name << part;
+        EXPECT_LE(text.y, label->size.y) << name << part;
+      }
+    }
+    EXPECT_EQ(rows.size(), shape.rows);
+  }
 }
 
 // On a bare store and on the one the program opens, whatever the program keeps in range.

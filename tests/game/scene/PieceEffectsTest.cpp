@@ -32,6 +32,13 @@ class PieceEffects : public GameSceneFixture {
     SceneNode* flame = Piece() ? Piece()->burstModeEffect.Get() : nullptr;
     return flame ? flame->GetComponent<ParticleSystem>() : nullptr;
   }
+  // Every layer's: the core on the flame's node and the body under it.
+  int FlameParticles() const {
+    const ParticleSystem* core = Flame();
+    const ParticleSystem* body =
+        core ? core->Node().Child(0)->GetComponent<ParticleSystem>() : nullptr;
+    return core && body ? core->ParticleCount() + body->ParticleCount() : -1;
+  }
   std::vector<Particle> Live(const ParticleSystem& ps) const {
     std::vector<Particle> live(static_cast<size_t>(ps.maxParticles));
     live.resize(static_cast<size_t>(ps.GetParticles(live)));
@@ -49,11 +56,12 @@ TEST(PieceEffects, AHopLeavesOneCloseTaperingStreakInThePiecesHueWithoutAllocati
     ASSERT_TRUE(g.RunUntil([&g] { return g.Clinging(); }, 3.0f));
   }
 
+  const ParticleSystem& trail = g.Trail();
   const uint64_t before = HeapAllocations();
   g.Tap();
-  g.Frames(15);
+  // Flying most of a point's life, so the oldest points have nearly faded.
+  g.Frames(static_cast<int>(0.85f * trail.startLifetime.max / PieceEffects::kDt));
   const uint64_t allocations = HeapAllocations() - before;
-  const ParticleSystem& trail = g.Trail();
   const std::vector<Particle> live = g.Live(trail);
   ASSERT_GE(live.size(), 10u);
   EXPECT_EQ(allocations, 0u) << "the streak's points and strip are sized at load";
@@ -85,7 +93,7 @@ TEST(PieceEffects, TheFlameBurnsOnlyWhileABurstDrivesThePiece) {
     if (f == 10) g.Tap();
     g.Frames(1);
     ASSERT_TRUE(g.Flame());
-    ASSERT_EQ(g.Flame()->ParticleCount(), 0) << "frame " << f << " of a plain run";
+    ASSERT_EQ(g.FlameParticles(), 0) << "frame " << f << " of a plain run";
   }
 
   PieceEffects burst;
@@ -99,13 +107,14 @@ TEST(PieceEffects, TheFlameBurnsOnlyWhileABurstDrivesThePiece) {
   ParticleSystem* flame = burst.Flame();
   ASSERT_TRUE(flame);
   EXPECT_GT(flame->ParticleCount(), 10);
+  EXPECT_GT(burst.FlameParticles(), flame->ParticleCount() + 10);
   EXPECT_EQ(flame->blend, BlendMode::Additive);
   // Left behind the piece as it drives on.
   const float pieceX = burst.Piece()->Node().Position().x;
   for (const Particle& p : burst.Live(*flame)) EXPECT_LT(p.position.x, pieceX + 0.3f);
   ASSERT_TRUE(burst.RunUntil([&] { return !burst.Gm().BurstModeEnabled(); }, 9.0f));
   burst.Frames(30);
-  EXPECT_EQ(burst.Flame()->ParticleCount(), 0);
+  EXPECT_EQ(burst.FlameParticles(), 0);
 }
 
 TEST(PieceEffects, ADeathShakesOnlyThePictureForAFewFrames) {
