@@ -4,6 +4,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/SceneMemory.h"
 
 namespace plk {
 
@@ -27,10 +28,10 @@ class LevelSettings final : public Component {
   int currentLevel = 0;  // the level last read
   // The palette. Slot 0 holds the walls' colour and is never drawn, nor is the last entry; the
   // order changes as colours are used. Needs at least 3 entries.
-  std::vector<glm::vec4> themes = std::vector<glm::vec4>(kDefaultThemeCount, glm::vec4(0.0f));
+  SceneVector<glm::vec4> themes = SceneVector<glm::vec4>(kDefaultThemeCount, glm::vec4(0.0f));
   Handle<GameManager> gameManager;
   int prevLevel = 0;        // the level seen on the previous frame of the run
-  std::vector<Kind> kinds;  // found in the scene at Started, and again when missing
+  SceneVector<Kind> kinds;  // found in the scene at Started, and again when missing
 
   // Before the first frame: the menu shows the course of the stored level.
   void Started() override;

@@ -9,6 +9,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/SceneMemory.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/store/PrefsStore.h"
 
@@ -48,7 +49,7 @@ class GameMenu final : public Component {
   std::shared_ptr<const Sprite> unMuteSprite;      // sound on
   std::shared_ptr<const Sprite> vibrateSprite;     // vibration on
   std::shared_ptr<const Sprite> noVibrateSprite;   // vibration off
-  std::vector<Handle<SceneNode>> settingChilds;    // the fan's members (at most three), with images
+  SceneVector<Handle<SceneNode>> settingChilds;    // the fan's members (at most three), with images
   float settingsAnimationsTransitionTime = 0.35f;  // the fan's moves and turn, seconds
   std::array<glm::vec3, 3> initialPositions{};     // each member's unfolded world position
   bool fanOpen = false;                            // the fan is open

@@ -15,9 +15,6 @@ namespace {
 // Index of the wall the run's first piece falls onto: the third from the rear.
 constexpr size_t kStartWall = 2;
 
-void Hide(const Handle<SceneNode>& node) {
-  if (SceneNode* n = node.Get()) n->SetActive(false);
-}
 }  // namespace
 
 void PlayerSkins::Created() { KeepPiece(GetEquipedItem()); }
@@ -34,10 +31,10 @@ bool PlayerSkins::KeepPiece(int skin) {
 
 void PlayerSkins::Started() {
   SetEnabled(true);
-  Hide(equipSkinPanel);
-  Hide(purchaseSurePanel);
-  Hide(notEnoughLevelPanel);
-  Hide(notEnoughDiamondPanel);
+  SetActive(equipSkinPanel, false);
+  SetActive(purchaseSurePanel, false);
+  SetActive(notEnoughLevelPanel, false);
+  SetActive(notEnoughDiamondPanel, false);
   if (GetEquipedItem() == static_cast<int>(EquipedSkin::Circle)) EquipItem(EquipedSkin::Circle);
 }
 

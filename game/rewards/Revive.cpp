@@ -28,10 +28,6 @@ constexpr float kCountDownVolume = 0.6f;
 // time (per frame: real frame time / 0.3).
 constexpr float kEaseTime = 0.3f;
 
-void Hide(const Handle<SceneNode>& node) {
-  if (SceneNode* n = node.Get()) n->SetActive(false);
-}
-
 }  // namespace
 
 void Revive::FrameRevivedPiece(float pieceX) {
@@ -158,7 +154,7 @@ void Revive::ResizeRevivePanel() {
 
 void Revive::DisableRevivePanel() {
   if (!RunStarted()) return;
-  Hide(revivePanel);
+  SetActive(revivePanel, false);
   if (GameManager* gm = GameManager::Instance(GetScene())) gm->GameOver();
 }
 
@@ -179,8 +175,8 @@ void Revive::RevivePlayer() {
 
 void Revive::DoRevive() {
   if (!RunStarted()) return;
-  Hide(revivePanel);
-  if (ReviveTimer* timer = _rT.Get()) Hide(timer->CloseRevivePanelButton);
+  SetActive(revivePanel, false);
+  if (ReviveTimer* timer = _rT.Get()) SetActive(timer->CloseRevivePanelButton, false);
   WallSpawner* pool = WallSpawner::Instance(GetScene());
   PlayerSkins* skins = _pS.Get();
   if (pool && skins && pool->nextToFront) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/Handle.h"
+#include "platform/engine/SceneMemory.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/render/Mesh.h"
 
@@ -43,7 +44,7 @@ ExtrudedSolid MakeSolid(std::span<const glm::vec2> outline, float depth);
 // The course: the walls with their pool, and the destroyer under the view.
 struct CourseRefs {
   Handle<WallSpawner> spawner;
-  std::vector<Handle<Wall>> walls;  // in the order built, rear to front
+  SceneVector<Handle<Wall>> walls;  // in the order built, rear to front
   // The walls the view needs to be filled as far as a spacing past its far edge; a phone's needs
   // fewer than the eight built at the least.
   int wallsForView = 0;

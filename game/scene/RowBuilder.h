@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/engine/Handle.h"
+#include "platform/engine/SceneMemory.h"
 #include "platform/engine/SceneNode.h"
 
 namespace plk {
@@ -24,7 +25,7 @@ struct RowRefs {
     Handle<SceneNode> parent;
     Handle<RowPoolBase> pool;
   };
-  std::vector<Kind> kinds;  // in the order of the row bands
+  SceneVector<Kind> kinds;  // in the order of the row bands
   Handle<LevelSettings> levelSettings;
 
   // The kind whose group parent is called `kind`.

@@ -70,7 +70,7 @@ class ParticleSystem final : public Renderer {
   // --- Emission ---
   float rateOverTime = 10.0f;     // particles per second while emitting
   float rateOverDistance = 0.0f;  // particles per world unit the node moves while emitting
-  std::vector<ParticleBurst> bursts;
+  SceneVector<ParticleBurst> bursts;
 
   // --- Shape ---
   EmitShape shape = EmitShape::Cone;

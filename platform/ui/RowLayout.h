@@ -3,6 +3,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/SceneMemory.h"
 #include "platform/engine/SceneNode.h"
 
 namespace plk {
@@ -14,7 +15,7 @@ namespace plk {
 // and the row is laid out again whenever the set of shown members changes.
 class RowLayout final : public Component {
  public:
-  std::vector<Handle<SceneNode>> members;  // left to right; each holds a UiAnchor
+  SceneVector<Handle<SceneNode>> members;  // left to right; each holds a UiAnchor
   float margin = 0.0f;
 
   void Started() override { Apply(); }

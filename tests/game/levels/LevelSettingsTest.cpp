@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <span>
 #include <vector>
 
 #include "game/course/Box.h"
@@ -84,7 +85,7 @@ class CourseScene {
   GameSceneFixture g;
 };
 
-bool InPalette(const std::vector<glm::vec4>& themes, const glm::vec4& c) {
+bool InPalette(std::span<const glm::vec4> themes, const glm::vec4& c) {
   return std::find(themes.begin(), themes.end(), c) != themes.end();
 }
 
@@ -156,7 +157,7 @@ TEST(LevelSettings, ALevelUpIntoTheTrampolinesSwapsTheRowsAtOnceAndStartsATheme)
   s.Seconds(1.2f);  // the first frame of the run starts a theme
   const glm::vec4 wall7 = s.WallColor();
   const glm::vec4 box7 = s.BoxColor();
-  const std::vector<glm::vec4>& themes = s.Settings().themes;
+  const auto& themes = s.Settings().themes;
   EXPECT_EQ(wall7, themes[0]) << "the walls' colour sits in slot 0";
   EXPECT_TRUE(InPalette(themes, box7));
   EXPECT_EQ(s.MatColor(), menuMat) << "inactive trampolines are not recoloured";
@@ -211,7 +212,7 @@ TEST(LevelSettings, ThemeDrawsNeverPickSlotZeroOrTheLastEntry) {
   CourseScene s;
   s.Load(5);
   s.Frames(1);
-  std::vector<glm::vec4>& themes = s.Settings().themes;
+  auto& themes = s.Settings().themes;
   ASSERT_EQ(themes.size(), 30u);
   std::set<long> drawn;
   for (int i = 0; i < 1500; ++i) {
@@ -232,8 +233,8 @@ TEST(LevelSettings, TheWallColourIsProtectedThenSwappedWithTheDraw) {
   CourseScene s;
   s.Load(5);
   s.Frames(1);
-  std::vector<glm::vec4>& themes = s.Settings().themes;
-  const std::vector<glm::vec4> before = themes;
+  auto& themes = s.Settings().themes;
+  const std::vector<glm::vec4> before(themes.begin(), themes.end());
   s.SetWallColor(before[7]);
 
   uint64_t seed = 1;
