@@ -83,16 +83,13 @@ Button& AddFanSwitch(Scene& scene, SceneNode& parent, const char* name, Icon ico
   return button;
 }
 
-}  // namespace
-
-MenuRefs BuildMenu(Scene& scene, const RunUiRefs& run) {
-  MenuRefs refs;
+// The menu's manager, with the run's parts it shows and hides and its switches' pictures.
+GameMenu& AddGameMenu(Scene& scene, const RunUiRefs& run, MenuRefs& refs) {
   // Made before the menu: the menu's Created hands the stored vibration switch to the live
   // vibration manager, which claims the class-wide instance in its own Created.
   refs.vibration = scene.CreateNode("Vibration Manager")->AddComponent<VibrationManager>();
   GameMenu* menu = scene.CreateNode("Game Menu")->AddComponent<GameMenu>();
   refs.menu = menu;
-  Handle<GameMenu> m = menu;
   menu->inGameMenu = run.inGameMenu;
   menu->howToPlayPanel = run.howToPlayPanel;
   menu->leaderBoardEnabledGameOverPanel = run.leaderBoardEnabledGameOverPanel;
@@ -102,25 +99,18 @@ MenuRefs BuildMenu(Scene& scene, const RunUiRefs& run) {
   menu->unMuteSprite = Icons::Get(Icon::SpeakerOn);
   menu->vibrateSprite = Icons::Get(Icon::VibrationOn);
   menu->noVibrateSprite = Icons::Get(Icon::VibrationOff);
+  return *menu;
+}
 
-  Canvas& canvas = AddCanvas(scene, "Menu Canvas", kMenuCanvasOrder);
-  SceneNode& root = canvas.Node();
-  // The screen's half width in canvas units: the menu panel's origin is the left edge and the
-  // shop's the right edge, so sliding one origin to the other edge moves a whole panel in or out.
-  // Their anchors keep them there when the screen changes shape; the shop's content is laid out
-  // on the screen that starts at its origin, as the menu's is.
-  const float halfWidth = canvas.Size().x / 2;
-
-  SceneNode& background = AddCover(scene, root, "BackgroundPanel", kBackground, false).Node();
-  refs.backgroundPanel = &background;
-  menu->backgroundPanel = &background;
-
-  // --- The menu proper ---
+// The menu proper, its origin at the screen's left edge: the read-outs, the title and the play
+// control.
+SceneNode& AddMenuPanel(Scene& scene, SceneNode& root, float halfWidth, GameMenu& menu,
+                        MenuRefs& refs) {
   using namespace ui_anchor;
   SceneNode& panel = AddGroup(scene, root, "GameMenuPanel", {-halfWidth, 0.0f});
   Anchor(panel, kLeft, {});
   refs.gameMenuPanel = &panel;
-  menu->gameMenuPanel = &panel;
+  menu.gameMenuPanel = &panel;
   AddTopReadouts(scene, panel, "Menu", kLeft);
   Anchor(AddLabel(scene, panel, "Title", {}, {1000.0f, 200.0f}, "PLINKORA", kTitleFont, kText,
                   FontStyle::Bold)
@@ -132,30 +122,37 @@ MenuRefs BuildMenu(Scene& scene, const RunUiRefs& run) {
          kCentre, {0.0f, kTitleY - 140.0f}, kLeft);
 
   Button& play = AddButton(scene, panel, "PlayButton", Icon::RoundedRect, {}, kPlaySize, kPlayPlate,
-                           Bind<&GameMenu::PlayGame>(m));
+                           Bind<&GameMenu::PlayGame>(Handle<GameMenu>(&menu)));
   Anchor(play.Node(), kCentre, kPlayPos, kLeft);
   AddIcon(scene, play.Node(), "PlayDisc", Icon::Disc, {0.0f, 80.0f}, kPlayDisc, kAccent);
   // The triangle's weight sits left of its box's centre; nudged right it looks centred.
   AddIcon(scene, play.Node(), "PlayIcon", Icon::Play, {14.0f, 80.0f}, kPlayDisc * 0.56f, kDarkText);
-  menu->playText = &AddLabel(scene, play.Node(), "PlayText", {0.0f, -170.0f}, {600.0f, 100.0f},
-                             "TAP TO PLAY", 64.0f, kText, FontStyle::Bold);
+  menu.playText = &AddLabel(scene, play.Node(), "PlayText", {0.0f, -170.0f}, {600.0f, 100.0f},
+                            "TAP TO PLAY", 64.0f, kText, FontStyle::Bold);
+  return panel;
+}
 
-  // The bottom row, left to right: settings, credits, leaderboard, rate, shop. The row's layout
-  // spreads the shown ones; settings stays first, so its fan rises at the same place.
-  RowLayout* row = panel.AddComponent<RowLayout>();
-  row->margin = kRowMargin;
-  const auto inRow = [row](SceneNode& node) {
-    Anchor(node, {0.0f, 0.0f}, {kRowMargin, kRowFromBottom}, ui_anchor::kLeft);
-    row->members.push_back(&node);
-  };
+// A member of the bottom row, which spreads the shown ones along the bottom edge.
+void InRow(RowLayout& row, SceneNode& node) {
+  Anchor(node, {0.0f, 0.0f}, {kRowMargin, kRowFromBottom}, ui_anchor::kLeft);
+  row.members.push_back(&node);
+}
+
+// The bottom row, left to right: settings, credits, leaderboard, rate, shop. Settings stays first,
+// so its fan of the sound and vibration switches rises at the same place.
+RowLayout& AddSettings(Scene& scene, SceneNode& panel, GameMenu& menu, MenuRefs& refs) {
+  using namespace ui_anchor;
+  const Handle<GameMenu> m = &menu;
+  RowLayout& row = *panel.AddComponent<RowLayout>();
+  row.margin = kRowMargin;
   const glm::vec2 fanFromCorner{kRowMargin, kRowFromBottom};
   // The plate is the settings image the menu turns; the gear on it turns along.
   Button& settings =
       AddRoundButton(scene, panel, "SettingsButton", {}, Icon::Gear, Bind<&GameMenu::Settings>(m));
-  inRow(settings.Node());
+  InRow(row, settings.Node());
   Image* settingsImage = settings.Node().GetComponent<Image>();
   refs.settings = settingsImage;
-  menu->settings = settingsImage;
+  menu.settings = settingsImage;
 
   // The switches are plates like the row's, so they read as controls over the course; the menu
   // swaps the picture on the plate.
@@ -165,15 +162,21 @@ MenuRefs BuildMenu(Scene& scene, const RunUiRefs& run) {
   Button& vibrate = AddFanSwitch(scene, panel, "VibrateButton", Icon::VibrationOn,
                                  Bind<&GameMenu::VibrateButton>(m));
   Anchor(vibrate.Node(), {0.0f, 0.0f}, fanFromCorner + glm::vec2(0.0f, 2 * kFanStep), kLeft);
-  menu->soundButton = sound.Node().Child(0)->GetComponent<Image>();
-  menu->vibrateButton = vibrate.Node().Child(0)->GetComponent<Image>();
-  menu->settingChilds = {&sound.Node(), &vibrate.Node()};
+  menu.soundButton = sound.Node().Child(0)->GetComponent<Image>();
+  menu.vibrateButton = vibrate.Node().Child(0)->GetComponent<Image>();
+  menu.settingChilds = {&sound.Node(), &vibrate.Node()};
+  return row;
+}
 
-  // --- The shop: slides in from the right edge; its items come with the shop itself ---
+// The shop, its origin at the screen's right edge, from where it slides in; its items come with
+// the shop itself.
+void AddShopPanel(Scene& scene, SceneNode& root, float halfWidth, GameMenu& menu, MenuRefs& refs) {
+  using namespace ui_anchor;
+  const Handle<GameMenu> m = &menu;
   SceneNode& shop = AddGroup(scene, root, "ShopPanel", {halfWidth, 0.0f});
   Anchor(shop, kRight, {});
   refs.shopPanel = &shop;
-  menu->shopPanel = &shop;
+  menu.shopPanel = &shop;
   SceneNode& shopBackground =
       AddPanel(scene, shop, "ShopBackground", {}, {}, kShopBackground).Node();
   UiAnchor* cover = shopBackground.AddComponent<UiAnchor>();
@@ -193,13 +196,16 @@ MenuRefs BuildMenu(Scene& scene, const RunUiRefs& run) {
                         Bind<&GameMenu::GoBackToMenu>(m))
              .Node(),
          kTopLeft, kShopBackFromCorner, kLeft);
+}
 
-  // --- Side panels: over the menu, each closed by its own control ---
+// The side panels over the menu, each closed by its own control.
+void AddSidePanels(Scene& scene, SceneNode& root, GameMenu& menu, MenuRefs& refs) {
+  const Handle<GameMenu> m = &menu;
   SceneNode& credits = AddModal(scene, root, "CreditsPanel", "CREDITS",
                                 "Plinkora, a one-touch arcade game.\n\nPictures and sounds are "
                                 "made by the game's own code.\nText set in League Spartan and DejaVu Sans.");
   refs.creditsPanel = &credits;
-  menu->creditsPanel = &credits;
+  menu.creditsPanel = &credits;
   Handle<SceneNode> creditsHandle = &credits;
   AddCloseButton(scene, ModalCard(credits), "CreditsCloseButton", "CLOSE",
                  [creditsHandle] { SetActive(creditsHandle, false); });
@@ -207,36 +213,64 @@ MenuRefs BuildMenu(Scene& scene, const RunUiRefs& run) {
   SceneNode& rate = AddModal(scene, root, "RatePanel", "ENJOYING IT?",
                              "A rating helps other players find Plinkora.");
   refs.ratePanel = &rate;
-  menu->ratePanel = &rate;
-  Handle<SceneNode> rateHandle = &rate;
+  menu.ratePanel = &rate;
 
   SceneNode& received = AddModal(scene, root, "DiamondsReceivedPanel", "+20 DIAMONDS",
                                  "Thanks for watching! The diamonds are in your balance.");
   refs.diamondsReceivedPanel = &received;
-  menu->diamondsReceivedPanel = &received;
+  menu.diamondsReceivedPanel = &received;
   AddCloseButton(scene, ModalCard(received), "DiamondsReceivedCloseButton", "OK",
                  Bind<&GameMenu::DisableDiamondsReceivedPanel>(m));
+}
 
-  // The rest of the bottom row; children of the menu panel, so they slide with it.
+// The rest of the bottom row: children of the menu panel, so they slide with it.
+void AddRowButtons(Scene& scene, SceneNode& panel, RowLayout& row, GameMenu& menu,
+                   const MenuRefs& refs) {
+  const Handle<GameMenu> m = &menu;
+  const Handle<SceneNode> creditsHandle = refs.creditsPanel;
+  const Handle<SceneNode> rateHandle = refs.ratePanel;
   // The atlas has no "about" picture; a bold "i" is the sign players know for it.
   Button& creditsButton = AddRoundButton(scene, panel, "CreditsButton", {},
                                          [creditsHandle] { SetActive(creditsHandle, true); });
-  inRow(creditsButton.Node());
+  InRow(row, creditsButton.Node());
   AddLabel(scene, creditsButton.Node(), "CreditsButtonLabel", {0.0f, 0.0f},
            {kRowButton, kRowButton}, "i", 90.0f, kText, FontStyle::Bold);
   // Shown once signed in to the game service; the service gives it its press.
   SceneNode& board =
       AddIcon(scene, panel, "LeaderboardButton", Icon::Disc, {}, kRowButton, kPlate).Node();
-  inRow(board);
+  InRow(row, board);
   AddIcon(scene, board, "LeaderboardIcon", Icon::Leaderboard, {0.0f, 0.0f}, kRowIcon, kText);
-  menu->leaderBoardMenuButton = &board;
-  inRow(AddRoundButton(scene, panel, "RateButton", {}, Icon::Star, [rateHandle] {
-          SetActive(rateHandle, true);
-        }).Node());
-  inRow(
-      AddRoundButton(scene, panel, "ShopButton", {}, Icon::Diamond, Bind<&GameMenu::ShopButton>(m))
-          .Node());
-  row->Apply();
+  menu.leaderBoardMenuButton = &board;
+  InRow(row, AddRoundButton(scene, panel, "RateButton", {}, Icon::Star, [rateHandle] {
+               SetActive(rateHandle, true);
+             }).Node());
+  InRow(row, AddRoundButton(scene, panel, "ShopButton", {}, Icon::Diamond,
+                            Bind<&GameMenu::ShopButton>(m))
+                 .Node());
+}
+
+}  // namespace
+
+MenuRefs BuildMenu(Scene& scene, const RunUiRefs& run) {
+  MenuRefs refs;
+  GameMenu& menu = AddGameMenu(scene, run, refs);
+  Canvas& canvas = AddCanvas(scene, "Menu Canvas", kMenuCanvasOrder);
+  SceneNode& root = canvas.Node();
+  // The screen's half width in canvas units: the menu panel's origin is the left edge and the
+  // shop's the right edge, so sliding one origin to the other edge moves a whole panel in or out.
+  // Their anchors keep them there when the screen changes shape; the shop's content is laid out
+  // on the screen that starts at its origin, as the menu's is.
+  const float halfWidth = canvas.Size().x / 2;
+  SceneNode& background = AddCover(scene, root, "BackgroundPanel", kBackground, false).Node();
+  refs.backgroundPanel = &background;
+  menu.backgroundPanel = &background;
+
+  SceneNode& panel = AddMenuPanel(scene, root, halfWidth, menu, refs);
+  RowLayout& row = AddSettings(scene, panel, menu, refs);
+  AddShopPanel(scene, root, halfWidth, menu, refs);
+  AddSidePanels(scene, root, menu, refs);
+  AddRowButtons(scene, panel, row, menu, refs);
+  row.Apply();
   return refs;
 }
 
