@@ -198,8 +198,12 @@ try {
   await p.tapControl('ShopButton');
   await p.waitForControl('ShopItemKite', 5000);
   await p.tapControl('ShopItemKite');
-  await p.waitForControl('NotEnoughLevelOkButton', 5000);
+  const notice = await p.waitForControl('NotEnoughLevelOkButton', 5000);
   await page.screenshot({path: path.join(outDir, 'web-shop-notice.png')});
+  const [x, y, w, h] = notice.controls.NotEnoughLevelOkButton;
+  check(x >= 0 && y >= 0 && x + w <= kPhone.width * kPhone.deviceScaleFactor &&
+            y + h <= kPhone.height * kPhone.deviceScaleFactor,
+        `the notice's button is wholly on the phone's screen (${[x, y, w, h].join(', ')})`);
   await p.tapControl('NotEnoughLevelOkButton');
   const closed = await waitFor('the notice to close', (s) => !s.activeControls.includes('NotEnoughLevelOkButton'), 5000);
   check(closed.activeControls.includes('ShopItemKite'), 'the shop\'s notice closes and the shop stays');
