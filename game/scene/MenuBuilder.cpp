@@ -8,6 +8,7 @@
 #include "game/run/leveltext.h"
 #include "game/scene/RunUiBuilder.h"
 #include "game/scene/UiWidgets.h"
+#include "platform/engine/NodeName.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -70,7 +71,7 @@ Button& AddRoundButton(Scene& scene, SceneNode& parent, const char* name, glm::v
 Button& AddRoundButton(Scene& scene, SceneNode& parent, const char* name, glm::vec2 position,
                        Icon icon, std::function<void()> onClick) {
   Button& button = AddRoundButton(scene, parent, name, position, std::move(onClick));
-  AddIcon(scene, button.Node(), std::string(name) + "Icon", icon, {0.0f, 0.0f}, kRowIcon, kText);
+  AddIcon(scene, button.Node(), NodeName(name).Add("Icon"), icon, {0.0f, 0.0f}, kRowIcon, kText);
   return button;
 }
 
@@ -79,7 +80,7 @@ Button& AddFanSwitch(Scene& scene, SceneNode& parent, const char* name, Icon ico
                      std::function<void()> onClick) {
   Button& button = AddButton(scene, parent, name, Icon::Disc, {}, {kFanButton, kFanButton}, kPlate,
                              std::move(onClick));
-  AddIcon(scene, button.Node(), std::string(name) + "Icon", icon, {0.0f, 0.0f}, kFanIcon, kText);
+  AddIcon(scene, button.Node(), NodeName(name).Add("Icon"), icon, {0.0f, 0.0f}, kFanIcon, kText);
   return button;
 }
 

@@ -177,7 +177,7 @@ void BuildRatePrompt(Scene& scene, const Handle<SceneNode>& ratePanel, GameManag
                                  if (manager) ((*manager).*choice)();
                                  SetActive(panel, false);
                                });
-    AddLabel(scene, button.Node(), std::string(name) + "Label", {0.0f, 0.0f}, kRateFootSize, text,
+    AddLabel(scene, button.Node(), NodeName(name).Add("Label"), {0.0f, 0.0f}, kRateFootSize, text,
              56.0f, kDarkText, FontStyle::Bold);
   };
   addFootButton("RateLaterButton", "LATER", -kRateFootX, kAccent, &GameManager::RateLater);

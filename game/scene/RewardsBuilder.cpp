@@ -184,7 +184,7 @@ void AddPlusSign(Scene& scene, SceneNode& parent, const char* icon, const char* 
   // Held where the icon is held, so the two stay together in any screen shape.
   if (const UiAnchor* held = balanceIcon->GetComponent<UiAnchor>())
     Anchor(sign.Node(), held->anchor, held->offset + kPlusFromIcon, held->parentAnchor);
-  AddLabel(scene, sign.Node(), std::string(name) + "Label", {0.0f, 0.0f}, {kPlusSize, kPlusSize},
+  AddLabel(scene, sign.Node(), NodeName(name).Add("Label"), {0.0f, 0.0f}, {kPlusSize, kPlusSize},
            "+", 64.0f, kDarkText, FontStyle::Bold);
   // Hidden until the game manager finds a video ready: shown from the start, it would vanish at
   // the first check, while the first videos still load, and come back at the next.

@@ -371,10 +371,10 @@ RowRefs BuildRows(Scene& scene, const SoundBank& sounds, const CourseRefs& cours
   // Each kind: its group parent holding its rows, then its pool beside it at the walls' spacing.
   for (const RowBand& band : RowBands()) {
     const RowTemplate& t = TemplateOf(band.kind);
-    SceneNode* parent = scene.CreateNode(std::string(band.kind));
+    SceneNode* parent = scene.CreateNode(band.kind);
     band.classes.addParent(*parent);
     t.addRows(scene, *parent, gaps, std::max(t.phoneRows, gaps.viewWalls + t.rowsPastWalls));
-    RowPoolBase* pool = band.classes.addPool(*scene.CreateNode(std::string(band.poolName)));
+    RowPoolBase* pool = band.classes.addPool(*scene.CreateNode(band.poolName));
     pool->spacing = gaps.spacing;
     if (t.fitPool) t.fitPool(*pool, sounds);
     refs.kinds.push_back({parent, pool});

@@ -156,7 +156,7 @@ ShopGrid::Card AddItem(Scene& scene, SceneNode& parent, int shape) {
 }
 
 // A modal card over the shop, with its title and text.
-SceneNode& AddNotice(Scene& scene, SceneNode& parent, const std::string& name, const char* title,
+SceneNode& AddNotice(Scene& scene, SceneNode& parent, std::string_view name, const char* title,
                      const char* body) {
   // The shop's origin is its screen's left edge.
   SceneNode& panel = AddModalPanel(scene, parent, name, ui_anchor::kLeft);
@@ -172,8 +172,8 @@ SceneNode& AddNotice(Scene& scene, SceneNode& parent, const std::string& name, c
   return card;
 }
 
-Button& AddAnswer(Scene& scene, SceneNode& card, const std::string& name, float x,
-                  const char* text, const glm::vec4& color, const Handle<SceneNode>& closes) {
+Button& AddAnswer(Scene& scene, SceneNode& card, std::string_view name, float x, const char* text,
+                  const glm::vec4& color, const Handle<SceneNode>& closes) {
   Button& button = AddButton(scene, card, name, Icon::RoundedRect, {x, -260.0f}, kAnswerSize, color,
                              [closes] { SetActive(closes, false); });
   AddLabel(scene, button.Node(), NodeName(name).Add("Label"), {0.0f, 0.0f}, kAnswerSize, text,
