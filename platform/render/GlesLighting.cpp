@@ -88,15 +88,8 @@ uniform float uInvHeight;
 out vec4 fragColor;
 void main() {
   float light = 1.0;
-  if (uShadows > 0.5 && vDiffuse > 0.0) {
-    // Four filtered taps, each a 2 x 2 comparison: a soft edge about two texels wide.
-    vec2 d = vec2(0.5 / float(textureSize(uShadowMap, 0).x));
-    float z = vShadow.z;
-    light = 0.25 * (texture(uShadowMap, vec3(vShadow.xy + vec2(-d.x, -d.y), z)) +
-                    texture(uShadowMap, vec3(vShadow.xy + vec2(d.x, -d.y), z)) +
-                    texture(uShadowMap, vec3(vShadow.xy + vec2(-d.x, d.y), z)) +
-                    texture(uShadowMap, vec3(vShadow.xy + vec2(d.x, d.y), z)));
-  }
+  // One filtered tap: the 2 x 2 texels round it compared and blended, an edge a texel soft.
+  if (uShadows > 0.5 && vDiffuse > 0.0) light = texture(uShadowMap, vShadow);
   float t = gl_FragCoord.y * uInvHeight;
   float ground = mix(uContact.y, 1.0, smoothstep(0.0, uContact.x, t));
   vec4 c = vColor * texture(uTexture, vUv);
