@@ -15,6 +15,8 @@ void* Allocate(size_t size);
 void Free(void* p);
 // Blocks taken from the heap so far (tests add them to their heap counts).
 uint64_t HeapBlocks();
+// Blocks handed out so far, reused ones included (a test sees whether something took one).
+uint64_t Allocations();
 }  // namespace scene_memory
 
 // An allocator for lists that scene objects own (a node's children and components, say).

@@ -1,15 +1,23 @@
 #include "platform/services/SimulatedVideo.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Scene.h"
 
 namespace plk {
+namespace {
+// Room for a placement's name in a record; the game's longest is 19 characters.
+constexpr size_t kKindRoom = 32;
+}  // namespace
 
 SimulatedVideo::SimulatedVideo(Scene& scene, AudioSystem* audio)
-    : clock_(scene.Clock()), audio_(audio), overlay_(scene, [this] { End(AdResult::Skipped); }) {
-  shown_.reserve(16);
+    : clock_(scene.Clock()),
+      audio_(audio),
+      overlay_(scene, [this] { End(AdResult::Skipped); }),
+      records_(kKept) {
+  for (Record& r : records_) r.kind.reserve(kKindRoom);
 }
 
 void SimulatedVideo::Play(std::string_view kind, std::string_view network, std::string_view caption,
@@ -19,7 +27,15 @@ void SimulatedVideo::Play(std::string_view kind, std::string_view network, std::
   startedAt_ = clock_.UnscaledTime();
   if (audio_) restoreVolume_ = audio_->Volume();
   Silence();
-  shown_.push_back({std::string(kind), std::string(network), std::nullopt});
+  // Once every record is used the oldest one takes the new video.
+  if (shown_ == kKept)
+    std::rotate(records_.begin(), records_.begin() + 1, records_.end());
+  else
+    ++shown_;
+  Record& record = records_[shown_ - 1];
+  record.kind.assign(kind);
+  record.network.assign(network);
+  record.result.reset();
   overlay_.Show(kind, caption);
   overlay_.SetProgress(0.0f, kLength);
 }
@@ -38,7 +54,7 @@ void SimulatedVideo::End(AdResult result) {
   viewer_ = nullptr;
   overlay_.Hide();
   if (audio_) audio_->SetVolume(restoreVolume_);
-  shown_.back().result = result;
+  records_[shown_ - 1].result = result;
   viewer->VideoEnded(result);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,10 +20,12 @@ class Scene;
 // kLength seconds of unscaled time (it runs on while the game's time scale is 0). Watched to the
 // end it finishes; closed early it is skipped; End stops it from a script. While it shows the
 // game is silent: the global volume is held at 0, and whatever it was set to last is put back
-// when the video ends. Every video shown is recorded with its network and result.
+// when the video ends. The videos shown are recorded with their networks and results.
 class SimulatedVideo final : public SceneSystem {
  public:
   static constexpr double kLength = 5.0;
+  // Videos recorded: a long session's later ones push out its earliest.
+  static constexpr size_t kKept = 64;
 
   // The network that showed the video, told how it ended.
   class Viewer {
@@ -52,7 +56,8 @@ class SimulatedVideo final : public SceneSystem {
   // keeps the game silent and finishes a video that has run its length.
   void DeliverEvents() override;
 
-  const std::vector<Record>& Shown() const { return shown_; }
+  // The latest kKept videos shown, oldest first.
+  std::span<const Record> Shown() const { return {records_.data(), shown_}; }
   const AdVideoOverlay& Overlay() const { return overlay_; }
 
  private:
@@ -64,7 +69,10 @@ class SimulatedVideo final : public SceneSystem {
   Viewer* viewer_ = nullptr;  // the network whose video plays; null when none does
   double startedAt_ = 0.0;    // unscaled time the video began
   float restoreVolume_ = 1.0f;
-  std::vector<Record> shown_;
+  // kKept records made at construction with room for any placement's name and reused, so a
+  // long session's videos take nothing from the heap.
+  std::vector<Record> records_;
+  size_t shown_ = 0;  // of them, in use
 };
 
 }  // namespace plk

@@ -8,6 +8,7 @@ namespace plk {
 
 void FlashNote::Started() {
   if (Image* p = plate.Get()) plateAlpha_ = p->color.a;
+  if (TextLabel* t = text.Get()) t->Reserve(longestText);
   Node().SetActive(false);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string_view>
 
 #include "platform/engine/Component.h"
@@ -19,8 +20,12 @@ class FlashNote final : public Component {
   float fadeIn = 0.15f;
   float hold = 1.6f;
   float fadeOut = 0.4f;
+  // Characters the text holds without growing, made room for at Started, so a note shown in play
+  // takes no memory (a longer one still shows).
+  size_t longestText = 40;
 
-  // Before the first frame: takes the plate's resting alpha and hides the note.
+  // Before the first frame: takes the plate's resting alpha, makes the text's room and hides the
+  // note.
   void Started() override;
   void Show(std::string_view message);
 

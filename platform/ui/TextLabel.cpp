@@ -81,6 +81,11 @@ void TextLabel::SetText(std::string_view text) {
   if (text_ != text) text_.assign(text);
 }
 
+void TextLabel::Reserve(size_t length) {
+  text_.reserve(length);
+  shownText_.reserve(length);
+}
+
 int TextLabel::PixelSize(float pixelsPerUnit) const {
   return std::clamp(static_cast<int>(std::lround(fontSize * pixelsPerUnit)), kMinPixelSize, 2048);
 }

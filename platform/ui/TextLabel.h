@@ -41,6 +41,8 @@ class TextLabel final : public UiElement, public ColorTarget {
   std::string_view Text() const { return text_; }
   // Copies only when the text differs, so setting the same text every frame costs nothing.
   void SetText(std::string_view text);
+  // Room for `length` characters, so a text up to that long is set and drawn without growing.
+  void Reserve(size_t length);
 
   // The font's size in pixels on a canvas of `pixelsPerUnit` screen pixels per unit.
   int PixelSize(float pixelsPerUnit) const;

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string_view>
+
+#include "platform/engine/SceneMemory.h"
 #include "platform/ui/FlashNote.h"
 #include "tests/game/GameSceneFixture.h"
+#include "tests/support/HeapCounter.h"
 
 namespace plk {
 namespace {
@@ -41,6 +45,25 @@ TEST(ActionFeedback, ShareAndBurstPurchaseSayWhatTheyDidAndTheBalancePulses) {
   s.Frames(30);
   EXPECT_EQ(balance->LocalScale(), glm::vec3(1.0f));
   EXPECT_EQ(s.Label("DiamondsText"), "5");
+}
+
+// After load the note says what a press did, a longer text after a shorter one, without taking
+// memory: nothing from the heap and no block of the scene's memory.
+TEST(ActionFeedback, ANoteShownInPlayTakesNoMemory) {
+  GameSceneFixture s;
+  ASSERT_TRUE(s.StartAndLand());
+  FlashNote* note = s.refs.run.actionNote.Get();
+  ASSERT_NE(note, nullptr);
+  for (std::string_view message : {"Picture ready to share", "Burst mode on for the next run"}) {
+    SCOPED_TRACE(message);
+    const uint64_t heap = test::HeapAllocations();
+    const uint64_t blocks = scene_memory::Allocations();
+    note->Show(message);
+    EXPECT_EQ(test::HeapAllocations() - heap, 0u);
+    EXPECT_EQ(scene_memory::Allocations() - blocks, 0u);
+    EXPECT_EQ(note->text->Text(), message);
+    s.Frames(30);
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/InputRouter.h"
 #include "platform/ui/TextLabel.h"
+#include "tests/support/HeapCounter.h"
 
 namespace plk {
 namespace {
@@ -82,6 +83,38 @@ TEST(SimulatedVideo, ShowsTheRewardOverEverythingAndKeepsTheGameSilent) {
   EXPECT_EQ(s.audio.Volume(), 0.0f);
   s.video.End(AdResult::Failed);
   EXPECT_EQ(s.video.Shown().back().result, AdResult::Skipped) << "an ended video ends once";
+}
+
+struct Watcher final : SimulatedVideo::Viewer {
+  void VideoEnded(AdResult) override {}
+};
+
+// A session's videos, more than the record keeps, take nothing from the heap, placements' names
+// longer than a string holds in place included; the record holds the latest, oldest first.
+TEST(SimulatedVideo, RecordsTheLatestVideosWithoutTheHeap) {
+  test::AdTestScene s;
+  Watcher watcher;
+  const char* kinds[] = {"rewardedVideoEarn2x", "Revive", "giftVideoAd"};
+  const AdResult results[] = {AdResult::Finished, AdResult::Skipped};
+  const auto play = [&](size_t i) {
+    s.video.Play(kinds[i % 3], i % 2 ? "primary" : "fallback", "Rewarded video", watcher);
+    s.Frame();
+    s.video.End(results[i % 2]);
+  };
+  play(0);  // the overlay's labels take their texts' room
+  const uint64_t before = test::HeapAllocations();
+  const size_t count = SimulatedVideo::kKept * 2 + 5;
+  for (size_t i = 1; i < count; ++i) play(i);
+  EXPECT_EQ(test::HeapAllocations() - before, 0u);
+
+  ASSERT_EQ(s.video.Shown().size(), SimulatedVideo::kKept);
+  for (size_t j = 0; j < SimulatedVideo::kKept; ++j) {
+    const size_t i = count - SimulatedVideo::kKept + j;
+    SCOPED_TRACE(i);
+    EXPECT_EQ(s.video.Shown()[j].kind, kinds[i % 3]);
+    EXPECT_EQ(s.video.Shown()[j].network, i % 2 ? "primary" : "fallback");
+    EXPECT_EQ(s.video.Shown()[j].result, results[i % 2]);
+  }
 }
 
 }  // namespace
