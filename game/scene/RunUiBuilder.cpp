@@ -139,53 +139,56 @@ ParticleSystem& AddEffect(Scene& scene, SceneNode& mainCamera, const char* name,
   return *node->AddComponent<ParticleSystem>();
 }
 
-}  // namespace
+using Key = AnimatorKey;
 
-RunUiRefs BuildRunUi(Scene& scene, const SoundBank& sounds, SceneNode& mainCamera) {
-  RunUiRefs refs;
-
+// The run's two managers, with their sounds and the effects they play over the course.
+void AddRunManagers(Scene& scene, const SoundBank& sounds, SceneNode& mainCamera, RunUiRefs& refs) {
   SceneNode* managerNode = scene.CreateNode("Game Manager");
-  GameManager* gm = managerNode->AddComponent<GameManager>();
-  refs.gameManager = gm;
-  gm->hitSound = sounds.Find("hit");
-  gm->perfectHitSound = sounds.Find("perfectHit");
-  gm->playerDie = sounds.Find("death");
-  gm->burstModeSound = sounds.Find("burstHit");
+  GameManager& gm = *managerNode->AddComponent<GameManager>();
+  refs.gameManager = &gm;
+  gm.hitSound = sounds.Find("hit");
+  gm.perfectHitSound = sounds.Find("perfectHit");
+  gm.playerDie = sounds.Find("death");
+  gm.burstModeSound = sounds.Find("burstHit");
 
   SceneNode* levelNode = scene.CreateNode("Level Manager");
-  LevelManager* lm = levelNode->AddComponent<LevelManager>();
-  refs.levelManager = lm;
-  lm->levelUpSound = sounds.Find("levelUp");
+  LevelManager& lm = *levelNode->AddComponent<LevelManager>();
+  refs.levelManager = &lm;
+  lm.levelUpSound = sounds.Find("levelUp");
 
   ParticleSystem& levelUpFx =
       AddEffect(scene, mainCamera, "LevelUpEffect", {0.0f, 0.0f, kEffectDepth});
   SetUpLevelUpEffect(levelUpFx);
-  lm->levelUpEffect = &levelUpFx;
+  lm.levelUpEffect = &levelUpFx;
   ParticleSystem& diamondFx =
       AddEffect(scene, mainCamera, "DiamondIncreaseEffect", kDiamondEffectPos);
   SetUpDiamondEffect(diamondFx);
-  gm->diamondIncreaseEffect = &diamondFx;
+  gm.diamondIncreaseEffect = &diamondFx;
+}
 
-  SceneNode& canvas = AddCanvas(scene, "Run Canvas", kRunCanvasOrder).Node();
-
-  // --- The in-run interface ---
+// The in-run interface: the read-outs, the run's hits and diamonds, the hit pop-up.
+SceneNode& AddRunReadouts(Scene& scene, SceneNode& canvas, GameManager& gm, RunUiRefs& refs) {
   SceneNode& inGame = AddGroup(scene, canvas, "In Game Menu", {0.0f, 0.0f});
   refs.inGameMenu = &inGame;
   AddTopReadouts(scene, inGame, "");
 
   TextLabel& hits = AddLabel(scene, inGame, "HitsIn1RunText", {0.0f, kRunHitsY}, kRunHitsSize,
                              "0", kRunHitsFont, kText, FontStyle::Bold);
-  gm->hitsIn1RunText = &hits;
+  gm.hitsIn1RunText = &hits;
   AddIcon(scene, inGame, "RunDiamondsIcon", Icon::Diamond, {-45.0f, kRunDiamondsY}, 50.0f,
           kDiamond);
   TextLabel& runDiamonds = AddLabel(scene, inGame, "DiamondsIn1RunText", {65.0f, kRunDiamondsY},
                                     {160.0f, 70.0f}, "0", 52.0f, kDiamond, FontStyle::Bold);
   runDiamonds.hAlign = TextLabel::HAlign::Left;
-  gm->diamondsIn1RunText = &runDiamonds;
+  gm.diamondsIn1RunText = &runDiamonds;
 
-  gm->hitsText = &AddLabel(scene, inGame, "HitsText", {0.0f, kPopUpY}, kPopUpSize, "", kPopUpFont,
-                           kAccent, FontStyle::Bold);
+  gm.hitsText = &AddLabel(scene, inGame, "HitsText", {0.0f, kPopUpY}, kPopUpSize, "", kPopUpFont,
+                          kAccent, FontStyle::Bold);
+  return inGame;
+}
 
+// The level-up notice and the diamonds it pays, over the in-run interface.
+void AddLevelUpNotice(Scene& scene, SceneNode& inGame, LevelManager& lm, RunUiRefs& refs) {
   SceneNode& notice = AddGroup(scene, inGame, "LevelUpNotice", {0.0f, 0.0f});
   AddLabel(scene, notice, "LevelUpLabel", {0.0f, kNoticeTextY}, {960.0f, 170.0f}, "LEVEL UP!",
            kNoticeFont,
@@ -193,7 +196,6 @@ RunUiRefs BuildRunUi(Scene& scene, const SoundBank& sounds, SceneNode& mainCamer
   LevelUpgrade* upgrade = notice.AddComponent<LevelUpgrade>();
   refs.levelUpNotice = upgrade;
   Animator* noticeAnim = notice.AddComponent<Animator>();
-  using Key = AnimatorKey;
   noticeAnim->AddClip(
       {.trigger = "LevelUpgrade",
        .tracks = {{.target = "LevelUpLabel",
@@ -204,23 +206,25 @@ RunUiRefs BuildRunUi(Scene& scene, const SoundBank& sounds, SceneNode& mainCamer
   Handle<LevelUpgrade> upgradeHandle = upgrade;
   noticeAnim->AddEndEvent("LevelUpgrade",
                           Bind<&LevelUpgrade::DisableLevelUpgradeNotification>(upgradeHandle));
-  lm->levelUpText = &notice;
+  lm.levelUpText = &notice;
 
   SceneNode& display = AddGroup(scene, notice, "DiamondDisplay", {0.0f, kDiamondDisplayY});
   AddIcon(scene, display, "DiamondDisplayIcon", Icon::Diamond, {-75.0f, 0.0f}, 90.0f, kDiamond);
   TextLabel& increment = AddLabel(scene, display, "DiamondIncrementText", {50.0f, 0.0f},
                                   {200.0f, 110.0f}, "", 84.0f, kDiamond, FontStyle::Bold);
-  lm->diamondDisplay = &display;
-  lm->diamondIncrementText = &increment;
+  lm.diamondDisplay = &display;
+  lm.diamondIncrementText = &increment;
+}
 
-  // --- Game over ---
+// The game-over card: the run's score, the best, restart and the leaderboard's place.
+void AddGameOverPanel(Scene& scene, SceneNode& canvas, GameManager& gm, RunUiRefs& refs) {
   Image& over = AddPanel(scene, canvas, "GameOverPanel", kGameOverPos, kGameOverSize, kPanel);
   SceneNode& overNode = over.Node();
   // It comes up over the piece's death: it waits below the screen a moment, then slides in, so
   // the explosion is seen first.
   overNode.AddComponent<SlideIn>();
   refs.gameOverPanel = &overNode;
-  gm->gameOverPanel = &overNode;
+  gm.gameOverPanel = &overNode;
   // A card built around the run's score: a small title, the hits in the biggest type on the
   // card, the best score under them (MetaBuilder), then the restart control; the "NEW BEST" badge
   // sits over the title at the card's top.
@@ -240,7 +244,7 @@ RunUiRefs BuildRunUi(Scene& scene, const SoundBank& sounds, SceneNode& mainCamer
   AddLabel(scene, badge, "NewBestText", {0.0f, 0.0f}, kBadgeSize, "NEW BEST", 56.0f, kDarkText,
            FontStyle::Bold);
   scoreCard->newBest = &badge;
-  Handle<GameManager> manager = gm;
+  const Handle<GameManager> manager = &gm;
   Button& restart = AddButton(scene, overNode, "RestartButton", Icon::RoundedRect, {0.0f, -200.0f},
                               kRestartSize, kAccent, [manager] {
                                 // The game has one scene, build index 0.
@@ -256,18 +260,23 @@ RunUiRefs BuildRunUi(Scene& scene, const SoundBank& sounds, SceneNode& mainCamer
   refs.leaderBoardEnabledGameOverPanel = &withBoard;
   refs.leaderBoardDisabledGameOverPanel =
       &AddGroup(scene, overNode, "GameOverNoLeaderboard", {0.0f, -360.0f});
+}
 
+// The note that flashes what a press did.
+void AddActionNote(Scene& scene, SceneNode& canvas, RunUiRefs& refs) {
   Image& notePlate = AddPanel(scene, canvas, "ActionNote", {0.0f, kNoteY}, kNoteSize, kPanel);
   FlashNote* note = notePlate.Node().AddComponent<FlashNote>();
   note->plate = &notePlate;
   note->text = &AddLabel(scene, notePlate.Node(), "ActionNoteText", {0.0f, 0.0f}, kNoteSize, "",
                          48.0f, kText, FontStyle::Bold);
   refs.actionNote = note;
+}
 
-  // --- How to play: the first run's opening pause ---
+// How to play: the first run's opening pause.
+void AddHowToPlay(Scene& scene, SceneNode& canvas, GameManager& gm, RunUiRefs& refs) {
   SceneNode& howToNode = AddCover(scene, canvas, "HowToPlayPanel", kDim).Node();
   refs.howToPlayPanel = &howToNode;
-  gm->howToPlayPanel = &howToNode;
+  gm.howToPlayPanel = &howToNode;
   SceneNode& card =
       AddPanel(scene, howToNode, "HowToPlayCard", {0.0f, 0.0f}, kHowToPlaySize, kPanel).Node();
   AddLabel(scene, card, "HowToPlayTitle", {0.0f, 440.0f}, {820.0f, 130.0f}, "HOW TO PLAY", 88.0f,
@@ -283,8 +292,10 @@ RunUiRefs BuildRunUi(Scene& scene, const SoundBank& sounds, SceneNode& mainCamer
                 kRestartSize, kAccent, [howToHandle] { SetActive(howToHandle, false); });
   AddLabel(scene, gotIt.Node(), "HowToPlayCloseLabel", {0.0f, 0.0f}, kRestartSize, "GOT IT", 72.0f,
            kDarkText, FontStyle::Bold);
+}
 
-  // --- The fade over every scene reload ---
+// The fade over every scene reload, on a canvas over all the others.
+void AddFade(Scene& scene, RunUiRefs& refs) {
   SceneNode& fadeCanvas = AddCanvas(scene, "Fade Canvas", kFadeCanvasOrder).Node();
   // Clear until it fades out; it never takes a press, even while opaque.
   SceneNode& fade = AddCover(scene, fadeCanvas, "Fade", {0.0f, 0.0f, 0.0f, 0.0f}, false).Node();
@@ -297,6 +308,21 @@ RunUiRefs BuildRunUi(Scene& scene, const SoundBank& sounds, SceneNode& mainCamer
                      {Key::Property::Alpha, {0, 0, 0, 0}, kFadeClearTime, Ease::InOutQuad}}}}});
   fade.AddComponent<LevelChangeFade>();
   refs.fade = &fade;
+}
+
+}  // namespace
+
+RunUiRefs BuildRunUi(Scene& scene, const SoundBank& sounds, SceneNode& mainCamera) {
+  RunUiRefs refs;
+  AddRunManagers(scene, sounds, mainCamera, refs);
+  GameManager& gm = *refs.gameManager;
+  SceneNode& canvas = AddCanvas(scene, "Run Canvas", kRunCanvasOrder).Node();
+  SceneNode& inGame = AddRunReadouts(scene, canvas, gm, refs);
+  AddLevelUpNotice(scene, inGame, *refs.levelManager, refs);
+  AddGameOverPanel(scene, canvas, gm, refs);
+  AddActionNote(scene, canvas, refs);
+  AddHowToPlay(scene, canvas, gm, refs);
+  AddFade(scene, refs);
   return refs;
 }
 
