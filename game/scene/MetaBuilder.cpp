@@ -282,7 +282,7 @@ void BuildLeaderboard(Scene& scene, SceneNode& metaCanvas, MetaRefs& refs) {
 MetaRefs BuildMeta(Scene& scene, const RunUiRefs& run, const MenuRefs& menu) {
   MetaRefs refs;
   // The build's settings, or its defaults where the scene has none.
-  const ServiceSettings defaults;
+  static const ServiceSettings defaults;  // made once: every load reads the same
   const ServiceSettings* installed = scene.GetSystem<ServiceSettings>();
   const ServiceSettings& settings = installed ? *installed : defaults;
   BuildServices(scene, settings);
