@@ -39,6 +39,7 @@ void main() {
   if (uOverlay > 0.5) p.z = 0.0;
   gl_Position = p;
   vec4 c = clamp(iColor, 0.0, 1.0);
+  c.rgb *= aShade;
   // Folded: only the front layer of a see-through solid is drawn, as opaque as both layers were.
   c.a = mix(c.a, c.a * (2.0 - c.a), uFolded);
   vColor = c;
@@ -182,7 +183,8 @@ bool GlesBackend::Init(Target target, Smoothing smoothing,
   program_.folded = glGetUniformLocation(program_.id, "uFolded");
   glUseProgram(program_.id);
   glUniform1i(glGetUniformLocation(program_.id, "uTexture"), 0);
-  // What a quad's vertex lacks: placed as given, and its own colour is per vertex.
+  // What a quad's vertex lacks: placed as given, unshaded, and its own colour is per vertex.
+  glVertexAttrib1f(11, 1.0f);
   for (GLuint i = 0; i < 4; ++i)
     glVertexAttrib4f(3 + i, i == 0 ? 1.0f : 0.0f, i == 1 ? 1.0f : 0.0f, i == 2 ? 1.0f : 0.0f,
                      i == 3 ? 1.0f : 0.0f);
@@ -357,6 +359,8 @@ const GlesBackend::GpuMesh& GlesBackend::MeshFor(const Mesh& mesh) {
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, normal)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, uv)));
+  glEnableVertexAttribArray(11);
+  glVertexAttribPointer(11, 1, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, shade)));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(uint16_t)),

@@ -62,7 +62,7 @@ void main() {
   vec4 s = uLightViewProjection * vec4(world.xyz + n * (1.5 * uShadowTexel), 1.0);
   vShadow = s.xyz * 0.5 + 0.5;
   vDepth = dot(world.xyz - uEye, uForward);
-  vColor = clamp(iColor, 0.0, 1.0);
+  vColor = vec4(clamp(iColor.rgb, 0.0, 1.0) * aShade, clamp(iColor.a, 0.0, 1.0));
   vUv = uUvRect.xy + aUv * uUvRect.zw;
 }
 )";

@@ -13,6 +13,9 @@ struct MeshVertex {
   glm::vec3 position{0.0f};
   glm::vec3 normal{0.0f, 0.0f, -1.0f};
   glm::vec2 uv{0.0f};
+  // Multiplies the instance's colour on this vertex: 1 on a mesh's own surface, less on the
+  // faces a fracture cuts, so a piece shows its inside in a shade of whatever colour it is given.
+  float shade = 1.0f;
 };
 
 // Immutable triangle geometry, shared between renderers through shared_ptr (back ends keep their

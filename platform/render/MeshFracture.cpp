@@ -24,6 +24,7 @@ struct Plane {
 struct Face {
   Vec normal;             // outward, unit length
   std::vector<Vec> loop;  // convex, counter-clockwise seen from outside
+  bool cut = false;       // made by breaking the mesh, not part of its surface
 };
 
 using Solid = std::vector<Face>;
@@ -75,8 +76,9 @@ std::vector<Vec> Encircle(std::vector<Vec> points, const Vec& normal) {
   return points;
 }
 
-// The part of a convex solid on the kept side of a plane, closed by a cap on the plane.
-Solid Clip(const Solid& solid, const Plane& plane, double eps) {
+// The part of a convex solid on the kept side of a plane, closed by a cap on the plane; `cut`
+// tells whether that cap is a break through the mesh or a side of its hull.
+Solid Clip(const Solid& solid, const Plane& plane, double eps, bool cut) {
   Solid out;
   std::vector<Vec> cap;
   for (const Face& face : solid) {
@@ -103,12 +105,12 @@ Solid Clip(const Solid& solid, const Plane& plane, double eps) {
     // A face lying in the cut is replaced by the cap.
     if (allOnPlane) continue;
     Tidy(loop, eps);
-    if (loop.size() >= 3) out.push_back({face.normal, std::move(loop)});
+    if (loop.size() >= 3) out.push_back({face.normal, std::move(loop), face.cut});
   }
   if (cap.size() >= 3) {
     std::vector<Vec> loop = Encircle(std::move(cap), plane.normal);
     Tidy(loop, eps);
-    if (loop.size() >= 3) out.push_back({plane.normal, std::move(loop)});
+    if (loop.size() >= 3) out.push_back({plane.normal, std::move(loop), cut});
   }
   return out;
 }
@@ -191,7 +193,7 @@ Solid HullSolid(const std::vector<Vec>& points, double eps) {
         });
         if (!known) planes.push_back({normal, offset});
       }
-  for (const Plane& plane : planes) solid = Clip(solid, plane, eps);
+  for (const Plane& plane : planes) solid = Clip(solid, plane, eps, false);
   return solid;
 }
 
@@ -205,10 +207,11 @@ MeshFragment Build(const Solid& solid, const Vec& uvLo, const Vec& uvSize, doubl
   std::vector<Vec> corners;
   for (const Face& f : solid) {
     const auto base = static_cast<uint16_t>(vertices.size());
+    const float shade = f.cut ? MeshFracture::kCutShade : 1.0f;
     for (const Vec& p : f.loop) {
       // One texture projection over the whole mesh, so the pieces' textures line up.
       const glm::vec2 uv((p.x - uvLo.x) / uvSize.x, 1.0 - (p.y - uvLo.y) / uvSize.y);
-      vertices.push_back({glm::vec3(p - mass.centroid), glm::vec3(f.normal), uv});
+      vertices.push_back({glm::vec3(p - mass.centroid), glm::vec3(f.normal), uv, shade});
       AddUnique(corners, p, eps);
     }
     for (size_t i = 1; i + 1 < f.loop.size(); ++i)
@@ -257,8 +260,8 @@ std::vector<MeshFragment> MeshFracture::Split(const Mesh& mesh, int count, uint6
     const Vec normal = glm::normalize(direction * size);
     const Vec through = MassOf(piece).centroid + jitter(0.1) * size;
     const double offset = glm::dot(normal, through);
-    pieces[largest] = Clip(piece, {normal, offset}, eps);
-    pieces.push_back(Clip(piece, {-normal, -offset}, eps));
+    pieces[largest] = Clip(piece, {normal, offset}, eps, true);
+    pieces.push_back(Clip(piece, {-normal, -offset}, eps, true));
     volumes[largest] = MassOf(pieces[largest]).volume;
     volumes.push_back(MassOf(pieces.back()).volume);
   }

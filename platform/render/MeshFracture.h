@@ -20,6 +20,10 @@ struct MeshFragment {
 // load: the fractured versions are built once and then copied or pooled.
 class MeshFracture {
  public:
+  // The shade of the faces a break cuts through, against 1 on the mesh's own surface: a quarter
+  // darker reads as the same material's inside under the same light, however the part is
+  // coloured, yet still apart from a piece's outer faces turned the same way.
+  static constexpr float kCutShade = 0.75f;
   // `count` pieces (at least 1) whose volumes add up to the hull's; the same mesh, count and seed
   // always give the same pieces. Each cut splits the largest piece across its longest side, near
   // its centroid, so the pieces come out of comparable size rather than as slivers.

@@ -4,7 +4,7 @@
 namespace plk {
 
 // The inputs of every mesh shader, at the locations GlesBackend feeds: the vertex's position,
-// normal and uv, then its instance's model matrix, normal matrix and colour. A shader's source is
+// normal, uv and shade, then its instance's model matrix, normal matrix and colour. A shader's source is
 // its version line, these, then its own text.
 inline constexpr char kMeshInputs[] = R"(
 layout(location = 0) in vec3 aPosition;
@@ -18,6 +18,7 @@ layout(location = 7) in vec3 iNormal0;
 layout(location = 8) in vec3 iNormal1;
 layout(location = 9) in vec3 iNormal2;
 layout(location = 10) in vec4 iColor;
+layout(location = 11) in float aShade;
 )";
 
 inline std::string MeshShader(const char* body) {

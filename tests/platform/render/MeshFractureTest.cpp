@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <string>
 #include <vector>
@@ -132,6 +133,34 @@ TEST(MeshFracture, TheSeedDecidesTheCuts) {
   const auto first = corners(MeshFracture::Split(*wall, 8, 42));
   EXPECT_EQ(first, corners(MeshFracture::Split(*wall, 8, 42)));
   EXPECT_NE(first, corners(MeshFracture::Split(*wall, 8, 43)));
+}
+
+// A piece's faces on the box's sides keep the box's colour; every face a break made, and only
+// those, carries the cut shade.
+TEST(MeshFracture, OnlyTheCutFacesAreShaded) {
+  const auto box = MeshFactory::Box({2.5f, 6.0f, 2.0f});
+  const Bounds& b = box->LocalBounds();
+  // On the box's side facing the way the vertex's normal does.
+  auto onSide = [&b](const glm::vec3& p, const glm::vec3& n) {
+    for (int axis = 0; axis < 3; ++axis) {
+      if (std::abs(std::abs(n[axis]) - 1.0f) > 1e-4f) continue;
+      const float side = n[axis] > 0.0f ? b.max[axis] : b.min[axis];
+      return std::abs(p[axis] - side) < 1e-4f;
+    }
+    return false;
+  };
+  for (int count : {1, 2, 8}) {
+    SCOPED_TRACE(count);
+    int outer = 0, cut = 0;
+    for (const MeshFragment& f : MeshFracture::Split(*box, count, 7))
+      for (const MeshVertex& v : f.mesh->Vertices()) {
+        const bool side = onSide(v.position + f.offset, v.normal);
+        EXPECT_FLOAT_EQ(v.shade, side ? 1.0f : MeshFracture::kCutShade);
+        ++(side ? outer : cut);
+      }
+    EXPECT_GT(outer, 0);
+    EXPECT_EQ(cut > 0, count > 1);
+  }
 }
 
 }  // namespace
