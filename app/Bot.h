@@ -199,7 +199,8 @@ class Bot {
   void Revisit(int age, int riding);
   // Starts a plan from what this frame sees.
   void NewPlan(double now, float dt, int riding);
-  // Where a hop from the wall ridden (near wall `riding`, -1 for none) would start at grid step `k`.
+  // Where a hop from the wall ridden (near wall `riding`, -1 for none) would start at grid step
+  // `k`.
   glm::vec2 StartAt(int k, int riding) const;
   // The worth of a tap at grid step `k` of this frame, from the plan where it is weighed well
   // enough already: `exactly`, or at least; weighing exactly stops once it passes `above`.
@@ -290,8 +291,8 @@ class Bot {
     // room has that moment weighed again, and the others keep theirs.
     std::array<std::array<float, kNearWalls>, 2 * kMaxWait + 1> momentRoom{};
     std::array<std::array<int16_t, kNearWalls>, 2 * kMaxWait + 1> momentFirst{}, momentLast{};
-    glm::vec2 piece{0.0f}, half{0.0f};             // the piece and its size as seen then
-    float restOffset = 0.0f;                       // its bottom above the tops
+    glm::vec2 piece{0.0f}, half{0.0f};  // the piece and its size as seen then
+    float restOffset = 0.0f;            // its bottom above the tops
     float viewLeft = 0.0f, viewSpeed = 0.0f, viewBottom = 0.0f, viewTop = 0.0f;  // the view then
     std::array<int, kNearWalls> near{};  // the near walls then, as near_
     int nearCount = 0;

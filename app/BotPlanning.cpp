@@ -218,8 +218,7 @@ float Bot::Weigh(int k, int riding, float dt, bool exactly, float above) {
   const float cap = capped ? kBadHop - 1.0f : std::numeric_limits<float>::infinity();
   // Followed only until it passes `above`, it is worth at least that much; under the cap, only
   // to the cap.
-  if (exactly && p.weighed[j] == Weighed::AtLeast &&
-      SaveHop(k, start, dt, s, std::min(above, cap)))
+  if (exactly && p.weighed[j] == Weighed::AtLeast && SaveHop(k, start, dt, s, std::min(above, cap)))
     p.weighed[j] = Weighed::Exactly;
   p.values[j] = std::min(s.value, cap);
   return p.values[j];
@@ -242,8 +241,7 @@ bool Bot::TapNow(int count, int riding, float dt) {
   for (const bool exactly : {false, true}) {
     for (int k = 1; k < count; ++k) {
       const float here = Weigh(k, riding, dt, exactly || k == 1, bar);
-      if (here > bar &&
-          (k + 1 == count || Weigh(k + 1, riding, dt, exactly, bar) > bar))
+      if (here > bar && (k + 1 == count || Weigh(k + 1, riding, dt, exactly, bar) > bar))
         return false;
       // Out of steps, the rest waits for the next frame; only a sure hop is taken meanwhile.
       if (shortOfSteps_) return first >= kSureHop;
@@ -354,10 +352,9 @@ void Bot::Revisit(int age, int riding) {
   const auto firstRetaken = [&](int n) { return n == riding ? kMaxWait + 2 : 0; };
   for (int n = 0; n < nearCount_; ++n)
     for (int i = 0; i < kGrid && i + age < p.known; ++i)
-      moved_[n][i] =
-          i < firstRetaken(n)
-              ? 0.0f
-              : std::abs(tops_[n][i] - p.tops[n][i + age] + restOffset_ - p.restOffset);
+      moved_[n][i] = i < firstRetaken(n)
+                         ? 0.0f
+                         : std::abs(tops_[n][i] - p.tops[n][i + age] + restOffset_ - p.restOffset);
   using Weighed = RestPlan::Weighed;
   for (int j = age; j <= age + kMaxWait; ++j) {
     if (p.weighed[j] == Weighed::No) continue;

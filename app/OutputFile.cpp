@@ -54,9 +54,7 @@ Kind Classify(const fs::path& target, fs::path& resolved, std::string& why) {
   return Kind::Refused;
 }
 
-std::string Named(const fs::path& target) {
-  return Quoted(target.string(), kShownPathLength);
-}
+std::string Named(const fs::path& target) { return Quoted(target.string(), kShownPathLength); }
 
 }  // namespace
 

@@ -42,7 +42,8 @@ double CpuSecondsOf(pid_t pid) {
   const char* p = std::strrchr(line, ')');
   if (!p) return 0.0;
   unsigned long user = 0, system = 0;
-  if (std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &system) != 2)
+  if (std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &system) !=
+      2)
     return 0.0;
   return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }

@@ -1,10 +1,10 @@
 #pragma once
+#include <benchmark/benchmark.h>
+
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <benchmark/benchmark.h>
 
 namespace plk::bench {
 
@@ -13,9 +13,9 @@ struct Exit {
   double presented = 0.0;  // seconds to the first frame shown, 0 when none was
   double seconds = 0.0;    // seconds to the exit
   double peakMb = 0.0;
-  double cpuSeconds = 0.0;       // user and system time over its whole life
-  double cpuAfterFrame = 0.0;    // the same from its first frame on (0 without one)
-  bool ok = false;               // exited cleanly
+  double cpuSeconds = 0.0;     // user and system time over its whole life
+  double cpuAfterFrame = 0.0;  // the same from its first frame on (0 without one)
+  bool ok = false;             // exited cleanly
 
   // Exited cleanly having shown a frame (a window run).
   bool Shown() const { return ok && presented > 0.0; }

@@ -2,11 +2,11 @@
 // run: a raw clear and one full-screen textured quad issued straight to GL in the back end's
 // context (RawQuadFrame). Both are drawn offscreen and finished on the GPU (llvmpipe without one),
 // so the ratio holds across machines while the absolute times do not.
+#include <benchmark/benchmark.h>
+
 #include <chrono>
 #include <memory>
 #include <string>
-
-#include <benchmark/benchmark.h>
 
 #include "AllocCounter.h"
 #include "RawQuadFrame.h"

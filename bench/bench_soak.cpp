@@ -225,7 +225,8 @@ void BM_ThirtyMinutesOfPlay(benchmark::State& state) {
     state.counters["game_overs"] = seen.gameOvers;
     state.counters["level_ups"] = seen.levelUps;
     state.counters["bursts"] = seen.bursts;
-    const double perFrame = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
+    const double perFrame =
+        frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
     state.counters["allocs_per_frame"] = perFrame;
     state.counters["allocs"] = static_cast<double>(allocs);
     state.counters["frames_that_allocated"] = static_cast<double>(framesThatAllocated);

@@ -4,7 +4,8 @@
 // with an OpenGL ES 3 context at the game's size, clears it and swaps (nothing compiled, nothing
 // uploaded).
 //   BM_FirstLaunch  plinkora showing one frame (--frames 1) on fresh data and cache folders and
-//                   a fresh driver shader cache, against the floor (goal <= 1.5x to the first frame)
+//                   a fresh driver shader cache, against the floor (goal <= 1.5x to the first
+//                   frame)
 //   BM_WarmStart    the same on folders a launch before it filled, as a returning player's
 //                   (goal <= 1.3x)
 //   BM_Menu         ten seconds in the menu against the floor clearing and swapping at 60 Hz for
@@ -31,9 +32,8 @@ namespace {
 const std::vector<std::string> kFloorOnce{Self().string(), "--bare-window", "once"};
 
 std::vector<std::string> GameArgs(const std::string& folders, std::vector<std::string> more) {
-  std::vector<std::string> args{Game().string(),      "--size",        "540x1170",
-                                "--data-dir",         folders + "/data", "--cache-dir",
-                                folders + "/cache"};
+  std::vector<std::string> args{Game().string(),   "--size",      "540x1170",        "--data-dir",
+                                folders + "/data", "--cache-dir", folders + "/cache"};
   args.insert(args.end(), more.begin(), more.end());
   return args;
 }
@@ -111,8 +111,8 @@ void BM_WindowPlay(benchmark::State& state) {
   for (auto _ : state) {
     const TempDir folders;
     const Exit floor = Run(kFloorOnce);
-    const Exit ours = Run(GameArgs(folders.path, {"--autoplay", "--seconds", "10"}),
-                          DriverCache(folders.path));
+    const Exit ours =
+        Run(GameArgs(folders.path, {"--autoplay", "--seconds", "10"}), DriverCache(folders.path));
     if (!floor.Shown() || !ours.Shown()) {
       state.SkipWithError("a program did not show a frame and end cleanly");
       return;
@@ -130,9 +130,15 @@ void HeadlessPlay(benchmark::State& state, bool burst) {
   for (auto _ : state) {
     const TempDir folders;
     if (burst) OpenProgressStore(folders.path + "/data")->SetInt("BurstMode", 1);
-    const std::vector<std::string> args{
-        Game().string(), "--headless",  "--autoplay",          "--seconds",   "60",
-        "--data-dir",    folders.path + "/data", "--cache-dir", folders.path + "/cache"};
+    const std::vector<std::string> args{Game().string(),
+                                        "--headless",
+                                        "--autoplay",
+                                        "--seconds",
+                                        "60",
+                                        "--data-dir",
+                                        folders.path + "/data",
+                                        "--cache-dir",
+                                        folders.path + "/cache"};
     const Exit ours = Run(args);
     if (!ours.ok) {
       state.SkipWithError("the game did not run cleanly");

@@ -15,7 +15,7 @@ struct BurstModeChanged;
 // breaks the other too and takes the wall's perfect zone and spike with it.
 class Destructible final : public Component {
  public:
-  Handle<FracturePool> destroyedVersion;  // where the broken versions come from; may be unset
+  Handle<FracturePool> destroyedVersion;   // where the broken versions come from; may be unset
   glm::vec3 destroyedVersionOffset{0.0f};  // from the part's position to its broken version's
   bool exec = false;                       // the stay-in-trigger break has fired
   bool exec2 = false;                      // the stay-in-contact break has fired

@@ -60,7 +60,8 @@ void FractureMesh::FractureExplosion() {
     std::vector<Collider*>& hits = BlastHits();
     world->OverlapSphere(centre + forceApplyOffset, radiusToAffect, layersToInclude, false, hits);
     for (Collider* hit : hits)
-      if (Body* body = hit->AttachedBody()) body->AddExplosionForce(forceToApply, centre, radiusToAffect);
+      if (Body* body = hit->AttachedBody())
+        body->AddExplosionForce(forceToApply, centre, radiusToAffect);
   }
 
   Handle<FractureMesh> self(this);

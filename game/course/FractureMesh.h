@@ -16,11 +16,11 @@ class FracturePool;
 // (or, spawned on its own, is destroyed).
 class FractureMesh final : public Component {
  public:
-  float radiusToAffect = 0.4f;         // radius of the blast
-  float forceToApply = 700.0f;         // blast force
-  glm::vec3 forceApplyOffset{0.0f};    // from this object's position to the blast's search centre
-  uint32_t layersToInclude = 0;        // layers whose colliders the blast searches
-  Handle<FracturePool> home;           // the pool this copy came from, if any
+  float radiusToAffect = 0.4f;       // radius of the blast
+  float forceToApply = 700.0f;       // blast force
+  glm::vec3 forceApplyOffset{0.0f};  // from this object's position to the blast's search centre
+  uint32_t layersToInclude = 0;      // layers whose colliders the blast searches
+  Handle<FracturePool> home;         // the pool this copy came from, if any
 
   // Once: the blasts' search result is made at load, so no break allocates.
   void Created() override;

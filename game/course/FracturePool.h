@@ -14,9 +14,9 @@ namespace plk {
 // burst run that smashes a wall every fraction of a second then builds and frees nothing.
 class FracturePool final : public Component {
  public:
-  Template brokenVersion;                       // the fractured version (a FractureMesh root)
+  Template brokenVersion;                      // the fractured version (a FractureMesh root)
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // the template's own rotation
-  size_t count = 1;                             // copies made at load
+  size_t count = 1;                            // copies made at load
 
   // At load: the copies, their physics made and parked, inactive until handed out.
   void Created() override;

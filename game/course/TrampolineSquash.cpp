@@ -37,8 +37,8 @@ void TrampolineSquash::EveryFrame() {
   }
   // A damped swing: flattest at the strike, over its rest shape and back as it dies away.
   const float t = elapsed_ / settle;
-  const float give = depth * (1.0f - t) * (1.0f - t) *
-                     std::cos(2.0f * std::numbers::pi_v<float> * wobbles * t);
+  const float give =
+      depth * (1.0f - t) * (1.0f - t) * std::cos(2.0f * std::numbers::pi_v<float> * wobbles * t);
   look->drawScale = {1.0f + kSpread * give, 1.0f - give, 1.0f};
 }
 

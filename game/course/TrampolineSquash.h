@@ -10,9 +10,9 @@ class MeshRenderer;
 // squashes and springs back. Only its look moves; its collider keeps its shape.
 class TrampolineSquash final : public Component {
  public:
-  float depth = 0.0f;     // share of its height the mat gives at the strike
-  float settle = 0.0f;    // seconds until it is still again
-  float wobbles = 1.5f;   // swings about its rest shape in that time
+  float depth = 0.0f;    // share of its height the mat gives at the strike
+  float settle = 0.0f;   // seconds until it is still again
+  float wobbles = 1.5f;  // swings about its rest shape in that time
 
   void Started() override;
   void ContactBegin(const Contact& other) override;

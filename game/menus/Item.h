@@ -24,16 +24,16 @@ class Item final : public Component {
  public:
   using EquipedSkin = PlayerSkins::EquipedSkin;
 
-  int price = 10;                          // diamonds, for a bought shape
-  int levelRequired = 26;                  // lowest level that unlocks a level shape
-  bool ownBasedOnLevel = false;            // unlocked by level rather than bought
-  bool owned = false;                      // follows the shape's key, every frame
+  int price = 10;                              // diamonds, for a bought shape
+  int levelRequired = 26;                      // lowest level that unlocks a level shape
+  bool ownBasedOnLevel = false;                // unlocked by level rather than bought
+  bool owned = false;                          // follows the shape's key, every frame
   EquipedSkin itemType = EquipedSkin::Circle;  // the shape this entry stands for
-  Handle<GameManager> _gM;                 // balance and level
-  Handle<PlayerSkins> _pS;                 // equips, and owns the shop's notices
-  Handle<Image> plate;                     // the card: its colour tells the state
-  Handle<TextLabel> stateText;             // the price, the level, "OWNED" or "EQUIPPED"
-  Handle<Image> diamondIcon;               // beside a price
+  Handle<GameManager> _gM;                     // balance and level
+  Handle<PlayerSkins> _pS;                     // equips, and owns the shop's notices
+  Handle<Image> plate;                         // the card: its colour tells the state
+  Handle<TextLabel> stateText;                 // the price, the level, "OWNED" or "EQUIPPED"
+  Handle<Image> diamondIcon;                   // beside a price
 
   // The ownership keys, by shape value.
   static constexpr std::array<const char*, PlayerSkins::kSkinCount> ownKeys = {

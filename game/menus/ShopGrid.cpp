@@ -23,8 +23,8 @@ constexpr float kBottomMargin = 8.0f;
 constexpr float kNameRow = 50.0f;
 constexpr float kRowGap = 1.0f;
 constexpr float kStateRow = 56.0f;
-constexpr float kNameFont = 34.0f;   // 17 pixels on a 540-wide phone
-constexpr float kStateFont = 40.0f;  // the state is what a player reads the card for
+constexpr float kNameFont = 34.0f;     // 17 pixels on a 540-wide phone
+constexpr float kStateFont = 40.0f;    // the state is what a player reads the card for
 constexpr float kNamePadding = 10.0f;  // the name's box is this much narrower than its card
 // The widest text of a card, "Semi-Ellipse" in the name's size or "EQUIPPED" in the state's
 // (both about 5.2 times the name's size), with a tenth to spare: a card is never narrower than
@@ -94,7 +94,8 @@ void LayOutCard(const ShopGrid::Card& card, const Metrics& m, glm::vec2 centre) 
     picture->Node().SetLocalPosition({0.0f, top - (kTopMargin + kPicture * 0.5f) * m.scale, 0.0f});
     picture->size = glm::vec2(kPicture * m.scale);
   }
-  const float nameY = top - (kTopMargin + kPicture + kPictureGap) * m.scale - kNameRow * m.text * 0.5f;
+  const float nameY =
+      top - (kTopMargin + kPicture + kPictureGap) * m.scale - kNameRow * m.text * 0.5f;
   if (TextLabel* name = card.name.Get()) {
     name->Node().SetLocalPosition({0.0f, nameY, 0.0f});
     name->size = {m.width - kNamePadding, kNameRow * m.text};

@@ -406,7 +406,8 @@ void Player::Kill() {
   if (!RunUnderWay(gm) || gm->BurstModeEnabled() || killed) return;
   if (Body* body = pieceBody.Get()) body->SetVelocity(glm::vec3(0.0f));
   if (explosions_) explosion = explosions_->Acquire(Node().Position());
-  if (CameraShake* shake = CameraShake::OfMainCamera(GetScene())) shake->Shake(shake->deathAmplitude);
+  if (CameraShake* shake = CameraShake::OfMainCamera(GetScene()))
+    shake->Shake(shake->deathAmplitude);
   HandOverRun(*gm);
   gm->PlayerDeathSound();
   killed = true;

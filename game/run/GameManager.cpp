@@ -164,8 +164,7 @@ void GameManager::EveryFrame() {
 void GameManager::ShowRunDiamonds() {
   if (gameState == GameState::Over) return;
   diamondsCollectedInOneRun = SaturatingSub(GetDiamonds(), diamondsAtTheStartOfGame);
-  if (diamondsIn1RunText)
-    diamondsIn1RunText->SetText(IntText(diamondsCollectedInOneRun).View());
+  if (diamondsIn1RunText) diamondsIn1RunText->SetText(IntText(diamondsCollectedInOneRun).View());
 }
 
 void GameManager::ShowRunHits() {

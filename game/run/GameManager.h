@@ -45,7 +45,7 @@ class GameManager final : public Component {
   std::array<Handle<SceneNode>, 2> burstModeColliders;  // follow the piece's x during a burst
   Handle<SceneNode> burstModeLowerCollider;             // raised near the end of a burst
   float burstModeLowerColliderTopPos = -5.6f;           // world y it is raised to
-  Handle<SceneNode> ratePanel;                 // the rate prompt; hidden during a run
+  Handle<SceneNode> ratePanel;                          // the rate prompt; hidden during a run
   GameState gameState = GameState::NotStarted;
   Handle<TextLabel> hitsText;                    // the pop-up of the hits the level still needs
   Handle<TextLabel> hitsIn1RunText;              // the run's hits

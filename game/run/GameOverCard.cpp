@@ -1,7 +1,7 @@
 #include "game/run/GameOverCard.h"
 
-#include "game/run/IntText.h"
 #include "game/run/GameManager.h"
+#include "game/run/IntText.h"
 #include "game/services/PlayServices.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneNode.h"

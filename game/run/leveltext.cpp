@@ -17,8 +17,7 @@ void leveltext::Started() {
 void leveltext::OnLevelChanged(const LevelChanged& event) { Show(event.level); }
 
 void leveltext::Show(int level) {
-  if (TextLabel* label = Node().GetComponent<TextLabel>())
-    label->SetText(IntText(level).View());
+  if (TextLabel* label = Node().GetComponent<TextLabel>()) label->SetText(IntText(level).View());
 }
 
 }  // namespace plk

@@ -55,9 +55,9 @@ BurstRefs BuildBurst(Scene& scene, const RunUiRefs& run) {
   gm->burstModeLowerCollider = &lift;
   gm->burstModeLowerColliderTopPos = kLiftTopY;
 
-  SceneNode& offer = AddPanel(scene, *run.gameOverPanel, "BurstModePurchasePanel", kOfferPos,
-                              kOfferSize, kPanel)
-                         .Node();
+  SceneNode& offer =
+      AddPanel(scene, *run.gameOverPanel, "BurstModePurchasePanel", kOfferPos, kOfferSize, kPanel)
+          .Node();
   refs.purchasePanel = &offer;
   gm->burstModePurchasePanel = &offer;
   AddLabel(scene, offer, "BurstModeOfferText", {0.0f, 75.0f}, {800.0f, 60.0f},
@@ -73,8 +73,8 @@ BurstRefs BuildBurst(Scene& scene, const RunUiRefs& run) {
                             if (!had && manager->BurstModeEnabled() && note)
                               note->Show("Burst mode on for the next run");
                           });
-  AddLabel(scene, buy.Node(), "BurstModeButtonLabel", {-40.0f, 0.0f}, {360.0f, 150.0f},
-           "BURST  20", 60.0f, kDarkText, FontStyle::Bold);
+  AddLabel(scene, buy.Node(), "BurstModeButtonLabel", {-40.0f, 0.0f}, {360.0f, 150.0f}, "BURST  20",
+           60.0f, kDarkText, FontStyle::Bold);
   AddIcon(scene, buy.Node(), "BurstModeButtonIcon", Icon::Diamond, {190.0f, 0.0f}, 70.0f,
           kDarkText);
   return refs;

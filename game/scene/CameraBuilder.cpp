@@ -1,7 +1,6 @@
 #include "game/scene/CameraBuilder.h"
 
 #include <cmath>
-
 #include <glm/trigonometric.hpp>
 
 #include "game/camera/CameraEnd.h"

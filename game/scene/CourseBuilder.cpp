@@ -95,8 +95,8 @@ constexpr float kBlockSkyTint = 0.3f;
 
 MeshRenderer* AddMesh(SceneNode& node, const glm::vec3& size, const glm::vec4& color,
                       bool lit = true, float skyTint = 0.0f) {
-  return node.AddComponent<MeshRenderer>(
-      MeshFactory::Box(size), Material{.color = color, .lit = lit, .skyTint = skyTint});
+  return node.AddComponent<MeshRenderer>(MeshFactory::Box(size),
+                                         Material{.color = color, .lit = lit, .skyTint = skyTint});
 }
 
 // The saw's outline in the spike's space, counter-clockwise: a thin base standing on y = 0 across

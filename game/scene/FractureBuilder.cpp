@@ -40,13 +40,28 @@ struct BreakStyle {
 // up its 8-unit height, where the piece strikes and where the fragments show. The blasts throw
 // the nearest fragments at about 12 units per second, so a broken wall opens up round the piece
 // instead of hiding it, and its pieces still fade within the view.
-constexpr BreakStyle kBlockBreak{.fragments = 12, .seed = 11, .mass = 2.5f, .force = 1500.0f,
-                                 .radius = 4.0f, .blastHeight = 3.0f, .copies = 8};
-constexpr BreakStyle kCapBreak{.fragments = 4, .seed = 12, .mass = 0.6f, .force = 300.0f,
-                               .radius = 1.0f, .blastHeight = 0.0f, .copies = 8};
+constexpr BreakStyle kBlockBreak{.fragments = 12,
+                                 .seed = 11,
+                                 .mass = 2.5f,
+                                 .force = 1500.0f,
+                                 .radius = 4.0f,
+                                 .blastHeight = 3.0f,
+                                 .copies = 8};
+constexpr BreakStyle kCapBreak{.fragments = 4,
+                               .seed = 12,
+                               .mass = 0.6f,
+                               .force = 300.0f,
+                               .radius = 1.0f,
+                               .blastHeight = 0.0f,
+                               .copies = 8};
 // One box or spike stands in each gap, so they break as often as walls.
-constexpr BreakStyle kRowPartBreak{.fragments = 4, .seed = 13, .mass = 0.6f, .force = 160.0f,
-                                   .radius = 0.6f, .blastHeight = 0.0f, .copies = 8};
+constexpr BreakStyle kRowPartBreak{.fragments = 4,
+                                   .seed = 13,
+                                   .mass = 0.6f,
+                                   .force = 160.0f,
+                                   .radius = 0.6f,
+                                   .blastHeight = 0.0f,
+                                   .copies = 8};
 
 // The broken version of a part drawn with `look`: a root at the blast's centre and the fragments
 // round it, each where its piece sat in the whole part, showing its share of the part's picture.

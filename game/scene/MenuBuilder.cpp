@@ -202,9 +202,10 @@ void AddShopPanel(Scene& scene, SceneNode& root, float halfWidth, GameMenu& menu
 // The side panels over the menu, each closed by its own control.
 void AddSidePanels(Scene& scene, SceneNode& root, GameMenu& menu, MenuRefs& refs) {
   const Handle<GameMenu> m = &menu;
-  SceneNode& credits = AddModal(scene, root, "CreditsPanel", "CREDITS",
-                                "Plinkora, a one-touch arcade game.\n\nPictures and sounds are "
-                                "made by the game's own code.\nText set in League Spartan and DejaVu Sans.");
+  SceneNode& credits =
+      AddModal(scene, root, "CreditsPanel", "CREDITS",
+               "Plinkora, a one-touch arcade game.\n\nPictures and sounds are "
+               "made by the game's own code.\nText set in League Spartan and DejaVu Sans.");
   refs.creditsPanel = &credits;
   menu.creditsPanel = &credits;
   Handle<SceneNode> creditsHandle = &credits;

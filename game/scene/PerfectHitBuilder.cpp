@@ -32,8 +32,8 @@ constexpr glm::vec4 kDiamondColor{0.35f, 0.9f, 1.0f, 1.0f};
 PerfectHitRefs BuildPerfectHits(Scene& scene, SceneNode& inGameMenu) {
   PerfectHitRefs refs;
   refs.perfectionText =
-      &AddLabel(scene, inGameMenu, "PerfectText", {kPerfectX, kReadoutY}, kPerfectSize,
-                "PERFECT", kPerfectFont, kPerfectColor, FontStyle::Bold);
+      &AddLabel(scene, inGameMenu, "PerfectText", {kPerfectX, kReadoutY}, kPerfectSize, "PERFECT",
+                kPerfectFont, kPerfectColor, FontStyle::Bold);
   SceneNode& display = AddGroup(scene, inGameMenu, "PerfectDiamond", {kDiamondX, kReadoutY});
   refs.diamondDisplay = &display;
   AddIcon(scene, display, "PerfectDiamondIcon", Icon::Diamond, {-60.0f, 0.0f}, kIconSize,

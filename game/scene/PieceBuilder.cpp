@@ -63,8 +63,8 @@ constexpr float kTrailWidth = 0.9f * kPieceScale;
 constexpr float kTrailEndWidth = 0.1f;
 // Behind the piece (the camera looks along +z), so the streak's head passes under it.
 constexpr float kTrailBehind = 1.5f * MeshFactory::kPieceDepth;
-constexpr glm::vec4 kTrailColor{kFrontShade * kPieceColor.x, kFrontShade * kPieceColor.y,
-                                kFrontShade * kPieceColor.z, 1.0f};
+constexpr glm::vec4 kTrailColor{kFrontShade * kPieceColor.x, kFrontShade* kPieceColor.y,
+                                kFrontShade* kPieceColor.z, 1.0f};
 constexpr glm::vec4 kTrailBirth{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kTrailDeath{1.0f, 1.0f, 1.0f, 0.0f};
 
@@ -206,11 +206,19 @@ struct FlameLayer {
   glm::vec4 death;
   BlendMode blend;
 };
-constexpr FlameLayer kFlameBody{120.0f, 40, {0.18f, 0.34f}, {0.6f, 0.95f},
-                                {1.0f, 0.45f, 0.08f, 0.85f}, {0.75f, 0.1f, 0.03f, 0.0f},
+constexpr FlameLayer kFlameBody{120.0f,
+                                40,
+                                {0.18f, 0.34f},
+                                {0.6f, 0.95f},
+                                {1.0f, 0.45f, 0.08f, 0.85f},
+                                {0.75f, 0.1f, 0.03f, 0.0f},
                                 BlendMode::Alpha};
-constexpr FlameLayer kFlameCore{120.0f, 32, {0.08f, 0.2f}, {0.45f, 0.7f},
-                                {1.0f, 0.85f, 0.45f, 0.9f}, {1.0f, 0.4f, 0.1f, 0.0f},
+constexpr FlameLayer kFlameCore{120.0f,
+                                32,
+                                {0.08f, 0.2f},
+                                {0.45f, 0.7f},
+                                {1.0f, 0.85f, 0.45f, 0.9f},
+                                {1.0f, 0.4f, 0.1f, 0.0f},
                                 BlendMode::Additive};
 constexpr FloatRange kFlameSpeed{0.2f, 0.9f};
 constexpr float kFlameRise = -0.25f;  // gravity's share, upward: hot air

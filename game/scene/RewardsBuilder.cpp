@@ -108,8 +108,8 @@ Image& AddVideoControl(Scene& scene, SceneNode& card, const std::string& name,
 
 SceneNode& AddCloseControl(Scene& scene, SceneNode& card, std::string_view name,
                            std::function<void()> onClick) {
-  return AddButton(scene, card, name, Icon::Close, kClosePos, {kCloseSize, kCloseSize},
-                   kText, std::move(onClick))
+  return AddButton(scene, card, name, Icon::Close, kClosePos, {kCloseSize, kCloseSize}, kText,
+                   std::move(onClick))
       .Node();
 }
 

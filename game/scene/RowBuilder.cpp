@@ -280,8 +280,8 @@ void AddBoxes(Scene& scene, SceneNode& parent, const Gaps& gaps, int rows) {
     const float corner = side / std::sqrt(2.0f);
     const glm::vec3 down = glm::vec3(0.0f, -(corner + kPostLength * 0.5f), kPostBehind);
     post->SetPosition(box->Position() + down);
-    post->AddComponent<MeshRenderer>(
-        MeshFactory::Box({kPostWidth, kPostLength, kPostWidth}), Material{.color = kFrameColor});
+    post->AddComponent<MeshRenderer>(MeshFactory::Box({kPostWidth, kPostLength, kPostWidth}),
+                                     Material{.color = kFrameColor});
   }
 }
 

@@ -72,7 +72,8 @@ constexpr float kScoreFont = 220.0f;
 // during the run, clear of the top bar and the run's hits.
 constexpr float kNoteY = 880.0f;
 constexpr glm::vec2 kNoteSize{900.0f, 110.0f};
-constexpr glm::vec2 kBadgeSize{380.0f, 110.0f};  // as tall as the chips: the plate's rounded ends need it
+constexpr glm::vec2 kBadgeSize{380.0f,
+                               110.0f};  // as tall as the chips: the plate's rounded ends need it
 constexpr float kBadgeY = 410.0f;
 // The how-to-play card: large type, three short lines, a wide close control at its foot.
 constexpr glm::vec2 kHowToPlaySize{900.0f, 1150.0f};
@@ -172,8 +173,8 @@ SceneNode& AddRunReadouts(Scene& scene, SceneNode& canvas, GameManager& gm, RunU
   refs.inGameMenu = &inGame;
   AddTopReadouts(scene, inGame, "");
 
-  TextLabel& hits = AddLabel(scene, inGame, "HitsIn1RunText", {0.0f, kRunHitsY}, kRunHitsSize,
-                             "0", kRunHitsFont, kText, FontStyle::Bold);
+  TextLabel& hits = AddLabel(scene, inGame, "HitsIn1RunText", {0.0f, kRunHitsY}, kRunHitsSize, "0",
+                             kRunHitsFont, kText, FontStyle::Bold);
   gm.hitsIn1RunText = &hits;
   AddIcon(scene, inGame, "RunDiamondsIcon", Icon::Diamond, {-45.0f, kRunDiamondsY}, 50.0f,
           kDiamond);
@@ -191,8 +192,7 @@ SceneNode& AddRunReadouts(Scene& scene, SceneNode& canvas, GameManager& gm, RunU
 void AddLevelUpNotice(Scene& scene, SceneNode& inGame, LevelManager& lm, RunUiRefs& refs) {
   SceneNode& notice = AddGroup(scene, inGame, "LevelUpNotice", {0.0f, 0.0f});
   AddLabel(scene, notice, "LevelUpLabel", {0.0f, kNoticeTextY}, {960.0f, 170.0f}, "LEVEL UP!",
-           kNoticeFont,
-           kAccent, FontStyle::Bold);
+           kNoticeFont, kAccent, FontStyle::Bold);
   LevelUpgrade* upgrade = notice.AddComponent<LevelUpgrade>();
   refs.levelUpNotice = upgrade;
   Animator* noticeAnim = notice.AddComponent<Animator>();
@@ -234,13 +234,12 @@ void AddGameOverPanel(Scene& scene, SceneNode& canvas, GameManager& gm, RunUiRef
   refs.gameOverCard = scoreCard;
   // The score's box as tall as its line of type (a little under the type's size), between the
   // title's box and the caption's.
-  scoreCard->score = &AddLabel(scene, overNode, "GameOverScore", {0.0f, 165.0f}, {700.0f, 210.0f}, "0",
-                          kScoreFont, kText, FontStyle::Bold);
+  scoreCard->score = &AddLabel(scene, overNode, "GameOverScore", {0.0f, 165.0f}, {700.0f, 210.0f},
+                               "0", kScoreFont, kText, FontStyle::Bold);
   scoreCard->scoreCaption = &AddLabel(scene, overNode, "GameOverScoreCaption", {0.0f, 20.0f},
-                                 {400.0f, 70.0f}, "HITS", 52.0f, kSoftText, FontStyle::Bold);
+                                      {400.0f, 70.0f}, "HITS", 52.0f, kSoftText, FontStyle::Bold);
   SceneNode& badge =
-      AddPanel(scene, overNode, "NewBestBadge", {0.0f, kBadgeY}, kBadgeSize, kAccent)
-          .Node();
+      AddPanel(scene, overNode, "NewBestBadge", {0.0f, kBadgeY}, kBadgeSize, kAccent).Node();
   AddLabel(scene, badge, "NewBestText", {0.0f, 0.0f}, kBadgeSize, "NEW BEST", 56.0f, kDarkText,
            FontStyle::Bold);
   scoreCard->newBest = &badge;

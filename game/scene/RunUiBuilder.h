@@ -20,8 +20,8 @@ struct RunUiRefs {
   Handle<LevelManager> levelManager;
   Handle<SceneNode> inGameMenu;  // the in-run interface; the menu shows it when the run starts
   Handle<SceneNode> gameOverPanel;
-  Handle<GameOverCard> gameOverCard;  // the card's score and badge
-  Handle<FlashNote> actionNote;       // says what a press on the card did
+  Handle<GameOverCard> gameOverCard;                   // the card's score and badge
+  Handle<FlashNote> actionNote;                        // says what a press on the card did
   Handle<SceneNode> leaderBoardEnabledGameOverPanel;   // the panel's part with the leaderboard
   Handle<SceneNode> leaderBoardDisabledGameOverPanel;  // ... and the part shown without it
   Handle<SceneNode> howToPlayPanel;

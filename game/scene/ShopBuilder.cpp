@@ -38,22 +38,22 @@ struct Offer {
   int levelRequired;  // for a level shape
 };
 constexpr std::array<Offer, PlayerSkins::kSkinCount> kOffers{{
-    {0, 1},     // Circle: every install owns it
-    {10, 0},    // Square
-    {20, 0},    // Triangle
-    {0, 8},     // Pentagon
-    {30, 0},    // Arc
-    {40, 0},    // Line
-    {0, 12},    // Arrow
-    {50, 0},    // Pie
-    {60, 0},    // SemiCircle
-    {0, 16},    // SemiEllipse
-    {80, 0},    // Star
-    {100, 0},   // Trapezium
-    {0, 20},    // Heart
-    {120, 0},   // Crescent
-    {150, 0},   // Cross
-    {0, 26},    // Kite
+    {0, 1},    // Circle: every install owns it
+    {10, 0},   // Square
+    {20, 0},   // Triangle
+    {0, 8},    // Pentagon
+    {30, 0},   // Arc
+    {40, 0},   // Line
+    {0, 12},   // Arrow
+    {50, 0},   // Pie
+    {60, 0},   // SemiCircle
+    {0, 16},   // SemiEllipse
+    {80, 0},   // Star
+    {100, 0},  // Trapezium
+    {0, 20},   // Heart
+    {120, 0},  // Crescent
+    {150, 0},  // Cross
+    {0, 26},   // Kite
 }};
 
 // The shapes' pictures: one atlas of 4 x 4 cells of 160 pixels, each shape filling four fifths of
@@ -146,8 +146,8 @@ ShopGrid::Card AddItem(Scene& scene, SceneNode& parent, int shape) {
                               : name == "SemiCircle" ? "Semicircle"
                                                      : name,
                               0.0f, kSoftText);
-  TextLabel& state = AddLabel(scene, node, NodeName(name).Add("State"), {}, {}, "", 0.0f, kText,
-                              FontStyle::Bold);
+  TextLabel& state =
+      AddLabel(scene, node, NodeName(name).Add("State"), {}, {}, "", 0.0f, kText, FontStyle::Bold);
   item->stateText = &state;
   Image& icon =
       AddIcon(scene, node, NodeName(name).Add("PriceIcon"), Icon::Diamond, {}, 0.0f, kDiamond);
@@ -205,9 +205,9 @@ ShopRefs BuildShop(Scene& scene, const MenuRefs& menu, const PieceRefs& pieces,
   PlayerSkins* skins = pieces.skins.Get();
   SceneNode& equipped = AddGroup(scene, grid, "EquipSkinPanel", {});
   layout.note = &equipped;
-  layout.noteText = &AddLabel(scene, equipped, "EquipSkinText", {0.0f, 0.0f}, {},
-                              "Equipped! Your next run uses this shape.", 0.0f, kAccent,
-                              FontStyle::Bold);
+  layout.noteText =
+      &AddLabel(scene, equipped, "EquipSkinText", {0.0f, 0.0f}, {},
+                "Equipped! Your next run uses this shape.", 0.0f, kAccent, FontStyle::Bold);
   refs.equipSkinPanel = &equipped;
   skins->equipSkinPanel = &equipped;
 
@@ -216,7 +216,8 @@ ShopRefs BuildShop(Scene& scene, const MenuRefs& menu, const PieceRefs& pieces,
   Handle<SceneNode> sureHandle = sure.Parent();
   refs.purchaseSurePanel = sureHandle;
   skins->purchaseSurePanel = sureHandle;
-  skins->sureYesButton = &AddAnswer(scene, sure, "SureYesButton", 190.0f, "YES", kAccent, sureHandle);
+  skins->sureYesButton =
+      &AddAnswer(scene, sure, "SureYesButton", 190.0f, "YES", kAccent, sureHandle);
   AddAnswer(scene, sure, "SureNoButton", -190.0f, "NO", kDecline, sureHandle);
 
   SceneNode& poor = AddNotice(scene, shop, "NotEnoughDiamondPanel", "NOT ENOUGH DIAMONDS",
@@ -237,7 +238,8 @@ ShopRefs BuildShop(Scene& scene, const MenuRefs& menu, const PieceRefs& pieces,
   Handle<GameManager> manager = run.gameManager;
   video.AddSceneBinding(Bind<&GameManager::VideoAds>(manager));
   offer->videoAdButton = &video.Node();
-  offer->noButton = &AddAnswer(scene, poor, "ShopNoButton", -190.0f, "NO", kDecline, poorHandle).Node();
+  offer->noButton =
+      &AddAnswer(scene, poor, "ShopNoButton", -190.0f, "NO", kDecline, poorHandle).Node();
   offer->okButton =
       &AddAnswer(scene, poor, "NotEnoughDiamondOkButton", 0.0f, "OK", kAccent, poorHandle).Node();
   offer->videoAdButton->SetActive(false);

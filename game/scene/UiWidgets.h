@@ -72,8 +72,8 @@ Image& AddCover(Scene& scene, SceneNode& parent, std::string_view name, const gl
                 bool takesPresses = true);
 
 // A picture from the icon atlas, tinted by `color`.
-Image& AddIcon(Scene& scene, SceneNode& parent, std::string_view name, Icon icon, glm::vec2 position,
-               float size, const glm::vec4& color);
+Image& AddIcon(Scene& scene, SceneNode& parent, std::string_view name, Icon icon,
+               glm::vec2 position, float size, const glm::vec4& color);
 
 TextLabel& AddLabel(Scene& scene, SceneNode& parent, std::string_view name, glm::vec2 position,
                     glm::vec2 size, std::string_view text, float fontSize, const glm::vec4& color,
@@ -81,8 +81,9 @@ TextLabel& AddLabel(Scene& scene, SceneNode& parent, std::string_view name, glm:
 
 // A pressable control: an image (the icon's, or a rounded plate when `icon` is RoundedRect) whose
 // node name is the control's name. `onClick` is its scene binding.
-Button& AddButton(Scene& scene, SceneNode& parent, std::string_view name, Icon icon, glm::vec2 position,
-                  glm::vec2 size, const glm::vec4& color, std::function<void()> onClick);
+Button& AddButton(Scene& scene, SceneNode& parent, std::string_view name, Icon icon,
+                  glm::vec2 position, glm::vec2 size, const glm::vec4& color,
+                  std::function<void()> onClick);
 
 // The root of a modal panel, held at the screen's centre (`parentAnchor` is where `parent` rests
 // on the canvas). Its first child, `<name>Scrim`, dims the whole screen and takes the presses meant

@@ -1,7 +1,6 @@
 #pragma once
-#include <limits>
-
 #include <glm/vec3.hpp>
+#include <limits>
 
 namespace plk {
 

@@ -1,9 +1,8 @@
 #pragma once
 #include <cstdint>
-#include <span>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <span>
 
 namespace plk {
 
@@ -19,8 +18,8 @@ struct ContactPoint {
 
 // What a contact or trigger hook is told about the other side. Valid only during the hook.
 struct Contact {
-  Collider* collider = nullptr;    // the other collider
-  SceneNode* node = nullptr;       // the other collider's node
+  Collider* collider = nullptr;          // the other collider
+  SceneNode* node = nullptr;             // the other collider's node
   std::span<const ContactPoint> points;  // empty for triggers
 };
 

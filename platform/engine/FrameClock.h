@@ -7,7 +7,8 @@ namespace plk {
 // timer counted in it); unscaled time always runs.
 class FrameClock {
  public:
-  // Longest frame fed to the scaled clock: a stall must not launch the physics into a long catch-up.
+  // Longest frame fed to the scaled clock: a stall must not launch the physics into a long
+  // catch-up.
   static constexpr float kMaxFrameTime = 0.333f;
 
   float DeltaTime() const { return deltaTime_; }

@@ -50,7 +50,7 @@ class Object {
   ObjectId id_;
 
   static inline const ObjectSlot* slots_ = nullptr;  // the table's storage; slot 0 stays empty
-  static inline uint32_t slotCount_ = 0;              // its length
+  static inline uint32_t slotCount_ = 0;             // its length
 };
 
 }  // namespace plk

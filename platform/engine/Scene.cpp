@@ -110,7 +110,8 @@ void Scene::RefreshSubtree(SceneNode* node) {
   struct Walker {
     Scene& scene;
     void Visit(SceneNode* n) {
-      for (size_t i = 0; i < n->components_.size(); ++i) scene.UpdateActive(n->components_[i].get(), true);
+      for (size_t i = 0; i < n->components_.size(); ++i)
+        scene.UpdateActive(n->components_[i].get(), true);
       for (size_t i = 0; i < n->children_.size(); ++i) Visit(n->children_[i]);
     }
   };
@@ -264,7 +265,8 @@ void Scene::Forget(Component* c) {
 
 void Scene::Compact() {
   if (!componentsDirty_) return;
-  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
+                    components_.end());
   for (size_t i = 0; i < components_.size(); ++i) components_[i]->sceneIndex_ = i;
   for (int h = 0; h < Component::kHookCount; ++h) {
     std::vector<Component*>& pass = hookPasses_[h];
@@ -276,7 +278,9 @@ void Scene::Compact() {
 
 // --- Loading ----------------------------------------------------------------------------------
 
-void Scene::RegisterScene(int buildIndex, Builder builder) { builders_[buildIndex] = std::move(builder); }
+void Scene::RegisterScene(int buildIndex, Builder builder) {
+  builders_[buildIndex] = std::move(builder);
+}
 
 void Scene::LoadScene(int buildIndex) {
   if (inFrame_)
@@ -377,11 +381,20 @@ void Scene::ResumeRoutines(bool endOfFrame) {
       ready = p.wait == W::EndOfFrame;
     } else {
       switch (p.wait) {
-        case W::Seconds: ready = now + 1e-6 >= r.resumeAt && frame > r.suspendedFrame; break;
-        case W::NextFrame: ready = frame > r.suspendedFrame; break;
-        case W::Until: ready = frame > r.suspendedFrame && p.condition && p.condition(); break;
-        case W::None: ready = true; break;
-        case W::EndOfFrame: break;
+        case W::Seconds:
+          ready = now + 1e-6 >= r.resumeAt && frame > r.suspendedFrame;
+          break;
+        case W::NextFrame:
+          ready = frame > r.suspendedFrame;
+          break;
+        case W::Until:
+          ready = frame > r.suspendedFrame && p.condition && p.condition();
+          break;
+        case W::None:
+          ready = true;
+          break;
+        case W::EndOfFrame:
+          break;
       }
     }
     if (!ready) continue;

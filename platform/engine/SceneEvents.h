@@ -28,7 +28,8 @@ class SceneEvents {
   template <class E, class C>
   void Subscribe(C& owner, void (C::*handler)(const E&)) {
     static_assert(sizeof handler <= sizeof(Subscriber::handler));
-    Subscriber s{Handle<Component>(&owner), [](Component& c, const Subscriber& self, const void* e) {
+    Subscriber s{Handle<Component>(&owner),
+                 [](Component& c, const Subscriber& self, const void* e) {
                    void (C::*h)(const E&);
                    std::memcpy(&h, self.handler, sizeof h);
                    (static_cast<C&>(c).*h)(*static_cast<const E*>(e));
@@ -74,7 +75,7 @@ class SceneEvents {
   struct Subscriber {
     Handle<Component> owner;
     void (*deliver)(Component& owner, const Subscriber& self, const void* event);
-    alignas(void (Component::*)()) unsigned char handler[sizeof(void (Component::*)())];
+    alignas(void (Component::*)()) unsigned char handler[sizeof(void(Component::*)())];
   };
   using Channel = std::vector<Subscriber>;
 

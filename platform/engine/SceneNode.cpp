@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
 
@@ -80,9 +79,9 @@ void SceneNode::SetParent(SceneNode* parent, bool keepWorld) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     const glm::vec3 ps = parent ? parent->LossyScale() : glm::vec3(1.0f);
-    localScale_ = glm::vec3(ps.x != 0 ? worldScale.x / ps.x : 0.0f,
-                            ps.y != 0 ? worldScale.y / ps.y : 0.0f,
-                            ps.z != 0 ? worldScale.z / ps.z : 0.0f);
+    localScale_ =
+        glm::vec3(ps.x != 0 ? worldScale.x / ps.x : 0.0f, ps.y != 0 ? worldScale.y / ps.y : 0.0f,
+                  ps.z != 0 ? worldScale.z / ps.z : 0.0f);
   }
   Touch();
   scene_->RefreshSubtree(this);

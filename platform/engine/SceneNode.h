@@ -1,14 +1,13 @@
 #pragma once
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
-
-#include <glm/gtc/quaternion.hpp>
-#include <glm/mat4x4.hpp>
-#include <glm/vec3.hpp>
 
 #include "platform/engine/Handle.h"
 #include "platform/engine/Object.h"
@@ -65,11 +64,20 @@ class SceneNode final : public Object {
 
   // --- Transform --------------------------------------------------------------------------------
   const glm::vec3& LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; Touch(); }
+  void SetLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    Touch();
+  }
   const glm::quat& LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); Touch(); }
+  void SetLocalRotation(const glm::quat& q) {
+    localRotation_ = glm::normalize(q);
+    Touch();
+  }
   const glm::vec3& LocalScale() const { return localScale_; }
-  void SetLocalScale(const glm::vec3& s) { localScale_ = s; Touch(); }
+  void SetLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    Touch();
+  }
   // Euler angles in degrees, applied z, then x, then y (as the game's tools expect).
   glm::vec3 LocalEulerAngles() const;
   void SetLocalEulerAngles(const glm::vec3& degrees);
@@ -89,9 +97,9 @@ class SceneNode final : public Object {
   glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
   glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
   glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
-  // Bumped whenever this node or an ancestor is moved by code; physics uses it to spot moved colliders.
-  // Read for every moved node every frame, so the common case (nothing on the path touched since
-  // the last read) is inline.
+  // Bumped whenever this node or an ancestor is moved by code; physics uses it to spot moved
+  // colliders. Read for every moved node every frame, so the common case (nothing on the path
+  // touched since the last read) is inline.
   uint64_t TransformStamp() const { return worldStale_ ? RefreshTransformStamp() : worldStamp_; }
 
   // --- Components -------------------------------------------------------------------------------

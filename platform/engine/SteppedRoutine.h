@@ -30,8 +30,8 @@ class SteppedRoutine {
     static void operator delete(void* p) { scene_memory::Free(p); }
 
     Wait wait = Wait::None;
-    double remaining = 0.0;                 // scaled seconds, for Wait::Seconds
-    std::function<bool()> condition;        // for Wait::Until
+    double remaining = 0.0;           // scaled seconds, for Wait::Seconds
+    std::function<bool()> condition;  // for Wait::Until
     SteppedRoutine get_return_object() { return SteppedRoutine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
@@ -58,7 +58,8 @@ class SteppedRoutine {
   Handle handle_;
 };
 
-// co_await WaitSeconds{s}: resumes on the first frame at which s seconds of scaled time have passed.
+// co_await WaitSeconds{s}: resumes on the first frame at which s seconds of scaled time have
+// passed.
 struct WaitSeconds {
   float seconds;
   bool await_ready() const noexcept { return false; }
@@ -87,7 +88,8 @@ struct WaitEndOfFrame {
   void await_resume() const noexcept {}
 };
 
-// co_await WaitUntil{[&]{ return ready; }}: resumes on the first frame at which the condition holds.
+// co_await WaitUntil{[&]{ return ready; }}: resumes on the first frame at which the condition
+// holds.
 struct WaitUntil {
   std::function<bool()> condition;
   bool await_ready() const { return condition(); }

@@ -7,7 +7,8 @@ namespace plk {
 class SceneNode;
 
 // A node tree that is built anew for every copy spawned from it (Scene::Spawn): the build function
-// fills the fresh root with children and components, so each copy starts from the template's values.
+// fills the fresh root with children and components, so each copy starts from the template's
+// values.
 struct Template {
   std::string name;
   std::function<void(SceneNode& root)> build;

@@ -13,11 +13,16 @@ namespace plk {
 float ApplyEase(Ease ease, float t) {
   t = std::clamp(t, 0.0f, 1.0f);
   switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::OutQuad: return t * (2.0f - t);
-    case Ease::InQuad: return t * t;
-    case Ease::InOutQuad: return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
-    case Ease::InOutSine: return 0.5f - 0.5f * std::cos(t * 3.14159265f);
+    case Ease::Linear:
+      return t;
+    case Ease::OutQuad:
+      return t * (2.0f - t);
+    case Ease::InQuad:
+      return t * t;
+    case Ease::InOutQuad:
+      return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
+    case Ease::InOutSine:
+      return 0.5f - 0.5f * std::cos(t * 3.14159265f);
   }
   return t;
 }
@@ -113,20 +118,35 @@ void TweenRunner::Begin(Tween& t, Object* o) {
   t.begun = true;
   if (!o) return;
   switch (t.kind) {
-    case Kind::Move: t.from = glm::vec4(static_cast<SceneNode*>(o)->Position(), 0.0f); break;
+    case Kind::Move:
+      t.from = glm::vec4(static_cast<SceneNode*>(o)->Position(), 0.0f);
+      break;
     case Kind::MoveAxis: {
       const glm::vec3 p = static_cast<SceneNode*>(o)->Position();
       t.from = glm::vec4(p[static_cast<int>(t.axis)]);
       break;
     }
-    case Kind::LocalMove: t.from = glm::vec4(static_cast<SceneNode*>(o)->LocalPosition(), 0.0f); break;
-    case Kind::Scale: t.from = glm::vec4(static_cast<SceneNode*>(o)->LocalScale(), 0.0f); break;
-    case Kind::Rotate: t.qFrom = static_cast<SceneNode*>(o)->LocalRotation(); break;
-    case Kind::Color: t.from = t.color->GetColor(); break;
-    case Kind::Fade: t.from = glm::vec4(t.color->GetColor().a); break;
-    case Kind::Float: t.from = glm::vec4(t.get ? t.get() : 0.0f); break;
+    case Kind::LocalMove:
+      t.from = glm::vec4(static_cast<SceneNode*>(o)->LocalPosition(), 0.0f);
+      break;
+    case Kind::Scale:
+      t.from = glm::vec4(static_cast<SceneNode*>(o)->LocalScale(), 0.0f);
+      break;
+    case Kind::Rotate:
+      t.qFrom = static_cast<SceneNode*>(o)->LocalRotation();
+      break;
+    case Kind::Color:
+      t.from = t.color->GetColor();
+      break;
+    case Kind::Fade:
+      t.from = glm::vec4(t.color->GetColor().a);
+      break;
+    case Kind::Float:
+      t.from = glm::vec4(t.get ? t.get() : 0.0f);
+      break;
     case Kind::Interval:
-    case Kind::Callback: break;
+    case Kind::Callback:
+      break;
   }
 }
 
@@ -135,7 +155,9 @@ void TweenRunner::Apply(Tween& t, Object* o, float e) {
   // The last step lands exactly on the target: the game compares tweened colours for equality.
   const glm::vec4 v = e >= 1.0f ? t.to : t.from + (t.to - t.from) * e;
   switch (t.kind) {
-    case Kind::Move: static_cast<SceneNode*>(o)->SetPosition(glm::vec3(v)); break;
+    case Kind::Move:
+      static_cast<SceneNode*>(o)->SetPosition(glm::vec3(v));
+      break;
     case Kind::MoveAxis: {
       auto* n = static_cast<SceneNode*>(o);
       glm::vec3 p = n->Position();
@@ -143,12 +165,19 @@ void TweenRunner::Apply(Tween& t, Object* o, float e) {
       n->SetPosition(p);
       break;
     }
-    case Kind::LocalMove: static_cast<SceneNode*>(o)->SetLocalPosition(glm::vec3(v)); break;
-    case Kind::Scale: static_cast<SceneNode*>(o)->SetLocalScale(glm::vec3(v)); break;
-    case Kind::Rotate:
-      static_cast<SceneNode*>(o)->SetLocalRotation(e >= 1.0f ? t.qTo : glm::slerp(t.qFrom, t.qTo, e));
+    case Kind::LocalMove:
+      static_cast<SceneNode*>(o)->SetLocalPosition(glm::vec3(v));
       break;
-    case Kind::Color: t.color->SetColor(v); break;
+    case Kind::Scale:
+      static_cast<SceneNode*>(o)->SetLocalScale(glm::vec3(v));
+      break;
+    case Kind::Rotate:
+      static_cast<SceneNode*>(o)->SetLocalRotation(e >= 1.0f ? t.qTo
+                                                             : glm::slerp(t.qFrom, t.qTo, e));
+      break;
+    case Kind::Color:
+      t.color->SetColor(v);
+      break;
     case Kind::Fade: {
       glm::vec4 c = t.color->GetColor();
       c.a = v.x;
@@ -159,7 +188,8 @@ void TweenRunner::Apply(Tween& t, Object* o, float e) {
       if (t.set) t.set(v.x);
       break;
     case Kind::Interval:
-    case Kind::Callback: break;
+    case Kind::Callback:
+      break;
   }
 }
 
@@ -195,8 +225,9 @@ void TweenRunner::StartNextStep(SequenceState& s) {
 }
 
 void TweenRunner::SweepAndComplete() {
-  tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.dead; }),
-                tweens_.end());
+  tweens_.erase(
+      std::remove_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.dead; }),
+      tweens_.end());
   // A finished sequence's step list is kept for the next sequence, so a level change that runs
   // the same sequences again allocates nothing.
   for (SequenceState& q : sequences_)
@@ -378,21 +409,22 @@ auto& AppendStep(std::vector<F>& steps, F t) {
 }
 }  // namespace
 
-#define PLK_SEQ_STATE()                                                      \
-  auto it = std::find_if(runner_.sequences_.begin(), runner_.sequences_.end(), \
+#define PLK_SEQ_STATE()                                                           \
+  auto it = std::find_if(runner_.sequences_.begin(), runner_.sequences_.end(),    \
                          [this](const SequenceState& s) { return s.id == id_; }); \
   assert(it != runner_.sequences_.end())
 
-TweenRunner::SequenceBuilder& TweenRunner::SequenceBuilder::Move(SceneNode& node, const glm::vec3& target,
-                                                                TweenDesc desc) {
+TweenRunner::SequenceBuilder& TweenRunner::SequenceBuilder::Move(SceneNode& node,
+                                                                 const glm::vec3& target,
+                                                                 TweenDesc desc) {
   PLK_SEQ_STATE();
   Tween t = runner_.MakeTween(Kind::Move, &node, std::move(desc));
   t.to = glm::vec4(target, 0.0f);
   AppendStep(it->steps, std::move(t));
   return *this;
 }
-TweenRunner::SequenceBuilder& TweenRunner::SequenceBuilder::MoveAxis(SceneNode& node, Axis axis, float target,
-                                                                    TweenDesc desc) {
+TweenRunner::SequenceBuilder& TweenRunner::SequenceBuilder::MoveAxis(SceneNode& node, Axis axis,
+                                                                     float target, TweenDesc desc) {
   PLK_SEQ_STATE();
   Tween t = runner_.MakeTween(Kind::MoveAxis, &node, std::move(desc));
   t.axis = axis;
@@ -400,24 +432,27 @@ TweenRunner::SequenceBuilder& TweenRunner::SequenceBuilder::MoveAxis(SceneNode& 
   AppendStep(it->steps, std::move(t));
   return *this;
 }
-TweenRunner::SequenceBuilder& TweenRunner::SequenceBuilder::Scale(SceneNode& node, const glm::vec3& target,
-                                                                 TweenDesc desc) {
+TweenRunner::SequenceBuilder& TweenRunner::SequenceBuilder::Scale(SceneNode& node,
+                                                                  const glm::vec3& target,
+                                                                  TweenDesc desc) {
   PLK_SEQ_STATE();
   Tween t = runner_.MakeTween(Kind::Scale, &node, std::move(desc));
   t.to = glm::vec4(target, 0.0f);
   AppendStep(it->steps, std::move(t));
   return *this;
 }
-TweenRunner::SequenceBuilder& TweenRunner::SequenceBuilder::Rotate(SceneNode& node, const glm::vec3& euler,
-                                                                  TweenDesc desc) {
+TweenRunner::SequenceBuilder& TweenRunner::SequenceBuilder::Rotate(SceneNode& node,
+                                                                   const glm::vec3& euler,
+                                                                   TweenDesc desc) {
   PLK_SEQ_STATE();
   Tween t = runner_.MakeTween(Kind::Rotate, &node, std::move(desc));
   t.qTo = SceneNode::EulerToQuat(euler);
   AppendStep(it->steps, std::move(t));
   return *this;
 }
-TweenRunner::SequenceBuilder& TweenRunner::SequenceBuilder::Color(Component& target, const glm::vec4& rgba,
-                                                                 TweenDesc desc) {
+TweenRunner::SequenceBuilder& TweenRunner::SequenceBuilder::Color(Component& target,
+                                                                  const glm::vec4& rgba,
+                                                                  TweenDesc desc) {
   PLK_SEQ_STATE();
   Tween t = runner_.MakeTween(Kind::Color, &target, std::move(desc));
   t.color = dynamic_cast<ColorTarget*>(&target);
@@ -426,7 +461,8 @@ TweenRunner::SequenceBuilder& TweenRunner::SequenceBuilder::Color(Component& tar
   if (t.color) AppendStep(it->steps, std::move(t));
   return *this;
 }
-TweenRunner::SequenceBuilder& TweenRunner::SequenceBuilder::Fade(Component& target, float alpha, TweenDesc desc) {
+TweenRunner::SequenceBuilder& TweenRunner::SequenceBuilder::Fade(Component& target, float alpha,
+                                                                 TweenDesc desc) {
   PLK_SEQ_STATE();
   Tween t = runner_.MakeTween(Kind::Fade, &target, std::move(desc));
   t.color = dynamic_cast<ColorTarget*>(&target);
@@ -442,8 +478,9 @@ TweenRunner::SequenceBuilder& TweenRunner::SequenceBuilder::Interval(float secon
 }
 TweenRunner::SequenceBuilder& TweenRunner::SequenceBuilder::Callback(std::function<void()> fn) {
   PLK_SEQ_STATE();
-  AppendStep(it->steps, runner_.MakeTween(Kind::Callback, nullptr,
-                                          TweenDesc{.duration = 0.0f, .onComplete = std::move(fn)}));
+  AppendStep(it->steps,
+             runner_.MakeTween(Kind::Callback, nullptr,
+                               TweenDesc{.duration = 0.0f, .onComplete = std::move(fn)}));
   return *this;
 }
 TweenHandle TweenRunner::SequenceBuilder::Play(std::function<void()> onComplete) {

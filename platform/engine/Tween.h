@@ -1,11 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <vector>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <vector>
 
 #include "platform/engine/Handle.h"
 
@@ -24,9 +23,9 @@ enum class LoopType : uint8_t { Restart, Yoyo };
 //   Tweens().MoveY(node, 3.0f, {.duration = 0.45f, .onComplete = [this] { Hide(); }});
 struct TweenDesc {
   float duration = 0.3f;
-  float delay = 0.0f;            // scaled seconds before the tween begins
-  Ease ease = Ease::OutQuad;     // the facility's default
-  int loops = 1;                 // -1 repeats for ever
+  float delay = 0.0f;         // scaled seconds before the tween begins
+  Ease ease = Ease::OutQuad;  // the facility's default
+  int loops = 1;              // -1 repeats for ever
   LoopType loopType = LoopType::Restart;
   std::function<void()> onComplete;
 };
@@ -48,9 +47,15 @@ class TweenRunner {
 
   TweenHandle Move(SceneNode& node, const glm::vec3& worldTarget, TweenDesc desc);
   TweenHandle MoveAxis(SceneNode& node, Axis axis, float worldTarget, TweenDesc desc);
-  TweenHandle MoveX(SceneNode& n, float x, TweenDesc d) { return MoveAxis(n, Axis::X, x, std::move(d)); }
-  TweenHandle MoveY(SceneNode& n, float y, TweenDesc d) { return MoveAxis(n, Axis::Y, y, std::move(d)); }
-  TweenHandle MoveZ(SceneNode& n, float z, TweenDesc d) { return MoveAxis(n, Axis::Z, z, std::move(d)); }
+  TweenHandle MoveX(SceneNode& n, float x, TweenDesc d) {
+    return MoveAxis(n, Axis::X, x, std::move(d));
+  }
+  TweenHandle MoveY(SceneNode& n, float y, TweenDesc d) {
+    return MoveAxis(n, Axis::Y, y, std::move(d));
+  }
+  TweenHandle MoveZ(SceneNode& n, float z, TweenDesc d) {
+    return MoveAxis(n, Axis::Z, z, std::move(d));
+  }
   TweenHandle LocalMove(SceneNode& node, const glm::vec3& localTarget, TweenDesc desc);
   TweenHandle Scale(SceneNode& node, const glm::vec3& localTarget, TweenDesc desc);
   // Local rotation toward Euler angles in degrees, along the shortest path.
@@ -67,8 +72,12 @@ class TweenRunner {
    public:
     SequenceBuilder& Move(SceneNode& node, const glm::vec3& worldTarget, TweenDesc desc);
     SequenceBuilder& MoveAxis(SceneNode& node, Axis axis, float target, TweenDesc desc);
-    SequenceBuilder& MoveX(SceneNode& n, float x, TweenDesc d) { return MoveAxis(n, Axis::X, x, std::move(d)); }
-    SequenceBuilder& MoveY(SceneNode& n, float y, TweenDesc d) { return MoveAxis(n, Axis::Y, y, std::move(d)); }
+    SequenceBuilder& MoveX(SceneNode& n, float x, TweenDesc d) {
+      return MoveAxis(n, Axis::X, x, std::move(d));
+    }
+    SequenceBuilder& MoveY(SceneNode& n, float y, TweenDesc d) {
+      return MoveAxis(n, Axis::Y, y, std::move(d));
+    }
     SequenceBuilder& Scale(SceneNode& node, const glm::vec3& localTarget, TweenDesc desc);
     SequenceBuilder& Rotate(SceneNode& node, const glm::vec3& localEuler, TweenDesc desc);
     SequenceBuilder& Color(Component& target, const glm::vec4& rgba, TweenDesc desc);
@@ -99,7 +108,18 @@ class TweenRunner {
   void Clear();
 
  private:
-  enum class Kind : uint8_t { Move, MoveAxis, LocalMove, Scale, Rotate, Color, Fade, Float, Interval, Callback };
+  enum class Kind : uint8_t {
+    Move,
+    MoveAxis,
+    LocalMove,
+    Scale,
+    Rotate,
+    Color,
+    Fade,
+    Float,
+    Interval,
+    Callback
+  };
   struct Tween {
     uint64_t id = 0;
     uint64_t sequence = 0;  // owning sequence, 0 when standalone
@@ -124,8 +144,8 @@ class TweenRunner {
     size_t next = 0;
     uint64_t running = 0;  // id of the step being played
     std::function<void()> onComplete;
-    bool dead = false;      // finished or killed
-    bool building = true;   // steps still being appended; Play starts it
+    bool dead = false;     // finished or killed
+    bool building = true;  // steps still being appended; Play starts it
   };
 
   Tween MakeTween(Kind kind, Object* target, TweenDesc desc);
@@ -142,7 +162,7 @@ class TweenRunner {
   std::vector<SequenceState> sequences_;
   static constexpr size_t kSpareSequences = 32;   // sequences running at once, at most
   static constexpr size_t kStepsPerSequence = 8;  // steps of one sequence, at most
-  std::vector<std::vector<Tween>> spareSteps_;  // emptied step lists of finished sequences
+  std::vector<std::vector<Tween>> spareSteps_;    // emptied step lists of finished sequences
   std::vector<std::function<void()>> completions_;
   uint64_t nextId_ = 1;
   bool advancing_ = false;

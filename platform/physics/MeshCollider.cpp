@@ -2,8 +2,7 @@
 
 namespace plk {
 
-void MeshCollider::SetMesh(std::span<const glm::vec3> vertices,
-                           std::span<const uint32_t> indices) {
+void MeshCollider::SetMesh(std::span<const glm::vec3> vertices, std::span<const uint32_t> indices) {
   vertices_.assign(vertices.begin(), vertices.end());
   indices_.assign(indices.begin(), indices.end());
   ShapeChanged();

@@ -1,12 +1,11 @@
 #pragma once
 #include <cstdint>
-#include <vector>
-
 #include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <vector>
 
 namespace plk {
 
@@ -83,8 +82,8 @@ struct Atmosphere {
 // One camera's drawing: clear, then its items in order.
 struct ViewPass {
   glm::mat4 viewProjection{1.0f};
-  glm::mat4 overlayViewProjection{1.0f};     // the UI's: the camera's own, never shaken
-  glm::vec3 eye{0.0f};                       // the camera's place and the way it looks
+  glm::mat4 overlayViewProjection{1.0f};  // the UI's: the camera's own, never shaken
+  glm::vec3 eye{0.0f};                    // the camera's place and the way it looks
   glm::vec3 forward{0.0f, 0.0f, 1.0f};
   Atmosphere atmosphere;
   glm::vec3 lightDirection{0.0f, 0.0f, 1.0f};  // the way the light travels, normalised

@@ -1,9 +1,9 @@
 #include "platform/render/EglContext.h"
 
-#include <cstring>
-
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+
+#include <cstring>
 
 namespace plk {
 namespace {

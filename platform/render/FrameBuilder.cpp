@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
 
@@ -47,8 +46,7 @@ float FrameBuilder::DepthOf(const glm::vec3& p) const {
 void FrameBuilder::AddMesh(const Mesh& mesh, const Texture* texture, const glm::mat4& model,
                            const glm::vec4& color, bool lit, int sortingOrder, float skyTint) {
   assert(inScene_);
-  const glm::vec4 tinted(glm::mix(glm::vec3(color), glm::vec3(pass_.clearColor), skyTint),
-                         color.a);
+  const glm::vec4 tinted(glm::mix(glm::vec3(color), glm::vec3(pass_.clearColor), skyTint), color.a);
   const MeshInstance inst = MakeInstance(model, tinted);
   if (color.a >= 1.0f) {
     opaque_.push_back({&mesh, texture, kWholeUv, lit, inst});

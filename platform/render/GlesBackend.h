@@ -1,12 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <glm/mat4x4.hpp>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/mat4x4.hpp>
 
 #include "platform/render/EglContext.h"
 #include "platform/render/RenderBackend.h"
@@ -18,12 +17,13 @@ class ProgramCache;
 class Texture;
 
 // Draws frames with OpenGL ES 3.0: instanced meshes with one directional light and its shadow
-// map, fog toward a gradient sky (see Atmosphere), textured triangles for sprites and the UI. Meshes and textures are uploaded on first use; a texture again
-// only when its version changes. GPU copies of resources whose last owner is gone are freed
-// every few hundred frames. Edges are smoothed the cheaper way the context allows: drawn with
-// several samples a pixel straight into the frame where it offers them (a multisampled window, as
-// phones' tiled GPUs give for little), else one sample a pixel into a texture whose world edges a
-// full-screen pass smooths before the UI is drawn over it.
+// map, fog toward a gradient sky (see Atmosphere), textured triangles for sprites and the UI.
+// Meshes and textures are uploaded on first use; a texture again only when its version changes. GPU
+// copies of resources whose last owner is gone are freed every few hundred frames. Edges are
+// smoothed the cheaper way the context allows: drawn with several samples a pixel straight into the
+// frame where it offers them (a multisampled window, as phones' tiled GPUs give for little), else
+// one sample a pixel into a texture whose world edges a full-screen pass smooths before the UI is
+// drawn over it.
 class GlesBackend final : public RenderBackend {
  public:
   enum class Target : uint8_t {
@@ -45,8 +45,8 @@ class GlesBackend final : public RenderBackend {
                                              const std::filesystem::path& programFolder = {});
   // Its own EGL context, drawing offscreen: headless screenshots and benchmarks. Multisampled
   // unless `smoothing` asks for the post pass or the context offers too few samples.
-  static std::unique_ptr<GlesBackend> CreateOffscreen(
-      std::string& error, Smoothing smoothing = Smoothing::Multisample);
+  static std::unique_ptr<GlesBackend> CreateOffscreen(std::string& error,
+                                                      Smoothing smoothing = Smoothing::Multisample);
   ~GlesBackend() override;
 
   bool NeedsGeometry() const override { return true; }
@@ -129,8 +129,8 @@ class GlesBackend final : public RenderBackend {
   uint32_t fbo_ = 0, colorRb_ = 0;  // offscreen: the frame drawn
   // Offscreen and multisampled: the frame drawn, resolved into fbo_ after its last pass.
   uint32_t sampledFbo_ = 0, sampledColor_ = 0, sampledDepth_ = 0;
-  uint32_t smoothProgram_ = 0;                    // draws the world's texture with smoothed edges
-  int32_t smoothTexel_ = -1;                      // its uniform: one pixel in texture units
+  uint32_t smoothProgram_ = 0;  // draws the world's texture with smoothed edges
+  int32_t smoothTexel_ = -1;    // its uniform: one pixel in texture units
   // The world is drawn into a texture the smoothing reads, not copied out of the frame: a
   // software driver's first copy builds a blit pipeline that costs more than the whole pass.
   uint32_t worldFbo_ = 0;

@@ -273,8 +273,7 @@ void GlesBackend::UseLit(const MeshBatch& b, const ViewPass& pass, glm::ivec2 si
   const Atmosphere& a = pass.atmosphere;
   glUseProgram(lit_.id);
   glUniformMatrix4fv(lit_.viewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
-  glUniformMatrix4fv(lit_.lightViewProjection, 1, GL_FALSE,
-                     glm::value_ptr(lightViewProjection_));
+  glUniformMatrix4fv(lit_.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection_));
   glUniform3fv(lit_.light, 1, glm::value_ptr(pass.lightDirection));
   glUniform1f(lit_.ambient, pass.ambient);
   glUniform4fv(lit_.uvRect, 1, glm::value_ptr(b.uvRect));

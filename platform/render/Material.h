@@ -1,7 +1,6 @@
 #pragma once
-#include <memory>
-
 #include <glm/vec4.hpp>
+#include <memory>
 
 #include "platform/render/Texture.h"
 

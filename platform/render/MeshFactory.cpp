@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <glm/geometric.hpp>
 #include <utility>
 #include <vector>
-
-#include <glm/geometric.hpp>
 
 namespace plk {
 namespace {

@@ -1,9 +1,8 @@
 #pragma once
-#include <memory>
-#include <span>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <memory>
+#include <span>
 
 #include "platform/render/Mesh.h"
 #include "platform/render/PieceShapes.h"

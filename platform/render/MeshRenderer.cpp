@@ -24,7 +24,8 @@ void MeshRenderer::Collect(FrameBuilder& frame) const {
   if (!mesh_ || material_.color.a <= 0.0f) return;
   glm::mat4 model = GetScene().Drawn().LocalToWorld(Node());
   if (drawScale != glm::vec3(1.0f)) model = glm::scale(model, drawScale);
-  frame.AddMesh(*mesh_, material_.texture.get(), model, material_.color, material_.lit, sortingOrder, material_.skyTint);
+  frame.AddMesh(*mesh_, material_.texture.get(), model, material_.color, material_.lit,
+                sortingOrder, material_.skyTint);
 }
 
 }  // namespace plk

@@ -4,8 +4,8 @@
 namespace plk {
 
 // The inputs of every mesh shader, at the locations GlesBackend feeds: the vertex's position,
-// normal, uv and shade, then its instance's model matrix, normal matrix and colour. A shader's source is
-// its version line, these, then its own text.
+// normal, uv and shade, then its instance's model matrix, normal matrix and colour. A shader's
+// source is its version line, these, then its own text.
 inline constexpr char kMeshInputs[] = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
-
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <numbers>
 
 #include "platform/engine/SceneNode.h"
 #include "platform/render/FrameBuilder.h"
@@ -24,8 +23,8 @@ const std::shared_ptr<const Texture>& SoftStripe() {
       1, 16,
       [](uint8_t* pixels, int, int h) {
         for (int y = 0; y < h; ++y) {
-          const float across = std::abs((static_cast<float>(y) + 0.5f) / static_cast<float>(h) -
-                                        0.5f) * 2.0f;
+          const float across =
+              std::abs((static_cast<float>(y) + 0.5f) / static_cast<float>(h) - 0.5f) * 2.0f;
           const float t = std::clamp((1.0f - across) / 0.5f, 0.0f, 1.0f);
           pixels[4 * y + 0] = pixels[4 * y + 1] = pixels[4 * y + 2] = 255;
           pixels[4 * y + 3] = static_cast<uint8_t>(255.0f * t * t * (3.0f - 2.0f * t) + 0.5f);
@@ -241,7 +240,8 @@ void ParticleSystem::CollectRibbon(FrameBuilder& frame) const {
   glm::vec2 across(0.0f, 1.0f);
   for (size_t i = 0; i < n; ++i) {
     const glm::vec3 p = glm::vec3(toWorld * glm::vec4(particles_[i].position, 1.0f));
-    const glm::vec3 before = glm::vec3(toWorld * glm::vec4(particles_[i ? i - 1 : 0].position, 1.0f));
+    const glm::vec3 before =
+        glm::vec3(toWorld * glm::vec4(particles_[i ? i - 1 : 0].position, 1.0f));
     const glm::vec3 after =
         glm::vec3(toWorld * glm::vec4(particles_[std::min(i + 1, n - 1)].position, 1.0f));
     const glm::vec2 run(after - before);

@@ -1,10 +1,9 @@
 #pragma once
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <memory>
 #include <span>
 #include <vector>
-
-#include <glm/vec3.hpp>
-#include <glm/vec4.hpp>
 
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneMemory.h"

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <numbers>
-
 #include <glm/common.hpp>
+#include <numbers>
 
 namespace plk {
 namespace {

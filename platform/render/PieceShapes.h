@@ -1,11 +1,10 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <span>
 #include <string_view>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 namespace plk {
 

@@ -1,8 +1,7 @@
 #pragma once
 #include <cstdint>
-#include <string>
-
 #include <glm/vec2.hpp>
+#include <string>
 
 #include "platform/render/DrawList.h"
 #include "platform/render/RgbImage.h"

@@ -86,8 +86,8 @@ bool RenderSystem::SameAsDrawn(glm::ivec2 size) {
     resources_.push_back(b.texture ? b.texture->Serial() : 0);
     resources_.push_back(b.texture ? b.texture->Version() : 0);
   }
-  const bool same = !redrawNext_ && size == drawnSize_ && resources_ == drawnResources_ &&
-                    list_ == drawn_;
+  const bool same =
+      !redrawNext_ && size == drawnSize_ && resources_ == drawnResources_ && list_ == drawn_;
   if (same) return true;
   // Assignments keep the copies' capacity: a steady run of changing frames allocates nothing.
   drawn_ = list_;

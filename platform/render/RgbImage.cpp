@@ -1,9 +1,9 @@
 #include "platform/render/RgbImage.h"
 
-#include <cstring>
-
 #include <SDL.h>
 #include <SDL_image.h>
+
+#include <cstring>
 
 namespace plk {
 

@@ -1,9 +1,8 @@
 #pragma once
-#include <memory>
-#include <string>
-
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <memory>
+#include <string>
 
 #include "platform/render/Texture.h"
 

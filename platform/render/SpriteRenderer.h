@@ -1,8 +1,7 @@
 #pragma once
-#include <memory>
-
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <memory>
 
 #include "platform/engine/ColorTarget.h"
 #include "platform/render/Renderer.h"

@@ -58,10 +58,9 @@ void Canvas::Place(Camera* mainCamera, glm::ivec2 screen) {
                    .fitInside = fitInside};
   if (inputs == placed_) return;
   // The scale needs a log and a power; while the camera alone moves it stays what it was.
-  const bool sameScale = screen == placed_.screen &&
-                         referenceResolution == placed_.referenceResolution &&
-                         matchWidthOrHeight == placed_.matchWidthOrHeight &&
-                         fitInside == placed_.fitInside;
+  const bool sameScale =
+      screen == placed_.screen && referenceResolution == placed_.referenceResolution &&
+      matchWidthOrHeight == placed_.matchWidthOrHeight && fitInside == placed_.fitInside;
   const float scale = sameScale ? placedScale_ : ScaleFactor(screen);
   if (const glm::vec2 size = glm::vec2(screen) / scale; size != anchoredSize_) ApplyAnchors(size);
   const float worldPerUnit = scale * 2.0f * cam->orthographicSize / screen.y;

@@ -1,12 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <vector>
 
-#include <glm/vec2.hpp>
-
 #include "platform/engine/Component.h"
-#include "platform/engine/SceneMemory.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/SceneMemory.h"
 
 namespace plk {
 

@@ -1,9 +1,9 @@
 #include "platform/ui/FontCache.h"
 
+#include <SDL_ttf.h>
+
 #include <cstdint>
 #include <cstdio>
-
-#include <SDL_ttf.h>
 
 namespace plk {
 namespace {

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
-
 #include <glm/common.hpp>
+#include <numbers>
 
 namespace plk {
 namespace {

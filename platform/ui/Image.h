@@ -1,8 +1,7 @@
 #pragma once
+#include <glm/vec4.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/vec4.hpp>
 
 #include "platform/engine/ColorTarget.h"
 #include "platform/render/Sprite.h"

@@ -1,9 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <string_view>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 #include "platform/engine/Handle.h"
 

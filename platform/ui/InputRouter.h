@@ -1,9 +1,8 @@
 #pragma once
+#include <glm/vec2.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 #include "platform/engine/Handle.h"
 #include "platform/engine/SceneSystem.h"

@@ -1,7 +1,6 @@
 #pragma once
-#include <memory>
-
 #include <glm/vec2.hpp>
+#include <memory>
 
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderSystem.h"

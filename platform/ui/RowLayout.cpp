@@ -7,8 +7,7 @@ namespace plk {
 unsigned RowLayout::ShownMask() const {
   unsigned mask = 0;
   for (size_t i = 0; i < members.size(); ++i)
-    if (const SceneNode* member = members[i].Get(); member && member->ActiveSelf())
-      mask |= 1u << i;
+    if (const SceneNode* member = members[i].Get(); member && member->ActiveSelf()) mask |= 1u << i;
   return mask;
 }
 

@@ -29,8 +29,8 @@ class SlideIn final : public Component {
   void Disabled() override;
 
  private:
-  glm::vec3 rest_{0.0f};  // where the node rests: it is always there while hidden
-  bool hiddenItself_ = true;      // the last hiding was the node's own, not a parent's
+  glm::vec3 rest_{0.0f};         // where the node rests: it is always there while hidden
+  bool hiddenItself_ = true;     // the last hiding was the node's own, not a parent's
   float backdropAlpha_ = -1.0f;  // the backdrop's own alpha, taken at the first showing
   TweenHandle slide_, fade_;
 };

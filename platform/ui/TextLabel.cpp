@@ -1,12 +1,12 @@
 #include "platform/ui/TextLabel.h"
 
+#include <SDL.h>
+#include <SDL_ttf.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include <SDL.h>
-#include <SDL_ttf.h>
 
 #include "platform/render/Texture.h"
 #include "platform/ui/FontCache.h"
@@ -53,9 +53,9 @@ SDL_Surface* RenderText(const TextLook& look) {
 std::string Named(const TextLook& look) {
   const FontCache& fonts = FontCache::Shared();
   return fonts.DisplayDirectory() + " " + fonts.Directory() + " " +
-         std::to_string(static_cast<int>(look.style)) +
-         " " + std::to_string(look.pixelSize) + " " + std::to_string(look.wrapPixels) + " " +
-         std::to_string(static_cast<int>(look.align)) + " " + look.text;
+         std::to_string(static_cast<int>(look.style)) + " " + std::to_string(look.pixelSize) + " " +
+         std::to_string(look.wrapPixels) + " " + std::to_string(static_cast<int>(look.align)) +
+         " " + look.text;
 }
 
 // The surface into straight-alpha RGBA rows `width` pixels long, as far as both reach.

@@ -1,10 +1,9 @@
 #pragma once
+#include <glm/vec4.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/vec4.hpp>
 
 #include "platform/engine/ColorTarget.h"
 #include "platform/engine/SceneMemory.h"

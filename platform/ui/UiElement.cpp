@@ -1,9 +1,8 @@
 #include "platform/ui/UiElement.h"
 
 #include <cmath>
-#include <limits>
-
 #include <glm/common.hpp>
+#include <limits>
 
 #include "platform/engine/SceneNode.h"
 #include "platform/render/Camera.h"

@@ -1,8 +1,7 @@
 #pragma once
-#include <vector>
-
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/render/DrawList.h"

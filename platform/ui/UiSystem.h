@@ -1,9 +1,8 @@
 #pragma once
-#include <string_view>
-#include <vector>
-
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+#include <string_view>
+#include <vector>
 
 #include "platform/engine/Handle.h"
 #include "platform/engine/SceneSystem.h"

@@ -18,9 +18,9 @@
 #include "platform/audio/SoundBank.h"
 #include "platform/engine/Scene.h"
 #include "platform/services/DesktopNotifications.h"
-#include "tests/support/ScriptedClock.h"
 #include "platform/services/ServicesDb.h"
 #include "tests/app/RunProgram.h"
+#include "tests/support/ScriptedClock.h"
 #include "tests/support/TempDir.h"
 
 namespace plk {

@@ -99,10 +99,10 @@ TEST(GameRun, AScriptPlaysOneRunFromPlayToGameOverAndRestartsIntoTheMenu) {
 TEST(GameRun, RunsEndTheProgramOnceThatManyRunsAreOver) {
   TempDir dir;
   WriteText(dir / "run.txt", kRunScript);
-  const Outcome run = RunPlinkora({"--headless", "--ads", "none", "--seed", "1", "--seconds", "60",
-                                   "--runs", "1", "--data-dir", dir / "data", "--script",
-                                   dir / "run.txt", "--dump-state", dir / "run.json"},
-                                  dir);
+  const Outcome run = RunPlinkora(
+      {"--headless", "--ads", "none", "--seed", "1", "--seconds", "60", "--runs", "1", "--data-dir",
+       dir / "data", "--script", dir / "run.txt", "--dump-state", dir / "run.json"},
+      dir);
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string dump = ReadText(dir / "run.json");
   EXPECT_TRUE(Has(dump, "\"gameState\": \"Over\"")) << dump;
@@ -406,10 +406,10 @@ TEST(GameRun, InAWindowTheDeathsShardsAreInViewWhenTheGameOverCardFirstShows) {
     script += std::to_string(3.6 + i / 30.0) + " screenshot " +
               (dir / ("shot" + std::to_string(i) + ".png")).string() + "\n";
   WriteText(dir / "death.txt", script);
-  const Outcome run = RunPlinkora(
-      {"--ads", "none", "--size", "540x1170", "--dt", "0.016666666666666666", "--seed", "1",
-       "--seconds", "4.5", "--data-dir", data, "--script", dir / "death.txt"},
-      dir);
+  const Outcome run =
+      RunPlinkora({"--ads", "none", "--size", "540x1170", "--dt", "0.016666666666666666", "--seed",
+                   "1", "--seconds", "4.5", "--data-dir", data, "--script", dir / "death.txt"},
+                  dir);
   ASSERT_EQ(run.status, 0) << run.err;
 
   // The card's navy, and how far up from the bottom edge it shows.

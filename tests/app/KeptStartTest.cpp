@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "tests/app/RunProgram.h"
-#include "tests/support/TempDir.h"
 #include "tests/support/CacheDamage.h"
+#include "tests/support/TempDir.h"
 
 namespace plk {
 namespace {

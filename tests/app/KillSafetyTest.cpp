@@ -14,8 +14,8 @@
 #include "game/services/AD_Controller.h"
 #include "platform/services/DesktopClock.h"
 #include "platform/store/PrefsStore.h"
-#include "tests/support/TempDir.h"
 #include "tests/game/GameSceneFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace plk {
 namespace {

@@ -51,8 +51,9 @@ std::vector<std::pair<std::string, std::string>> Members(const std::string& sect
     const size_t colon = section.find(':', nameEnd);
     if (nameEnd == std::string::npos || colon == std::string::npos) break;
     const size_t next = section.find('"', colon);
-    out.emplace_back(section.substr(at + 1, nameEnd - at - 1),
-                     section.substr(colon + 1, next == std::string::npos ? next : next - colon - 1));
+    out.emplace_back(
+        section.substr(at + 1, nameEnd - at - 1),
+        section.substr(colon + 1, next == std::string::npos ? next : next - colon - 1));
     at = next;
   }
   return out;
@@ -103,8 +104,8 @@ void ExpectNoOverlaps(const std::vector<std::pair<std::string, Rect>>& shown,
 
 // No label's text, as drawn, reaches past its box (1 pixel allowed for rounding) where the box is
 // in view.
-void ExpectTextInBoxes(const std::string& json, const std::map<std::string, Rect>& rects,
-                       int width, int height) {
+void ExpectTextInBoxes(const std::string& json, const std::map<std::string, Rect>& rects, int width,
+                       int height) {
   const auto sizes = Members(Section(json, "textSizes"));
   EXPECT_GT(sizes.size(), 3u);
   for (const auto& [name, value] : sizes) {
@@ -138,7 +139,8 @@ struct Shape {
 
 // Moments of a first launch that show each screen: the menu with the settings fan open, the shop
 // with its equip note (the circle pressed),
-// the run after its first landing, and game over (the run of the end-to-end tests, which dies by 12.9 s).
+// the run after its first landing, and game over (the run of the end-to-end tests, which dies
+// by 12.9 s).
 struct Moment {
   const char* name;
   const char* script;
@@ -200,8 +202,8 @@ TEST_P(ScreenShapes, EveryControlAndLabelIsOnScreenAndNoTwoOverlap) {
     for (const std::string prefix : {"", "Menu", "Shop"}) {
       const auto level = rects.find(prefix + "LevelCaption");
       const auto balance = rects.find(prefix + "DiamondsText");
-      if (level == rects.end() || balance == rects.end() || Waiting(level->second, moment.waiting,
-                                                                    shape.width))
+      if (level == rects.end() || balance == rects.end() ||
+          Waiting(level->second, moment.waiting, shape.width))
         continue;
       const Rect& l = level->second;
       const Rect& b = balance->second;
@@ -248,47 +250,116 @@ const std::vector<std::pair<const char*, int>> kRateDue{
 const std::vector<std::pair<const char*, int>> kSignedIn{
     {"LeaderboardEnabled", 1}, {"TotalTimesGamePlayed", 3}, {"CanPlay", 1}};
 // A first run that dies by 11 s; the revive offer's close control shows 1.25 s after the death.
-#define DEATH                                                                               \
+#define DEATH                                                                                   \
   "2.5 press PlayButton\n3.0 press HowToPlayCloseButton\n5.0 tap\n7.0 tap\n9.0 tap\n10.0 tap\n" \
   "10.25 tap\n10.5 tap\n10.75 tap\n"
 #define GIFT_READY "1.0 clock 21600\n1.5 press GiftButton\n"
 const Modal kModals[] = {
-    {"shop-confirm", "PurchaseSurePanel", "0.5 press ShopButton\n1.5 press ShopItemSquare\n", "2.4",
-     kReturning, {"SureYesButton", "SureNoButton"},
+    {"shop-confirm",
+     "PurchaseSurePanel",
+     "0.5 press ShopButton\n1.5 press ShopItemSquare\n",
+     "2.4",
+     kReturning,
+     {"SureYesButton", "SureNoButton"},
      {"PurchaseSurePanel", "SureYesButton", "SureNoButton"}},
-    {"not-enough-diamonds", "NotEnoughDiamondPanel",
-     "0.5 press ShopButton\n1.5 press ShopItemSquare\n", "2.4", {},
+    {"not-enough-diamonds",
+     "NotEnoughDiamondPanel",
+     "0.5 press ShopButton\n1.5 press ShopItemSquare\n",
+     "2.4",
+     {},
      {"ShopVideoButton", "ShopNoButton"},
      {"NotEnoughDiamondPanel", "DiamondsRequired", "ShopVideoButton", "ShopNoButton"}},
     // With no video to offer, the notice is closed by its OK.
-    {"not-enough-diamonds-no-video", "NotEnoughDiamondPanel",
-     "0.5 press ShopButton\n1.5 press ShopItemSquare\n", "2.4", {}, {"NotEnoughDiamondOkButton"},
-     {"NotEnoughDiamondPanel", "DiamondsRequired", "NotEnoughDiamondOk"}, nullptr, "none"},
-    {"not-enough-level", "NotEnoughLevelPanel", "0.5 press ShopButton\n1.5 press ShopItemPentagon\n",
-     "2.4", {}, {"NotEnoughLevelOkButton"}, {"NotEnoughLevelPanel", "NotEnoughLevelOkButton"}},
-    {"revive", "RevivePanel", DEATH, "12.5", {}, {"ReviveVideoButton", "ReviveCloseButton"},
+    {"not-enough-diamonds-no-video",
+     "NotEnoughDiamondPanel",
+     "0.5 press ShopButton\n1.5 press ShopItemSquare\n",
+     "2.4",
+     {},
+     {"NotEnoughDiamondOkButton"},
+     {"NotEnoughDiamondPanel", "DiamondsRequired", "NotEnoughDiamondOk"},
+     nullptr,
+     "none"},
+    {"not-enough-level",
+     "NotEnoughLevelPanel",
+     "0.5 press ShopButton\n1.5 press ShopItemPentagon\n",
+     "2.4",
+     {},
+     {"NotEnoughLevelOkButton"},
+     {"NotEnoughLevelPanel", "NotEnoughLevelOkButton"}},
+    {"revive",
+     "RevivePanel",
+     DEATH,
+     "12.5",
+     {},
+     {"ReviveVideoButton", "ReviveCloseButton"},
      {"Revive"}},
-    {"revive-video", "AdVideo", DEATH "12.5 press ReviveVideoButton\n", "13.5", {},
-     {"AdCloseButton"}, {"Ad"}, "Second chance"},
-    {"earn-double", "Earn2xPanel", DEATH "12.5 press ReviveCloseButton\n", "14.5", {},
-     {"Earn2xVideoButton", "Earn2xNoButton"}, {"Earn2x"}},
-    {"plus-video", "AdVideo", "1.0 press MenuPlusSign\n", "2.0", {}, {"AdCloseButton"}, {"Ad"},
+    {"revive-video",
+     "AdVideo",
+     DEATH "12.5 press ReviveVideoButton\n",
+     "13.5",
+     {},
+     {"AdCloseButton"},
+     {"Ad"},
+     "Second chance"},
+    {"earn-double",
+     "Earn2xPanel",
+     DEATH "12.5 press ReviveCloseButton\n",
+     "14.5",
+     {},
+     {"Earn2xVideoButton", "Earn2xNoButton"},
+     {"Earn2x"}},
+    {"plus-video",
+     "AdVideo",
+     "1.0 press MenuPlusSign\n",
+     "2.0",
+     {},
+     {"AdCloseButton"},
+     {"Ad"},
      "+20 diamonds"},
-    {"diamonds-received", "DiamondsReceivedPanel", "1.0 press MenuPlusSign\n2.0 ad finish\n", "2.5",
-     {}, {"DiamondsReceivedCloseButton"}, {"DiamondsReceived"}},
-    {"gift-received", "GiftReceivedPanel", GIFT_READY, "2.4", {}, {"GiftReceivedCloseButton"},
+    {"diamonds-received",
+     "DiamondsReceivedPanel",
+     "1.0 press MenuPlusSign\n2.0 ad finish\n",
+     "2.5",
+     {},
+     {"DiamondsReceivedCloseButton"},
+     {"DiamondsReceived"}},
+    {"gift-received",
+     "GiftReceivedPanel",
+     GIFT_READY,
+     "2.4",
+     {},
+     {"GiftReceivedCloseButton"},
      {"GiftReceived"}},
-    {"gift-video", "AdVideo", GIFT_READY "2.0 press GiftReceivedCloseButton\n2.5 press GiftButton\n",
-     "3.4", {}, {"AdCloseButton"}, {"Ad"}, "Free gift"},
-    {"rate", "RatePanel", "", "2.0", kRateDue,
+    {"gift-video",
+     "AdVideo",
+     GIFT_READY "2.0 press GiftReceivedCloseButton\n2.5 press GiftButton\n",
+     "3.4",
+     {},
+     {"AdCloseButton"},
+     {"Ad"},
+     "Free gift"},
+    {"rate",
+     "RatePanel",
+     "",
+     "2.0",
+     kRateDue,
      {"RateStar1", "RateStar2", "RateStar3", "RateStar4", "RateStar5", "RateLaterButton",
       "RateNeverButton"},
      {"RatePanel", "RateStar", "RateLater", "RateNever"}},
-    {"leaderboard", "LeaderboardPanel", "0.5 press LeaderboardButton\n", "2.0", kSignedIn,
+    {"leaderboard",
+     "LeaderboardPanel",
+     "0.5 press LeaderboardButton\n",
+     "2.0",
+     kSignedIn,
      {"LeaderboardCloseButton"},
      {"LeaderboardPanel", "LeaderboardTitle", "LeaderboardHeader", "LeaderboardRow",
       "LeaderboardEmpty", "LeaderboardClose"}},
-    {"credits", "CreditsPanel", "1.0 press CreditsButton\n", "2.4", {}, {"CreditsCloseButton"},
+    {"credits",
+     "CreditsPanel",
+     "1.0 press CreditsButton\n",
+     "2.4",
+     {},
+     {"CreditsCloseButton"},
      {"CreditsPanel", "CreditsClose"}},
 };
 #undef DEATH
@@ -354,9 +425,8 @@ TEST_P(ModalShapes, EachModalCoversTheScreenWithItsControlsOnIt) {
     for (const char* name : modal.controls) EXPECT_TRUE(rects.count(name)) << name;
     std::vector<std::pair<std::string, Rect>> own;
     for (const auto& [name, rect] : rects) {
-      const bool mine = std::any_of(modal.own.begin(), modal.own.end(), [&](const char* prefix) {
-        return name.starts_with(prefix);
-      });
+      const bool mine = std::any_of(modal.own.begin(), modal.own.end(),
+                                    [&](const char* prefix) { return name.starts_with(prefix); });
       if (!mine || name == scrim || EmptyLabel(json, name)) continue;
       EXPECT_TRUE(rect.Inside(shape.width, shape.height))
           << name << " at " << rect.x << "," << rect.y << " " << rect.w << "x" << rect.h;

@@ -1,5 +1,4 @@
 #pragma once
-#include "tests/game/FrameSteps.h"
 #include <functional>
 #include <glm/vec3.hpp>
 #include <memory>
@@ -12,6 +11,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/PrefsStore.h"
+#include "tests/game/FrameSteps.h"
 
 namespace plk::test {
 

@@ -9,8 +9,8 @@
 #include "platform/render/RgbImage.h"
 #include "platform/services/DesktopShareSheet.h"
 #include "platform/services/ServiceSettings.h"
-#include "tests/support/TempDir.h"
 #include "tests/game/GameSceneFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace plk {
 namespace {

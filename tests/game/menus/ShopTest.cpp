@@ -12,8 +12,8 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "tests/support/TempDir.h"
 #include "tests/game/GameSceneFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace plk::test {
 namespace {

@@ -242,9 +242,9 @@ bool WhollyInView(const Scene& scene, const SceneNode& node, glm::ivec2 size) {
 // seen whole from the first frame of the countdown to its end, and it stays in view as the game
 // comes back to speed and the piece drops onto its wall.
 TEST(Revive, TheRevivedPieceIsWhollyInViewThroughTheCountdownOnEveryScreen) {
-  for (const glm::ivec2 size : {glm::ivec2{540, 1170}, glm::ivec2{1080, 2340},
-                                glm::ivec2{1920, 1080}, glm::ivec2{900, 700},
-                                glm::ivec2{320, 480}}) {
+  for (const glm::ivec2 size :
+       {glm::ivec2{540, 1170}, glm::ivec2{1080, 2340}, glm::ivec2{1920, 1080}, glm::ivec2{900, 700},
+        glm::ivec2{320, 480}}) {
     SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
     RewardScene s;
     s.systems.render->GetScreen().SetSize(size);

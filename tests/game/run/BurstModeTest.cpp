@@ -59,8 +59,8 @@ TEST(BurstMode, PurchaseNeedsTwentyDiamondsAndNoBurstWaiting) {
     int burstMode;
     bool bought;
   };
-  for (const Case c : {Case{19, 0, false}, Case{20, 0, true}, Case{45, 0, true},
-                       Case{40, 1, false}}) {
+  for (const Case c :
+       {Case{19, 0, false}, Case{20, 0, true}, Case{45, 0, true}, Case{40, 1, false}}) {
     SCOPED_TRACE(c.balance);
     BurstRun g;
     g.store->SetInt("Diamond", c.balance);

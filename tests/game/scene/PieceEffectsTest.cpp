@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include <glm/geometric.hpp>
+#include <vector>
 
 #include "game/camera/CameraShake.h"
 #include "game/scene/CameraBuilder.h"
@@ -27,7 +26,9 @@ class PieceEffects : public GameSceneFixture {
     return b;
   }
 
-  ParticleSystem& Trail() const { return *Piece()->Node().Child(0)->GetComponent<ParticleSystem>(); }
+  ParticleSystem& Trail() const {
+    return *Piece()->Node().Child(0)->GetComponent<ParticleSystem>();
+  }
   ParticleSystem* Flame() const {
     SceneNode* flame = Piece() ? Piece()->burstModeEffect.Get() : nullptr;
     return flame ? flame->GetComponent<ParticleSystem>() : nullptr;
@@ -142,8 +143,8 @@ TEST(PieceEffects, ADeathShakesOnlyThePictureForAFewFrames) {
 void FrameAndNoteRig(PieceEffects& g, std::vector<glm::vec3>& places) {
   g.Frames(1);
   const CameraRefs& c = g.refs.camera;
-  for (const SceneNode* n : {c.rig.Get(), c.mainCamera.Get(), c.nearMarker.Get(),
-                             c.farMarker.Get(), c.rearMarker.Get()})
+  for (const SceneNode* n :
+       {c.rig.Get(), c.mainCamera.Get(), c.nearMarker.Get(), c.farMarker.Get(), c.rearMarker.Get()})
     places.push_back(n->Position());
 }
 

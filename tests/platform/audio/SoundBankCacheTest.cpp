@@ -7,8 +7,8 @@
 #include "platform/audio/SoundBank.h"
 #include "platform/audio/SoundSynth.h"
 #include "platform/engine/CacheFile.h"
-#include "tests/support/TempDir.h"
 #include "tests/support/CacheDamage.h"
+#include "tests/support/TempDir.h"
 
 namespace plk {
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/engine/CacheFile.h"
-#include "tests/support/TempDir.h"
 #include "tests/support/CacheDamage.h"
+#include "tests/support/TempDir.h"
 
 namespace plk {
 namespace {

@@ -324,7 +324,10 @@ TEST(Transform, KeptWorldPlacementFollowsEveryMoveOnThePathToTheRoot) {
          c.root->SetPosition({-2, 5, 0});
        }},
       {"mid handed to another parent", [](Chain& c) { c.mid->SetParent(c.other, false); }},
-      {"leaf moved itself", [](Chain& c) { c.leaf->SetLocalPosition({-3, 0, 1}); }},
+      {"leaf moved itself",
+       [](Chain& c) {
+         c.leaf->SetLocalPosition({-3, 0, 1});
+       }},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);

@@ -10,10 +10,12 @@ namespace plk {
 namespace {
 
 TEST(DampToward, MatchesHandComputedSteps) {
-  // smoothTime 0.3, dt 0.1: omega = 6.6667, x = 0.6667, k = 1/(1 + x + 0.48x^2 + 0.235x^3) = 0.51292.
+  // smoothTime 0.3, dt 0.1: omega = 6.6667, x = 0.6667, k = 1/(1 + x + 0.48x^2 + 0.235x^3) =
+  // 0.51292.
   float v = 0.0f;
   const float r1 = DampToward(0.0f, 10.0f, v, 0.3f, 0.1f);
-  // change = -10, temp = -6.6667, v = (0 + 44.444) * k = 22.796, result = 10 + (-16.6667) * k = 1.4514
+  // change = -10, temp = -6.6667, v = (0 + 44.444) * k = 22.796, result = 10 + (-16.6667) * k
+  // = 1.4514
   EXPECT_NEAR(r1, 1.4514f, 1e-3f);
   EXPECT_NEAR(v, 22.796f, 1e-2f);
   const float r2 = DampToward(r1, 10.0f, v, 0.3f, 0.1f);

@@ -51,7 +51,8 @@ TEST_F(TweenTest, StartsFromTheValueCurrentWhenItBegins) {
 
 TEST_F(TweenTest, KillStopsWithoutCompletingByHandleAndByTarget) {
   int done = 0;
-  TweenHandle h = scene.Tweens().Scale(*node, {3, 3, 3}, {.duration = 1.0f, .onComplete = [&] { ++done; }});
+  TweenHandle h =
+      scene.Tweens().Scale(*node, {3, 3, 3}, {.duration = 1.0f, .onComplete = [&] { ++done; }});
   Tint* tint = node->AddComponent<Tint>();
   scene.Tweens().Fade(*tint, 0.0f, {.duration = 1.0f, .onComplete = [&] { ++done; }});
   Frames(2);
@@ -121,8 +122,10 @@ TEST_F(TweenTest, TimeScaleZeroHaltsTweensAndDestroyedTargetsDropThem) {
 TEST_F(TweenTest, ZeroDurationCompletesOnItsFirstStepAndCompletionsMayStartTweens) {
   int chained = 0;
   scene.Tweens().MoveX(*node, 2.0f, {.duration = 0.0f, .onComplete = [&] {
-                         scene.Tweens().MoveX(*node, 4.0f, {.duration = 0.1f, .onComplete = [&] { ++chained; }});
-                       }});
+                                       scene.Tweens().MoveX(
+                                           *node, 4.0f,
+                                           {.duration = 0.1f, .onComplete = [&] { ++chained; }});
+                                     }});
   Frames(1);
   EXPECT_FLOAT_EQ(node->Position().x, 2.0f);
   Frames(1);
@@ -131,8 +134,9 @@ TEST_F(TweenTest, ZeroDurationCompletesOnItsFirstStepAndCompletionsMayStartTween
 }
 
 TEST_F(TweenTest, YoyoLoopsGoBackAndForth) {
-  TweenHandle h = scene.Tweens().MoveY(*node, 1.0f,
-                                       {.duration = 0.2f, .ease = Ease::Linear, .loops = -1, .loopType = LoopType::Yoyo});
+  TweenHandle h = scene.Tweens().MoveY(
+      *node, 1.0f,
+      {.duration = 0.2f, .ease = Ease::Linear, .loops = -1, .loopType = LoopType::Yoyo});
   Frames(2);
   EXPECT_NEAR(node->Position().y, 1.0f, 1e-5f);
   Frames(1);

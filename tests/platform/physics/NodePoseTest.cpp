@@ -44,12 +44,27 @@ TEST(ChainPoses, KeptChainsGiveTheFreshPoseAfterEveryMove) {
   };
   const Step steps[] = {
       {"as built", [] {}},
-      {"row moved", [&] { row->SetPosition({5, 1, 0}); }},
-      {"row turned", [&] { row->SetEulerAngles({10, 0, 30}); }},
-      {"a part moved on its own", [&] { left->SetLocalPosition({-1, 0.75f, 0}); }},
+      {"row moved",
+       [&] {
+         row->SetPosition({5, 1, 0});
+       }},
+      {"row turned",
+       [&] {
+         row->SetEulerAngles({10, 0, 30});
+       }},
+      {"a part moved on its own",
+       [&] {
+         left->SetLocalPosition({-1, 0.75f, 0});
+       }},
       {"a part handed to the other parent", [&] { right->SetParent(other, false); }},
-      {"the other parent rescaled", [&] { other->SetLocalScale({2, 2, 2}); }},
-      {"the row turned under a part's child", [&] { row->SetEulerAngles({0, 20, 30}); }},
+      {"the other parent rescaled",
+       [&] {
+         other->SetLocalScale({2, 2, 2});
+       }},
+      {"the row turned under a part's child",
+       [&] {
+         row->SetEulerAngles({0, 20, 30});
+       }},
       // A new node may take the freed one's place in memory.
       {"a parent destroyed and another made",
        [&] {

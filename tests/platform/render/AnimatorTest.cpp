@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/RenderTestSupport.h"
 #include "platform/render/Animator.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "tests/support/RenderTestSupport.h"
 
 namespace plk {
 namespace {

@@ -1,5 +1,6 @@
-#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "tests/support/RenderTestSupport.h"
 

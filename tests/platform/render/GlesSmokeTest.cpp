@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "tests/support/RenderTestSupport.h"
 #include "platform/render/GlesBackend.h"
 #include "platform/render/MeshFactory.h"
 #include "platform/render/MeshRenderer.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/Icons.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
+#include "tests/support/RenderTestSupport.h"
 
 namespace plk {
 namespace {
@@ -239,7 +239,9 @@ void ExpectSlantedEdgesSmoothed(SmallFrame& frame) {
   EXPECT_GE(blended, rows);
 }
 
-TEST(GlesSmoke, SlantedEdgesAreSmoothedAndFlatAreasKept) { ForEachSmoothing(ExpectSlantedEdgesSmoothed); }
+TEST(GlesSmoke, SlantedEdgesAreSmoothedAndFlatAreasKept) {
+  ForEachSmoothing(ExpectSlantedEdgesSmoothed);
+}
 
 // See-through and unlit, a solid shows its front and back faces both over what lies behind it and
 // a sheet its one face, whichever of them the renderer actually rasterises.

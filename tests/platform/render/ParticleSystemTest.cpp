@@ -1,10 +1,10 @@
-#include <vector>
-
-#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
-#include "tests/support/RenderTestSupport.h"
+#include <glm/gtc/quaternion.hpp>
+#include <vector>
+
 #include "platform/render/ParticleSystem.h"
+#include "tests/support/RenderTestSupport.h"
 
 namespace plk {
 namespace {

@@ -10,8 +10,8 @@
 #include "platform/engine/CacheFile.h"
 #include "platform/render/EglContext.h"
 #include "platform/render/ProgramCache.h"
-#include "tests/support/TempDir.h"
 #include "tests/support/CacheDamage.h"
+#include "tests/support/TempDir.h"
 
 namespace plk {
 namespace {

@@ -47,13 +47,19 @@ TEST(Redraw, OnlyAFrameThatShowsSomethingNewIsDrawn) {
     const char* what;
     void (*change)(StillScene&);
   } changes[] = {
-      {"a block moved", [](StillScene& c) { c.block->SetPosition({0.0f, 0.5f, 0.0f}); }},
+      {"a block moved",
+       [](StillScene& c) {
+         c.block->SetPosition({0.0f, 0.5f, 0.0f});
+       }},
       {"a texture painted anew",
        [](StillScene& c) {
          // Replace wants the painter that makes these pixels again once they are let go.
          c.texture->Replace(8, 8, std::vector<uint8_t>(8 * 8 * 4, 255), [](uint8_t*, int, int) {});
        }},
-      {"the screen resized", [](StillScene& c) { c.s.render->GetScreen().SetSize({600, 1170}); }},
+      {"the screen resized",
+       [](StillScene& c) {
+         c.s.render->GetScreen().SetSize({600, 1170});
+       }},
       {"a redraw asked for", [](StillScene& c) { c.s.render->RedrawNext(); }},
   };
   for (const auto& c : changes) {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/RenderTestSupport.h"
 #include "platform/render/MeshFactory.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "tests/support/RenderTestSupport.h"
 
 namespace plk {
 namespace {

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-
 #include <optional>
 #include <string>
 
@@ -83,8 +82,11 @@ TEST(FirstPresentSignal, TakesOnlyAPipeFromTheEnvironmentAndOnlyOnce) {
   const struct {
     int descriptor;
     bool taken;
-  } cases[] = {{STDOUT_FILENO, false}, {STDERR_FILENO, false}, {file, false},
-               {first.ends[1], true},  {second.ends[1], false}};
+  } cases[] = {{STDOUT_FILENO, false},
+               {STDERR_FILENO, false},
+               {file, false},
+               {first.ends[1], true},
+               {second.ends[1], false}};
   for (const auto& c : cases) {
     ASSERT_EQ(setenv(FirstPresentSignal::kVariable, std::to_string(c.descriptor).c_str(), 1), 0);
     EXPECT_EQ(FirstPresentSignal::FromEnvironment().Pending(), c.taken) << c.descriptor;

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/RenderTestSupport.h"
 #include "platform/render/GlesBackend.h"
 #include "platform/render/MeshFactory.h"
 #include "platform/render/MeshRenderer.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TouchInput.h"
+#include "tests/support/RenderTestSupport.h"
 
 namespace plk {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "platform/services/DesktopNotifications.h"
 #include "platform/services/DesktopNotifier.h"
-#include "tests/support/ScriptedClock.h"
 #include "platform/services/ServicesDb.h"
+#include "tests/support/ScriptedClock.h"
 #include "tests/support/TempDir.h"
 
 namespace plk {

@@ -6,8 +6,8 @@
 #include "platform/render/RgbImage.h"
 #include "platform/services/DesktopShareSheet.h"
 #include "platform/services/SystemHandler.h"
-#include "tests/support/TempDir.h"
 #include "tests/platform/services/FakeOpener.h"
+#include "tests/support/TempDir.h"
 
 namespace plk {
 namespace {

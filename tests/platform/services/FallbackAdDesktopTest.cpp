@@ -18,9 +18,7 @@ TEST(FallbackAdDesktop, TheCompletionGetsHowTheVideoEndedAtTheNextDelivery) {
   } cases[] = {
       // To the frame before its last: the frame that finishes it also delivers the completion.
       {"watched to the end",
-       [](test::AdTestScene& s) {
-         s.Seconds(SimulatedVideo::kLength - test::AdTestScene::kDt);
-       },
+       [](test::AdTestScene& s) { s.Seconds(SimulatedVideo::kLength - test::AdTestScene::kDt); },
        AdResult::Finished},
       {"closed early",
        [](test::AdTestScene& s) {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/services/LocalGameServices.h"
-#include "tests/support/ScriptedClock.h"
 #include "platform/services/ServicesDb.h"
+#include "tests/support/ScriptedClock.h"
 #include "tests/support/TempDir.h"
 
 namespace plk {

@@ -1,9 +1,9 @@
-#include <string>
-
 #include <gtest/gtest.h>
 
-#include "tests/support/RenderTestSupport.h"
+#include <string>
+
 #include "platform/ui/Button.h"
+#include "tests/support/RenderTestSupport.h"
 
 namespace plk {
 namespace {

@@ -1,11 +1,11 @@
-#include <functional>
-
 #include <gtest/gtest.h>
 
-#include "tests/support/RenderTestSupport.h"
+#include <functional>
+
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiAnchor.h"
+#include "tests/support/RenderTestSupport.h"
 
 namespace plk {
 namespace {
@@ -58,13 +58,27 @@ TEST(CanvasPlacement, EveryChangeItDependsOnPlacesItOnTheSameFrame) {
     const char* what;
     std::function<void(PlacedCanvas&)> change;
   } cases[] = {
-      {"camera moved", [](PlacedCanvas& p) { p.s.camera->Node().SetPosition({2, -1, -8}); }},
+      {"camera moved",
+       [](PlacedCanvas& p) {
+         p.s.camera->Node().SetPosition({2, -1, -8});
+       }},
       {"camera turned",
-       [](PlacedCanvas& p) { p.s.camera->Node().SetRotation(SceneNode::EulerToQuat({10, 25, 5})); }},
-      {"camera's rig moved", [](PlacedCanvas& p) { p.rig->SetPosition({0, 3, 0}); }},
+       [](PlacedCanvas& p) {
+         p.s.camera->Node().SetRotation(SceneNode::EulerToQuat({10, 25, 5}));
+       }},
+      {"camera's rig moved",
+       [](PlacedCanvas& p) {
+         p.rig->SetPosition({0, 3, 0});
+       }},
       {"camera zoomed", [](PlacedCanvas& p) { p.s.camera->orthographicSize = 7.5f; }},
-      {"screen resized", [](PlacedCanvas& p) { p.s.render->GetScreen().SetSize({2160, 1620}); }},
-      {"reference changed", [](PlacedCanvas& p) { p.canvas->referenceResolution = {720, 1280}; }},
+      {"screen resized",
+       [](PlacedCanvas& p) {
+         p.s.render->GetScreen().SetSize({2160, 1620});
+       }},
+      {"reference changed",
+       [](PlacedCanvas& p) {
+         p.canvas->referenceResolution = {720, 1280};
+       }},
       {"match changed",
        [](PlacedCanvas& p) {
          p.s.render->GetScreen().SetSize({1600, 2340});
@@ -78,7 +92,10 @@ TEST(CanvasPlacement, EveryChangeItDependsOnPlacesItOnTheSameFrame) {
          p.canvas->fitInside = true;
        }},
       {"plane moved", [](PlacedCanvas& p) { p.canvas->planeDistance = 4.0f; }},
-      {"canvas pushed", [](PlacedCanvas& p) { p.canvas->Node().SetPosition({30, 0, 0}); }},
+      {"canvas pushed",
+       [](PlacedCanvas& p) {
+         p.canvas->Node().SetPosition({30, 0, 0});
+       }},
       {"canvas given another camera",
        [](PlacedCanvas& p) {
          SceneNode* other = p.s.scene.CreateNode("Other Camera");

@@ -1,11 +1,11 @@
-#include <vector>
-
 #include <gtest/gtest.h>
 
-#include "tests/support/RenderTestSupport.h"
+#include <vector>
+
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Image.h"
+#include "tests/support/RenderTestSupport.h"
 
 namespace plk {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "platform/render/Texture.h"
 #include "platform/ui/PaintCache.h"
-#include "tests/support/TempDir.h"
 #include "tests/support/CacheDamage.h"
+#include "tests/support/TempDir.h"
 
 namespace plk {
 namespace {

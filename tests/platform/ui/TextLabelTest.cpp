@@ -1,17 +1,16 @@
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
-#include <SDL_ttf.h>
-
-#include "tests/support/RenderTestSupport.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FontCache.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
+#include "tests/support/RenderTestSupport.h"
 
 namespace plk {
 namespace {

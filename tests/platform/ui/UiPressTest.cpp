@@ -1,14 +1,14 @@
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "tests/support/RenderTestSupport.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/TouchInput.h"
+#include "tests/support/RenderTestSupport.h"
 
 namespace plk {
 namespace {
@@ -243,7 +243,8 @@ TEST_F(UiPress, QueuedInputWaitsForTheNextFrameAndArrivesInsideItInOrder) {
   auto* probe = s.scene.CreateNode("Probe")->AddComponent<InputProbe>();
   probe->log = &log;
   for (SceneNode* n : {a, b})
-    n->GetComponent<Button>()->AddSceneBinding([probe, n] { probe->Note("click " + std::string(n->Name())); });
+    n->GetComponent<Button>()->AddSceneBinding(
+        [probe, n] { probe->Note("click " + std::string(n->Name())); });
   auto* touch = s.scene.CreateNode("Touch")->AddComponent<TouchInput>();
   touch->countPressesOnControls = false;
   InputQueue& queue = s.input->Queue();
