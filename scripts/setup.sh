@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libbullet-dev libsqlite3-dev sqlite3 libglm-dev
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev clang-format-14
   libnotify-dev xdg-utils
   fonts-dejavu-core fonts-league-spartan xvfb xauth valgrind
 )

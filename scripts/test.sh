@@ -4,6 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+# The sources keep the committed .clang-format (scripts/format.sh formats them).
+bash scripts/format.sh --check
 cmake --preset ci
 cmake --build --preset ci
 if [ -z "${DISPLAY:-}" ]; then
