@@ -6,16 +6,18 @@ namespace plk {
 namespace {
 
 // The notifications on screen, by the service's id, so they can be taken off again. An important
-// one stays until the player dismisses it.
+// one stays until the player dismisses it. The bodies are JavaScript, which clang-format would
+// break (=== into == =).
+// clang-format off
 EM_JS(void, plk_page_notify, (double id, const char* title, const char* text, int insistent), {
-  if (typeof Notification == = 'undefined' || Notification.permission != = 'granted') return;
+  if (typeof Notification === 'undefined' || Notification.permission !== 'granted') return;
   const shown = Module.plkNotifications || (Module.plkNotifications = new Map());
   try {
     const n = new Notification(UTF8ToString(title), {
       body : UTF8ToString(text),
       icon : 'icon-192.png',
       tag : 'plinkora-' + id,
-      requireInteraction : insistent != = 0
+      requireInteraction : insistent !== 0
     });
     n.onclick = function() {
       window.focus();
@@ -31,12 +33,13 @@ EM_JS(void, plk_page_close_notification, (double id, int all), {
   const shown = Module.plkNotifications;
   if (!shown) return;
   shown.forEach(function(n, key) {
-    if (all || key == = id) {
+    if (all || key === id) {
       n.close();
       shown.delete(key);
     }
   });
 });
+// clang-format on
 
 }  // namespace
 
