@@ -1,5 +1,6 @@
 #include "game/scene/FractureBuilder.h"
 
+#include <deque>
 #include <memory>
 #include <span>
 #include <string>
@@ -63,22 +64,42 @@ constexpr BreakStyle kRowPartBreak{.fragments = 4,
                                    .blastHeight = 0.0f,
                                    .copies = 8};
 
+// What a broken version is built from. Kept once per process for each pieces, material and
+// style, so that every load's template holds one pointer to it and its function stays off the heap.
+struct BrokenRecipe {
+  std::shared_ptr<const std::vector<MeshFragment>> pieces;
+  Material material;
+  const BreakStyle* style;
+};
+
+const BrokenRecipe& SharedRecipe(const MeshRenderer& look, const BreakStyle& style) {
+  static std::deque<BrokenRecipe> recipes;
+  auto pieces = MeshFracture::Shared(look.GetMesh(), style.fragments, style.seed);
+  const Material& material = look.GetMaterial();
+  for (const BrokenRecipe& r : recipes)
+    if (r.pieces == pieces && r.style == &style && r.material.color == material.color &&
+        r.material.lit == material.lit && r.material.texture == material.texture &&
+        r.material.skyTint == material.skyTint)
+      return r;
+  return recipes.emplace_back(BrokenRecipe{std::move(pieces), material, &style});
+}
+
 // The broken version of a part drawn with `look`: a root at the blast's centre and the fragments
 // round it, each where its piece sat in the whole part, showing its share of the part's picture.
-Template BrokenVersion(std::string name, const MeshRenderer& look, const BreakStyle& style) {
-  auto pieces = MeshFracture::Shared(look.GetMesh(), style.fragments, style.seed);
-  const Material material = look.GetMaterial();
-  return Template{std::move(name), [pieces, material, style](SceneNode& root) {
+Template BrokenVersion(std::string name, const MeshRenderer& look, const BreakStyle& kind) {
+  const BrokenRecipe* recipe = &SharedRecipe(look, kind);
+  return Template{std::move(name), [recipe](SceneNode& root) {
+                    const BreakStyle& style = *recipe->style;
                     auto* fracture = root.AddComponent<FractureMesh>();
                     fracture->radiusToAffect = style.radius;
                     fracture->forceToApply = style.force;
                     fracture->layersToInclude = LayerBit(kFragmentLayer);
                     const glm::vec3 below(0.0f, -style.blastHeight, 0.0f);
-                    for (const MeshFragment& f : *pieces) {
+                    for (const MeshFragment& f : *recipe->pieces) {
                       SceneNode* piece = root.GetScene().CreateNode("Fragment", &root);
                       piece->SetLayer(kFragmentLayer);
                       piece->SetLocalPosition(f.offset + below);
-                      piece->AddComponent<MeshRenderer>(f.mesh, material);
+                      piece->AddComponent<MeshRenderer>(f.mesh, recipe->material);
                       piece->AddComponent<ConvexCollider>(f.hull);
                       piece->AddComponent<Body>(style.mass);
                     }

@@ -1,5 +1,6 @@
 #include "game/scene/MetaBuilder.h"
 
+#include <functional>
 #include <string>
 
 #include "game/menus/FreeGiftManager.h"
@@ -138,6 +139,20 @@ void BuildGift(Scene& scene, SceneNode& menuPanel, SceneNode& metaCanvas, GameMa
                  Bind<&GameManager::DisableGiftReceivedPanel>(manager));
 }
 
+// A rate panel's answer: `Choice` on the manager, then the panel closes. A star's answer only
+// counts, and closes the panel, while the manager is there. The choice is a template argument so
+// the handler holds two handles and fits a std::function without the heap.
+template <void (GameManager::*Choice)(), bool kNeedsManager>
+std::function<void()> RateChoice(Handle<GameManager> manager, Handle<SceneNode> panel) {
+  return [manager, panel] {
+    if (manager)
+      ((*manager).*Choice)();
+    else if (kNeedsManager)
+      return;
+    SetActive(panel, false);
+  };
+}
+
 void BuildRatePrompt(Scene& scene, const Handle<SceneNode>& ratePanel, GameManager& gm,
                      MetaRefs& refs) {
   if (!ratePanel) return;
@@ -155,15 +170,12 @@ void BuildRatePrompt(Scene& scene, const Handle<SceneNode>& ratePanel, GameManag
   for (int i = 0; i < static_cast<int>(parent->stars.size()); ++i) {
     const int stars = i + 1;
     const float x = (static_cast<float>(i) - 2.0f) * kStarStep;
-    Button& button = AddButton(scene, row, "RateStar" + std::to_string(stars), Icon::StarOutline,
-                               {x, 0.0f}, {kStarSize, kStarSize}, kAccent, [manager, panel, stars] {
-                                 if (!manager) return;
-                                 if (stars >= kGoodRatingFrom)
-                                   manager->RateGameAbove2Stars();
-                                 else
-                                   manager->RateGameUnder2Stars();
-                                 SetActive(panel, false);
-                               });
+    Button& button =
+        AddButton(scene, row, "RateStar" + std::to_string(stars), Icon::StarOutline, {x, 0.0f},
+                  {kStarSize, kStarSize}, kAccent,
+                  stars >= kGoodRatingFrom
+                      ? RateChoice<&GameManager::RateGameAbove2Stars, true>(manager, panel)
+                      : RateChoice<&GameManager::RateGameUnder2Stars, true>(manager, panel));
     Star* star = button.Node().AddComponent<Star>();
     star->filledSprite = Icons::Get(Icon::Star);
     star->starNumber = static_cast<Star::StarNumber>(i);
@@ -171,17 +183,16 @@ void BuildRatePrompt(Scene& scene, const Handle<SceneNode>& ratePanel, GameManag
   }
 
   const auto addFootButton = [&](const char* name, const char* text, float x, glm::vec4 color,
-                                 void (GameManager::*choice)()) {
+                                 std::function<void()> choice) {
     Button& button = AddButton(scene, card, name, Icon::RoundedRect, {x, kRateFootY}, kRateFootSize,
-                               color, [manager, panel, choice] {
-                                 if (manager) ((*manager).*choice)();
-                                 SetActive(panel, false);
-                               });
+                               color, std::move(choice));
     AddLabel(scene, button.Node(), NodeName(name).Add("Label"), {0.0f, 0.0f}, kRateFootSize, text,
              56.0f, kDarkText, FontStyle::Bold);
   };
-  addFootButton("RateLaterButton", "LATER", -kRateFootX, kAccent, &GameManager::RateLater);
-  addFootButton("RateNeverButton", "NEVER", kRateFootX, kSoftText, &GameManager::DontWantToRate);
+  addFootButton("RateLaterButton", "LATER", -kRateFootX, kAccent,
+                RateChoice<&GameManager::RateLater, false>(manager, panel));
+  addFootButton("RateNeverButton", "NEVER", kRateFootX, kSoftText,
+                RateChoice<&GameManager::DontWantToRate, false>(manager, panel));
 }
 
 void BuildShare(Scene& scene, const RunUiRefs& run, GameManager& gm,
