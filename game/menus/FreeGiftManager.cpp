@@ -27,7 +27,7 @@ bool ParseTicks(const std::string& text, uint64_t& ticks) {
   return !text.empty() && error == std::errc() && last == end;
 }
 
-void StoreTicks(PrefsStore& store, const std::string& key, uint64_t ticks) {
+void StoreTicks(PrefsStore& store, std::string_view key, uint64_t ticks) {
   char digits[24];
   const auto [last, error] = std::to_chars(digits, digits + sizeof digits, ticks);
   assert(error == std::errc() && "a 64-bit count fits in 20 digits");

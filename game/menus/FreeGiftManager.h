@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
@@ -73,7 +74,7 @@ class FreeGiftManager final : public Component {
   Click click = Click::None;     // what the gift control's run-time binding is
   long long countdownShown = 0;  // the whole seconds the countdown label last showed
   ObjectId countdownLabel;       // the label that showed them
-  const std::string lastGiftReceivedKey = "LastGiftReceived";
+  static constexpr std::string_view lastGiftReceivedKey = "LastGiftReceived";
 };
 
 }  // namespace plk

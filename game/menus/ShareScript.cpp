@@ -41,7 +41,8 @@ SteppedRoutine ShareScript::Share() {
   if (render) render->Capture(picture, error);
   const GameManager* gm = GameManager::Instance(GetScene());
   const std::string text = "OMG! i got " + std::to_string(gm ? gm->HitsIn1Run() : 0) +
-                           " hits in Plinkora! Can you beat my score? Try Now -> " + storeLink;
+                           " hits in Plinkora! Can you beat my score? Try Now -> " +
+                           std::string(storeLink);
   if (ShareSheet* sheet = GetScene().GetSystem<ShareSheet>()) sheet->Share(picture, kSubject, text);
   // The sheet takes the focus a moment after it opens; the interface comes back once the player
   // returns (at once if the focus never left).

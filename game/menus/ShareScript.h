@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
@@ -18,7 +19,7 @@ class ShareScript final : public Component {
 
   Handle<SceneNode> CanvasShareObj;  // shown only while the picture is taken and shared
   Handle<SceneNode> gameUIcanvas;    // the game's own interface, hidden meanwhile
-  std::string storeLink;             // the store link the text ends with (a setting)
+  std::string_view storeLink;  // the store link the text ends with (a setting, kept by the scene)
 
   // Before its first frame: claims Instance and hides the share canvas.
   void Started() override;

@@ -37,11 +37,11 @@ class GameManager final : public Component {
   Handle<AudioSource> earn2xTickingSound;      // ticks while the earn-double offer shows
   std::array<Handle<SceneNode>, 3> plusSigns;  // the controls offering a diamond video
   glm::vec3 initScale{1.0f};                   // resting scale of the earn-double offer
-  std::string androidURL;                      // the store page a good rating opens (a setting)
-  bool rated = false;                          // the player gave a rating
-  Handle<TextLabel> highScoreText;             // best-score read-out of the game-over panel
-  const AudioClip* burstModeSound = nullptr;   // hit sound while burst mode is on
-  Handle<SceneNode> burstModePurchasePanel;    // the burst-mode offer at game over
+  std::string_view androidURL;  // the store page a good rating opens (a setting, kept by the scene)
+  bool rated = false;           // the player gave a rating
+  Handle<TextLabel> highScoreText;            // best-score read-out of the game-over panel
+  const AudioClip* burstModeSound = nullptr;  // hit sound while burst mode is on
+  Handle<SceneNode> burstModePurchasePanel;   // the burst-mode offer at game over
   std::array<Handle<SceneNode>, 2> burstModeColliders;  // follow the piece's x during a burst
   Handle<SceneNode> burstModeLowerCollider;             // raised near the end of a burst
   float burstModeLowerColliderTopPos = -5.6f;           // world y it is raised to
@@ -63,7 +63,8 @@ class GameManager final : public Component {
   int targetHeight = 0;                 // requested screen height, pixels
   int targetWidth = 0;                  // requested screen width, pixels
   Handle<SceneNode> revivePanel;        // the revive offer: its ticking keeps this one's going
-  std::string leaderboard_hits;         // the leaderboard each run's hits go to (a setting)
+  std::string_view
+      leaderboard_hits;  // the leaderboard each run's hits go to (a setting, kept by the scene)
 
   // --- Lifecycle ---------------------------------------------------------------------------------
   // Once at load: claims Instance, settles the burst flag from the store and listens for pieces.

@@ -15,12 +15,12 @@ namespace plk {
 // its event in ServiceEvents.h and the component that pays it.
 struct RewardKind {
   AD_Controller::RewardAdType type;
-  const char* name;                             // what the primary network's video is shown as
-  const std::string AD_Controller::*placement;  // its fallback placement
-  void (*announce)(SceneEvents&);               // raises its completion event
-  bool givesTimeBack;                           // the time scale returns to 1 when it ends
-  bool AD_Controller::*ownFlag;                 // a flag of its own while it plays, or null
-  bool fallbackAfterLoadFailure;  // a waiting request is shown from the fallback instead
+  const char* name;                // what the primary network's video is shown as
+  std::string_view placement;      // its fallback placement
+  void (*announce)(SceneEvents&);  // raises its completion event
+  bool givesTimeBack;              // the time scale returns to 1 when it ends
+  bool AD_Controller::*ownFlag;    // a flag of its own while it plays, or null
+  bool fallbackAfterLoadFailure;   // a waiting request is shown from the fallback instead
 };
 
 namespace {
@@ -36,13 +36,13 @@ void Announce(SceneEvents& events) {
 // revive and the doubling are offered for a few seconds only, so a failed primary load sends them
 // to the fallback at once.
 constexpr RewardKind kRewardKinds[] = {
-    {Type::Earn20, "Earn20", &AD_Controller::rewardedVideo_ad, &Announce<Earn20Rewarded>, true,
+    {Type::Earn20, "Earn20", AD_Controller::rewardedVideo_ad, &Announce<Earn20Rewarded>, true,
      nullptr, false},
-    {Type::Earn2x, "Earn2x", &AD_Controller::rewardedVideo2x_ad, &Announce<Earn2xRewarded>, true,
+    {Type::Earn2x, "Earn2x", AD_Controller::rewardedVideo2x_ad, &Announce<Earn2xRewarded>, true,
      nullptr, true},
-    {Type::Revive, "Revive", &AD_Controller::reviveVideoAd_ad, &Announce<ReviveRewarded>, false,
+    {Type::Revive, "Revive", AD_Controller::reviveVideoAd_ad, &Announce<ReviveRewarded>, false,
      &AD_Controller::reviveVideoAdPlaying, true},
-    {Type::Gift, "Gift", &AD_Controller::giftVideoAd_ad, &Announce<GiftRewarded>, true, nullptr,
+    {Type::Gift, "Gift", AD_Controller::giftVideoAd_ad, &Announce<GiftRewarded>, true, nullptr,
      false},
 };
 
@@ -89,7 +89,7 @@ void AD_Controller::Request(RewardAdType type, bool primaryFirst) {
     return;
   }
   FallbackAdNetwork* fallback = scene.GetSystem<FallbackAdNetwork>();
-  const std::string& placement = this->*kind.placement;
+  const std::string_view placement = kind.placement;
   if (fallback && fallback->IsReady(placement)) {
     MarkPlaying(kind);
     Clock().SetTimeScale(0.0f);
@@ -127,7 +127,7 @@ bool AD_Controller::Available(RewardAdType type) const {
       primary && primary->IsRewardedVideoReady())
     return true;
   const FallbackAdNetwork* fallback = scene.GetSystem<FallbackAdNetwork>();
-  return fallback && fallback->IsReady(this->*KindOf(type).placement);
+  return fallback && fallback->IsReady(KindOf(type).placement);
 }
 
 // --- Completions ---------------------------------------------------------------------------------

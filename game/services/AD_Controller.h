@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Scene.h"
@@ -24,12 +25,13 @@ class AD_Controller final : public Component {
     return scene.Instances().Get<AD_Controller>();
   }
 
-  bool reviveVideoAdPlaying = false;                             // a revive video is playing
-  RewardAdType rewardAdType = RewardAdType::Earn20;              // the kind asked for last
-  const std::string rewardedVideo_ad = "rewardedVideo";          // fallback placement of Earn20
-  const std::string rewardedVideo2x_ad = "rewardedVideoEarn2x";  // ... of Earn2x
-  const std::string reviveVideoAd_ad = "reviveVideoAd";          // ... of Revive
-  const std::string giftVideoAd_ad = "giftVideoAd";              // ... of Gift
+  bool reviveVideoAdPlaying = false;                 // a revive video is playing
+  RewardAdType rewardAdType = RewardAdType::Earn20;  // the kind asked for last
+  static constexpr std::string_view rewardedVideo_ad =
+      "rewardedVideo";  // fallback placement of Earn20
+  static constexpr std::string_view rewardedVideo2x_ad = "rewardedVideoEarn2x";  // ... of Earn2x
+  static constexpr std::string_view reviveVideoAd_ad = "reviveVideoAd";          // ... of Revive
+  static constexpr std::string_view giftVideoAd_ad = "giftVideoAd";              // ... of Gift
 
   // --- Lifecycle ---------------------------------------------------------------------------------
   // At load: the first controller claims Instance and outlives reloads; a later copy goes.

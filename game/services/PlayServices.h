@@ -20,7 +20,8 @@ class PlayServices final : public Component {
     return scene.Instances().Get<PlayServices>();
   }
 
-  std::string leaderboard_hits;  // the hits leaderboard's identifier (a build setting)
+  std::string_view
+      leaderboard_hits;  // the hits leaderboard's identifier (a build setting, kept by the scene)
 
   // Once, at load: the first one claims Instance and is kept across loads; the copy each reload
   // brings destroys itself, so the platform is set up and signed in to once per application.
