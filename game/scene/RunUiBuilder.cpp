@@ -1,5 +1,7 @@
 #include "game/scene/RunUiBuilder.h"
 
+#include <memory>
+
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelUpgrade.h"
 #include "game/run/DiamondsText.h"
@@ -196,13 +198,15 @@ void AddLevelUpNotice(Scene& scene, SceneNode& inGame, LevelManager& lm, RunUiRe
   LevelUpgrade* upgrade = notice.AddComponent<LevelUpgrade>();
   refs.levelUpNotice = upgrade;
   Animator* noticeAnim = notice.AddComponent<Animator>();
-  noticeAnim->AddClip(
-      {.trigger = "LevelUpgrade",
-       .tracks = {{.target = "LevelUpLabel",
-                   .keys = {{Key::Property::Alpha, {0, 0, 0, 0}, 0.0f},
-                            {Key::Property::Alpha, {1, 0, 0, 0}, kNoticeFadeIn},
-                            {Key::Property::Wait, {}, kNoticeHold},
-                            {Key::Property::Alpha, {0, 0, 0, 0}, kNoticeFadeOut}}}}});
+  // Made once: every load plays the same clip.
+  static const auto noticeClip = std::make_shared<const AnimatorClip>(
+      AnimatorClip{.trigger = "LevelUpgrade",
+                   .tracks = {{.target = "LevelUpLabel",
+                               .keys = {{Key::Property::Alpha, {0, 0, 0, 0}, 0.0f},
+                                        {Key::Property::Alpha, {1, 0, 0, 0}, kNoticeFadeIn},
+                                        {Key::Property::Wait, {}, kNoticeHold},
+                                        {Key::Property::Alpha, {0, 0, 0, 0}, kNoticeFadeOut}}}}});
+  noticeAnim->AddClip(noticeClip);
   Handle<LevelUpgrade> upgradeHandle = upgrade;
   noticeAnim->AddEndEvent("LevelUpgrade",
                           Bind<&LevelUpgrade::DisableLevelUpgradeNotification>(upgradeHandle));
@@ -299,12 +303,14 @@ void AddFade(Scene& scene, RunUiRefs& refs) {
   // Clear until it fades out; it never takes a press, even while opaque.
   SceneNode& fade = AddCover(scene, fadeCanvas, "Fade", {0.0f, 0.0f, 0.0f, 0.0f}, false).Node();
   Animator* fadeAnim = fade.AddComponent<Animator>();
-  fadeAnim->AddClip(
-      {.trigger = "FadeOut",
-       .tracks = {
-           {.target = "",
-            .keys = {{Key::Property::Alpha, {1, 0, 0, 0}, 0.0f},
-                     {Key::Property::Alpha, {0, 0, 0, 0}, kFadeClearTime, Ease::InOutQuad}}}}});
+  // Made once: every load plays the same clip.
+  static const auto fadeClip = std::make_shared<const AnimatorClip>(AnimatorClip{
+      .trigger = "FadeOut",
+      .tracks = {
+          {.target = "",
+           .keys = {{Key::Property::Alpha, {1, 0, 0, 0}, 0.0f},
+                    {Key::Property::Alpha, {0, 0, 0, 0}, kFadeClearTime, Ease::InOutQuad}}}}});
+  fadeAnim->AddClip(fadeClip);
   fade.AddComponent<LevelChangeFade>();
   refs.fade = &fade;
 }

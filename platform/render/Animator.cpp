@@ -1,6 +1,7 @@
 #include "platform/render/Animator.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/engine/ColorTarget.h"
 #include "platform/engine/SceneNode.h"
@@ -17,9 +18,13 @@ Component* ColorComponent(const SceneNode& node) {
 }  // namespace
 
 void Animator::AddClip(AnimatorClip clip) {
+  AddClip(std::make_shared<const AnimatorClip>(std::move(clip)));
+}
+
+void Animator::AddClip(std::shared_ptr<const AnimatorClip> clip) {
   // Room for the largest clip's tracks now, so starting a clip in play allocates nothing.
-  running_.reserve(std::max(running_.capacity(), clip.tracks.size()));
-  if (Entry* e = Find(clip.trigger)) {
+  running_.reserve(std::max(running_.capacity(), clip->tracks.size()));
+  if (Entry* e = Find(clip->trigger)) {
     e->clip = std::move(clip);
     return;
   }
@@ -32,17 +37,17 @@ void Animator::AddEndEvent(std::string_view trigger, std::function<void()> event
 
 Animator::Entry* Animator::Find(std::string_view trigger) {
   for (Entry& e : clips_)
-    if (e.clip.trigger == trigger) return &e;
+    if (e.clip->trigger == trigger) return &e;
   return nullptr;
 }
 
 std::string_view Animator::PlayingClip() const {
-  return playing_ >= 0 ? std::string_view(clips_[playing_].clip.trigger) : std::string_view();
+  return playing_ >= 0 ? std::string_view(clips_[playing_].clip->trigger) : std::string_view();
 }
 
 void Animator::SetTrigger(std::string_view trigger) {
   for (size_t i = 0; i < clips_.size(); ++i)
-    if (clips_[i].clip.trigger == trigger) {
+    if (clips_[i].clip->trigger == trigger) {
       Stop();
       Start(static_cast<int>(i));
       return;
@@ -60,7 +65,7 @@ void Animator::Stop() {
 void Animator::Start(int index) {
   playing_ = index;
   const uint64_t play = ++play_;
-  const AnimatorClip& clip = clips_[index].clip;
+  const AnimatorClip& clip = *clips_[index].clip;
   tracksLeft_ = 0;
   for (const AnimatorTrack& track : clip.tracks) {
     SceneNode* node = track.target.empty() ? &Node() : Node().FindChild(track.target);
@@ -110,7 +115,7 @@ void Animator::TrackEnded(uint64_t play) {
     clips_[index].endEvents[i]();
     if (!self || play != play_) return;
   }
-  if (clips_[index].clip.loop && !clips_[index].clip.tracks.empty() && IsActiveAndEnabled())
+  if (clips_[index].clip->loop && !clips_[index].clip->tracks.empty() && IsActiveAndEnabled())
     Start(index);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <glm/vec4.hpp>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,8 @@ struct AnimatorClip {
 class Animator final : public Component {
  public:
   void AddClip(AnimatorClip clip);
+  // A clip shared with other animators and loads: a builder makes its clips once per process.
+  void AddClip(std::shared_ptr<const AnimatorClip> clip);
   void AddEndEvent(std::string_view trigger, std::function<void()> event);
 
   // Starts the trigger's clip from its beginning, cutting short the one playing. Unknown triggers
@@ -60,8 +63,8 @@ class Animator final : public Component {
 
  private:
   struct Entry {
-    AnimatorClip clip;
-    std::vector<std::function<void()>> endEvents;
+    std::shared_ptr<const AnimatorClip> clip;
+    SceneVector<std::function<void()>> endEvents;
   };
 
   Entry* Find(std::string_view trigger);
