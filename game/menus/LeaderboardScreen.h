@@ -49,7 +49,9 @@ class LeaderboardScreen final : public Component {
  private:
   void OnLeaderboardShown(const LeaderboardShown& event);
 
-  std::vector<LeaderboardRow> loaded;  // the rows read for the screen now open
+  // The rows read for the screen now open; one buffer for the process, so a reload's screen
+  // reads into the room the first one reserved.
+  static inline std::vector<LeaderboardRow> loaded;
 };
 
 }  // namespace plk

@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/course/Destructible.h"
@@ -67,28 +68,30 @@ constexpr BreakStyle kRowPartBreak{.fragments = 4,
 // What a broken version is built from. Kept once per process for each pieces, material and
 // style, so that every load's template holds one pointer to it and its function stays off the heap.
 struct BrokenRecipe {
+  std::string name;
   std::shared_ptr<const std::vector<MeshFragment>> pieces;
   Material material;
   const BreakStyle* style;
 };
 
-const BrokenRecipe& SharedRecipe(const MeshRenderer& look, const BreakStyle& style) {
+const BrokenRecipe& SharedRecipe(std::string_view name, const MeshRenderer& look,
+                                 const BreakStyle& style) {
   static std::deque<BrokenRecipe> recipes;
   auto pieces = MeshFracture::Shared(look.GetMesh(), style.fragments, style.seed);
   const Material& material = look.GetMaterial();
   for (const BrokenRecipe& r : recipes)
-    if (r.pieces == pieces && r.style == &style && r.material.color == material.color &&
-        r.material.lit == material.lit && r.material.texture == material.texture &&
-        r.material.skyTint == material.skyTint)
+    if (r.name == name && r.pieces == pieces && r.style == &style &&
+        r.material.color == material.color && r.material.lit == material.lit &&
+        r.material.texture == material.texture && r.material.skyTint == material.skyTint)
       return r;
-  return recipes.emplace_back(BrokenRecipe{std::move(pieces), material, &style});
+  return recipes.emplace_back(BrokenRecipe{std::string(name), std::move(pieces), material, &style});
 }
 
 // The broken version of a part drawn with `look`: a root at the blast's centre and the fragments
 // round it, each where its piece sat in the whole part, showing its share of the part's picture.
-Template BrokenVersion(std::string name, const MeshRenderer& look, const BreakStyle& kind) {
-  const BrokenRecipe* recipe = &SharedRecipe(look, kind);
-  return Template{std::move(name), [recipe](SceneNode& root) {
+Template BrokenVersion(std::string_view name, const MeshRenderer& look, const BreakStyle& kind) {
+  const BrokenRecipe* recipe = &SharedRecipe(name, look, kind);
+  return Template{recipe->name, [recipe](SceneNode& root) {
                     const BreakStyle& style = *recipe->style;
                     auto* fracture = root.AddComponent<FractureMesh>();
                     fracture->radiusToAffect = style.radius;
@@ -112,7 +115,7 @@ FracturePool& AddPool(Scene& scene, SceneNode& pools, const SceneNode& part,
   const MeshRenderer* look = part.GetComponent<MeshRenderer>();
   SceneNode* node = scene.CreateNode(NodeName("Broken ").Add(part.Name()).Add(" Pool"), &pools);
   auto* pool = node->AddComponent<FracturePool>();
-  pool->brokenVersion = BrokenVersion("Broken " + std::string(part.Name()), *look, style);
+  pool->brokenVersion = BrokenVersion(NodeName("Broken ").Add(part.Name()), *look, style);
   pool->rotation = part.Rotation();
   pool->count = style.copies;
   return *pool;

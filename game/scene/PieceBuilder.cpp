@@ -273,7 +273,7 @@ std::span<const glm::vec3> PieceCorners(PieceShape shape) {
 Template PieceTemplate(PieceShape shape, const SoundBank& sounds) {
   const AudioClip* tap = sounds.Find("tap");
   return Template{
-      std::string(PieceShapeName(shape)), [shape, tap](SceneNode& root) {
+      PieceShapeName(shape), [shape, tap](SceneNode& root) {
         const std::shared_ptr<const Mesh> mesh = MeshFactory::Piece(shape);
         root.SetLayer(kPieceLayer);
         root.SetLocalScale(glm::vec3(kPieceScale));

@@ -1,6 +1,6 @@
 #pragma once
 #include <functional>
-#include <string>
+#include <string_view>
 
 namespace plk {
 
@@ -10,7 +10,7 @@ class SceneNode;
 // fills the fresh root with children and components, so each copy starts from the template's
 // values.
 struct Template {
-  std::string name;
+  std::string_view name;  // a literal or a name kept for the process: a template takes no heap
   std::function<void(SceneNode& root)> build;
   explicit operator bool() const { return static_cast<bool>(build); }
 };

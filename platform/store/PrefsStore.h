@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -81,13 +82,15 @@ class PrefsStore final : public SceneSystem {
   // ranges changes, so a read skips the search by name. Usable with any store.
   class Key {
    public:
-    explicit Key(std::string name) : name_(std::move(name)) {}
+    // The name is a literal the key only looks at: a component holding keys takes no heap.
+    template <size_t N>
+    explicit Key(const char (&name)[N]) : name_(name, N - 1) {}
     // Writes and the other reads take the key by its name.
     operator std::string_view() const { return name_; }
 
    private:
     friend class PrefsStore;
-    std::string name_;
+    std::string_view name_;
     mutable uint64_t layout_ = 0;           // the store layout the two below were found in
     mutable const Value* value_ = nullptr;  // null while the key is missing
     mutable const Range* range_ = nullptr;  // null when reads are not kept in a range
