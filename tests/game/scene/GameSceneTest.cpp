@@ -6,12 +6,14 @@
 #include "game/course/WallSpawner.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/SceneMemory.h"
+#include "platform/physics/BulletPool.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Image.h"
 #include "tests/game/GameSceneFixture.h"
+#include "tests/support/HeapCounter.h"
 
 namespace plk {
 namespace {
@@ -161,8 +163,14 @@ TEST(GameScene, HeadlessPlayPaintsNoPicture) {
     EXPECT_FALSE(t->HoldsPixels()) << t->Width() << " x " << t->Height();
 }
 
+// Every block a load can take from the heap: the allocator's, the scene memory's and the physics
+// pool's.
+uint64_t HeapTaken() {
+  return test::HeapAllocations() + scene_memory::HeapBlocks() + BulletPool::HeapBlocks();
+}
+
 // Also: a restart after the first builds its nodes, components, their lists and the physics
-// objects in the scene memory the run before gave back, taking none from the heap.
+// objects in the scene memory the run before gave back, and takes nothing from the heap at all.
 TEST(GameScene, EachRestartRebuildsTheSameSceneAndLeavesNothingBehind) {
   GameSceneFixture s;
   ASSERT_TRUE(s.StartAndLand());
@@ -174,10 +182,12 @@ TEST(GameScene, EachRestartRebuildsTheSameSceneAndLeavesNothingBehind) {
     ASSERT_TRUE(s.RunUntil([&] { return s.State() == State::Over; }, 40.0f));
     // The game-over panel comes while the explosion still flies; restart takes both away.
     const uint64_t sceneBlocks = scene_memory::HeapBlocks();
+    const uint64_t taken = HeapTaken();
     ASSERT_EQ(s.Press("RestartButton"), Press::Pressed);
     s.Frames(1);
     if (run > 0) {
       EXPECT_EQ(scene_memory::HeapBlocks(), sceneBlocks);
+      EXPECT_EQ(HeapTaken(), taken);
     }
     ASSERT_EQ(s.State(), State::NotStarted);
     if (run == 0) {
