@@ -216,7 +216,10 @@ int RunWindow(const Options& options, Script script, std::ostream& err) {
       // keeps it, and the loop sleeps the frame out in the event wait instead of in a swap.
       drawn = render.Redrawn();
       const double worked = static_cast<double>(SDL_GetPerformanceCounter() - begun) / frequency;
-      const double rest = drawn ? pacer.SleepAfter(worked) : pacer.Period() - worked;
+      // A menu whose motion is slow asks for fewer frames; a press ends the wait at once, so the
+      // frame that takes it comes without delay and asks for the full rate again.
+      const double rate = render.FrameRate();
+      const double rest = drawn ? pacer.SleepAfter(worked, rate) : pacer.PeriodAt(rate) - worked;
       if (rest > 0.0) pump.WaitFor(rest);
       const uint64_t now = SDL_GetPerformanceCounter();
       if (!options.frameTime) dt = static_cast<double>(now - last) / frequency;
