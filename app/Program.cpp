@@ -142,8 +142,11 @@ int RunWindow(const Options& options, Script script, std::ostream& err) {
   // The window opens before any other thread starts: while the process has one thread the C
   // library reads files without taking its locks, and opening a window reads a few (the input
   // method's tables among them) a character at a time.
-  std::unique_ptr<SdlWindow> window = SdlWindow::Create(
-      {.width = size.width, .height = size.height, .fullscreen = options.fullscreen}, error);
+  std::unique_ptr<SdlWindow> window = SdlWindow::Create({.width = size.width,
+                                                         .height = size.height,
+                                                         .fullscreen = options.fullscreen,
+                                                         .cacheFolder = options.cacheDir},
+                                                        error);
   if (!window) {
     err << "plinkora: " << error << '\n';
     return Program::kRunFailed;
