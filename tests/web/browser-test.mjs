@@ -3,7 +3,8 @@
 // notice, play and hits, a hidden page, a lost and restored drawing context, a run's second chance
 // and game over, the progress kept across a reload, the back key, the app's manifest and an offline
 // visit, the gift's reminder with and without the player's leave, and pages that cannot start.
-// Every request that would leave localhost is caught and fails the test. Exit status: 0 passed, 1 failed, 77 skipped (the reason on stdout).
+// Every request that would leave localhost is caught and fails the test. Exit status: 0 passed,
+// 1 failed, 77 skipped (the reason on stdout).
 //
 //   node tests/web/browser-test.mjs BUILD_DIR OUT_DIR
 //
