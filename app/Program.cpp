@@ -142,8 +142,11 @@ int RunWindow(const Options& options, Script script, std::ostream& err) {
   // The window opens before any other thread starts: while the process has one thread the C
   // library reads files without taking its locks, and opening a window reads a few (the input
   // method's tables among them) a character at a time.
-  std::unique_ptr<SdlWindow> window = SdlWindow::Create(
-      {.width = size.width, .height = size.height, .fullscreen = options.fullscreen}, error);
+  std::unique_ptr<SdlWindow> window = SdlWindow::Create({.width = size.width,
+                                                         .height = size.height,
+                                                         .fullscreen = options.fullscreen,
+                                                         .cacheFolder = options.cacheDir},
+                                                        error);
   if (!window) {
     err << "plinkora: " << error << '\n';
     return Program::kRunFailed;
@@ -216,7 +219,10 @@ int RunWindow(const Options& options, Script script, std::ostream& err) {
       // keeps it, and the loop sleeps the frame out in the event wait instead of in a swap.
       drawn = render.Redrawn();
       const double worked = static_cast<double>(SDL_GetPerformanceCounter() - begun) / frequency;
-      const double rest = drawn ? pacer.SleepAfter(worked) : pacer.Period() - worked;
+      // A menu whose motion is slow asks for fewer frames; a press ends the wait at once, so the
+      // frame that takes it comes without delay and asks for the full rate again.
+      const double rate = render.FrameRate();
+      const double rest = drawn ? pacer.SleepAfter(worked, rate) : pacer.PeriodAt(rate) - worked;
       if (rest > 0.0) pump.WaitFor(rest);
       const uint64_t now = SDL_GetPerformanceCounter();
       if (!options.frameTime) dt = static_cast<double>(now - last) / frequency;

@@ -28,9 +28,13 @@ plk_web_target(PkgConfig::SDL2 "${PLK_WEB_PREFIX}/include/SDL2;${PLK_WEB_PREFIX}
 plk_web_target(PkgConfig::BULLET "${PLK_WEB_PREFIX}/include/bullet"
   BulletDynamics BulletCollision LinearMath)
 
-# WebGL 2 is OpenGL ES 3.0; emscripten's EGL stands in for the desktop's.
+# WebGL 2 is OpenGL ES 3.0; emscripten's EGL stands in for the desktop's. Nothing here draws with
+# a WebGL extension, so none is asked for at the context's creation (some twenty calls, a few
+# waiting on the GPU process, before the first frame); nor does the glue keep errors of its own on
+# every call.
 add_library(PkgConfig::GLES INTERFACE IMPORTED GLOBAL)
-target_link_options(PkgConfig::GLES INTERFACE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
+target_link_options(PkgConfig::GLES INTERFACE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sGL_TRACK_ERRORS=0 -sGL_POOL_TEMP_BUFFERS=0)
 
 # SDL2_mixer is among the SDL libraries above.
 add_library(PkgConfig::MIXER INTERFACE IMPORTED GLOBAL)

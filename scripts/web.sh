@@ -105,7 +105,7 @@ build_cmake() {
 
 # SQLite's source tree makes its one-file amalgamation with the host compiler; that file builds with emcc.
 build_sqlite() {
-  [ -f "$prefix/.built-sqlite" ] && return
+  [ -f "$prefix/.built-sqlite-oz" ] && return
   echo "web: building sqlite (once) ..."
   local src out=$cache/build/sqlite
   src=$(fetch sqlite3)
@@ -113,12 +113,15 @@ build_sqlite() {
   (cd "$out" && "$src/configure" --disable-tcl >/dev/null && make -j "$jobs" sqlite3.c >/dev/null) ||
     { echo "web: the sqlite amalgamation did not build"; exit 1; }
   # One thread, no shared-memory WAL index (the browser has no mmap of files): the store runs in
-  # exclusive locking mode, where WAL keeps its index in the heap.
-  emcc -O2 -c "$out/sqlite3.c" -o "$out/sqlite3.o" -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
-    -DSQLITE_DEFAULT_LOCKING_MODE=1
+  # exclusive locking mode, where WAL keeps its index in the heap. Built for size: the page
+  # compiles each function at its first call, and the stores' opening and first statements run
+  # before the first frame; none of it is per frame. Without what the game never calls.
+  emcc -Oz -c "$out/sqlite3.c" -o "$out/sqlite3.o" -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
+    -DSQLITE_DEFAULT_LOCKING_MODE=1 -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_OMIT_DEPRECATED \
+    -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_PROGRESS_CALLBACK -DSQLITE_MAX_EXPR_DEPTH=0
   emar rcs "$prefix/lib/libsqlite3.a" "$out/sqlite3.o"
   cp "$out/sqlite3.h" "$out/sqlite3ext.h" "$prefix/include/"
-  touch "$prefix/.built-sqlite"
+  touch "$prefix/.built-sqlite-oz"
 }
 
 build_glm() {
@@ -137,8 +140,9 @@ EOF
 }
 
 dep_sdl2() { build_cmake sdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF; }
+# Built for size, as SQLite is: its work is the labels' rasterising, before the first frame.
 dep_freetype() {
-  build_cmake freetype freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  build_cmake freetype-oz freetype "-DCMAKE_C_FLAGS_RELEASE=-Oz -DNDEBUG" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
 dep_bullet() {

@@ -53,6 +53,7 @@ struct WebGame {
   std::unique_ptr<GameRun> run;        // null until IndexedDB has handed back the stores
   std::unique_ptr<SdlEventPump> pump;  // the canvas's touches, clicks, keys and resizes
   double lastFrameMs = 0.0;            // when the last frame started (the page's clock)
+  bool drawn = false;                  // the first frame has been drawn
   unsigned holds = 0;                  // the Hold reasons in force
   std::string dump;                    // the last state handed to the page
 };
@@ -169,11 +170,16 @@ void Frame() {
   const double dt =
       game.options.frameTime.value_or((now - game.lastFrameMs) / kMillisecondsPerSecond);
   game.lastFrameMs = now;
-  if (game.run->Step(dt) == Runtime::Status::Running) return;
+  const Runtime::Status status = game.run->Step(dt);
+  if (!game.drawn) {
+    game.drawn = true;
+    WebPage::Mark("plk-first-frame");
+  }
+  if (status == Runtime::Status::Running) return;
   // The back key: a page cannot close its tab, so the game ends as it would on a phone ("CanPlay"
   // back to 0, everything written) and the page offers to start it again.
-  const int status = game.run->Finish(std::cerr);
-  End(status == Program::kOk ? "" : "the game failed (see the console)", status);
+  const int exitStatus = game.run->Finish(std::cerr);
+  End(exitStatus == Program::kOk ? "" : "the game failed (see the console)", exitStatus);
 }
 
 }  // namespace
@@ -194,6 +200,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void plk_continue() {
 
 int main(int argc, char** argv) {
   using namespace plk;
+  WebPage::Mark("plk-main");
   const std::span<const char* const> args(argv + 1, argc > 0 ? static_cast<size_t>(argc - 1) : 0);
   Options::Parsed parsed = Options::Parse(args);
   if (!parsed.Ok()) {

@@ -34,6 +34,7 @@ struct Bare {
   std::unique_ptr<plk::SdlWindow> window;
   GLuint program = 0;  // the quad's shaders
   GLuint vao = 0;      // the quad's four corners
+  bool drawn = false;  // the first frame has been drawn
 };
 
 Bare* gBare = nullptr;
@@ -46,11 +47,16 @@ void Frame() {
   glUseProgram(gBare->program);
   glBindVertexArray(gBare->vao);
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  if (!gBare->drawn) {
+    gBare->drawn = true;
+    plk::WebPage::Mark("plk-first-frame");
+  }
 }
 
 }  // namespace
 
 int main() {
+  plk::WebPage::Mark("plk-main");
   std::string error;
   gBare = new Bare();
   const glm::ivec2 page = plk::WebPage::ViewportSize();

@@ -1,8 +1,8 @@
 // Figures of the browser build, in one run of headless Chromium (software WebGL 2):
 //   the download: what a first visit fetches (the page, its script, wasm and data), raw and as
 //   web/serve.mjs sends it (the .br twins), against the desktop binary when one is named;
-//   time to the first frame after navigation, the game against the bare page (median of three
-//   fresh loads each, through the same server and loader);
+//   time to the first frame after navigation and to the steps before it, the game against the
+//   bare page (medians of five fresh loads each, in turn, through the same server and loader);
 //   main-thread time per frame of the game (the bot playing) against the bare clear-plus-quad page.
 //
 //   node bench/web/frame-time.mjs BUILD_DIR [DESKTOP_BINARY]
@@ -40,31 +40,46 @@ const server = await servePage(buildDir);
 const browser = await puppeteer.launch({executablePath: process.env.PLK_CHROMIUM || '/usr/bin/chromium',
                                         headless: true, args: kChromiumArgs});
 try {
-  // A fresh profile each time: nothing cached, no service worker.
-  async function firstFrames(pageName) {
-    const times = [];
-    for (let i = 0; i < 3; i++) {
-      const context = await browser.createBrowserContext();
-      const page = await context.newPage();
-      await page.setViewport(kPhone);
-      await page.goto(`${server.origin}/${pageName}`);
-      // Once main has run: the game counts its frames; the bare page has drawn its first by the
-      // next animation frame (its loop's callback comes before the page's).
-      await page.waitForFunction(() => window.Module && Module.calledRun, {polling: 'raf', timeout: 30000});
-      if (pageName === 'plinkora.html')
-        await page.waitForFunction(() => (Module.state() || {frame: 0}).frame >= 1, {polling: 'raf', timeout: 30000});
-      else
-        await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
-      times.push(await page.evaluate(() => performance.now()));
-      await context.close();
-    }
-    return times.sort((a, b) => a - b);
+  // A fresh profile each time: nothing cached, no service worker. The page and the game mark
+  // their steps on the page's timeline (ms after navigation); the wasm's download is the resource
+  // timing's.
+  const kSteps = ['wasm fetched', 'plk-wasm-ready', 'plk-script', 'plk-main', 'plk-first-frame'];
+  async function firstFrame(pageName) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport(kPhone);
+    await page.goto(`${server.origin}/${pageName}`);
+    await page.waitForFunction(() => performance.getEntriesByName('plk-first-frame').length > 0,
+                               {polling: 'raf', timeout: 30000});
+    const steps = await page.evaluate(() => {
+      const at = (name) => performance.getEntriesByName(name)[0]?.startTime;
+      const wasm = performance.getEntriesByType('resource').find((e) => e.name.endsWith('.wasm'));
+      return {'wasm fetched': wasm.responseEnd, 'plk-wasm-ready': at('plk-wasm-ready'),
+              'plk-script': at('plk-script'), 'plk-main': at('plk-main'),
+              'plk-first-frame': at('plk-first-frame')};
+    });
+    await context.close();
+    return steps;
   }
-  const gameFirst = await firstFrames('plinkora.html');
-  const bareFirst = await firstFrames('plinkora-bare.html');
-  const list = (t) => t.map((v) => v.toFixed(0)).join(', ');
-  console.log(`first frame: game ${list(gameFirst)} ms, bare page ${list(bareFirst)} ms; medians ` +
-              `${gameFirst[1].toFixed(0)} / ${bareFirst[1].toFixed(0)} ms = ${(gameFirst[1] / bareFirst[1]).toFixed(2)}x`);
+  // The browser's first page also pays for starting its GPU process: a load of the bare page
+  // that is not counted. Then the two pages in turn, so a change in the machine's load falls on
+  // both.
+  await firstFrame('plinkora-bare.html');
+  const loads = {'plinkora.html': [], 'plinkora-bare.html': []};
+  for (let i = 0; i < 5; i++)
+    for (const name of Object.keys(loads)) loads[name].push(await firstFrame(name));
+  const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
+  const medians = {};
+  for (const [name, runs] of Object.entries(loads)) {
+    medians[name] = Object.fromEntries(kSteps.map((step) => [step, median(runs.map((r) => r[step]))]));
+    const firsts = runs.map((r) => r['plk-first-frame'].toFixed(0)).join(', ');
+    console.log(`first frame ${name}: ${firsts} ms; medians: ` +
+                kSteps.map((step) => `${step.replace('plk-', '')} ${medians[name][step].toFixed(0)}`).join(', '));
+  }
+  const gameFirst = medians['plinkora.html']['plk-first-frame'];
+  const bareFirst = medians['plinkora-bare.html']['plk-first-frame'];
+  console.log(`first frame, medians of 5: game ${gameFirst.toFixed(0)} ms / bare page ${bareFirst.toFixed(0)} ms = ` +
+              `${(gameFirst / bareFirst).toFixed(2)}x`);
 
   // Main-thread work per animation frame, from the DevTools metrics, once the page is warm.
   async function perFrame(address) {

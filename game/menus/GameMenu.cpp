@@ -11,6 +11,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputRouter.h"
@@ -78,8 +79,14 @@ void GameMenu::EveryFrame() {
   GetScene().Instances().Set(this);
 
   InputRouter* input = GetScene().GetSystem<InputRouter>();
+  // Any input, and in play always, the display's full rate; the render system keeps it too while
+  // the menu's panels move, open or close.
+  const GameManager* gm = GameManager::Instance(GetScene());
+  const bool menuShown = gm && gm->gameState == GameManager::GameState::NotStarted;
+  if (RenderSystem* render = GetScene().GetSystem<RenderSystem>();
+      render && menuShown && !(input && input->PlayerActed()))
+    render->PaceAt(kIdleFrameRate);
   if (input && input->BackPressed()) {
-    const GameManager* gm = GameManager::Instance(GetScene());
     if (gm && gm->gameState == GameManager::GameState::Over)
       GetScene().LoadScene(0);
     else

@@ -1,6 +1,7 @@
 #include "platform/engine/BlockPool.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -8,8 +9,8 @@ namespace plk {
 namespace {
 
 // A block is a header, then what was asked for; the header keeps the 16-byte alignment.
-constexpr size_t kHeader = 16;
-constexpr size_t kSmallestClass = 16;
+constexpr size_t kHeader = BlockPool::kAlignment;
+constexpr size_t kStep = 16;
 
 struct Header {
   uint32_t sizeClass;  // kLarge: straight from the heap, straight back
@@ -18,13 +19,35 @@ struct Header {
 };
 static_assert(sizeof(Header) <= kHeader);
 
-constexpr uint32_t kLarge = 13;  // no class: the heap's
+// The classes: every 16 bytes up to 256, then four to each doubling up to the largest. Bullet's
+// and the scene's objects come in many sizes between powers of two, and a class a quarter of a
+// doubling wide wastes at most a fifth of a block above 256 bytes, where a doubling wasted up to
+// half of it.
+constexpr size_t kFineUpTo = 256;
+constexpr uint32_t kFineClasses = kFineUpTo / kStep;
+constexpr int kFineLog = 8;  // log2(kFineUpTo)
+constexpr uint32_t kStepsPerDoubling = 4;
 
-uint32_t ClassOf(size_t size) {
-  uint32_t c = 0;
-  for (size_t s = kSmallestClass; s < size; s *= 2) ++c;
-  return c;
+constexpr uint32_t kLarge = 48;  // no class: the heap's
+
+constexpr uint32_t ClassOf(size_t size) {
+  if (size <= kFineUpTo) return size == 0 ? 0 : static_cast<uint32_t>((size - 1) / kStep);
+  const int log = std::bit_width(size - 1) - 1;  // 2^log < size <= 2^(log + 1)
+  const size_t step = size_t{1} << (log - 2);
+  const size_t steps = (size - (size_t{1} << log) + step - 1) / step;  // 1 to 4
+  return kFineClasses + static_cast<uint32_t>(log - kFineLog) * kStepsPerDoubling +
+         static_cast<uint32_t>(steps) - 1;
 }
+
+constexpr size_t ClassBytes(uint32_t c) {
+  if (c < kFineClasses) return kStep * (c + 1);
+  const uint32_t coarse = c - kFineClasses;
+  const int log = kFineLog + static_cast<int>(coarse / kStepsPerDoubling);
+  return (size_t{1} << log) + (coarse % kStepsPerDoubling + 1) * (size_t{1} << (log - 2));
+}
+
+static_assert(ClassOf(BlockPool::kLargestClass) == kLarge - 1 &&
+              ClassBytes(kLarge - 1) == BlockPool::kLargestClass);
 
 Header& HeaderOf(const void* p) {
   return *reinterpret_cast<Header*>(static_cast<std::byte*>(const_cast<void*>(p)) - kHeader);
@@ -33,7 +56,7 @@ Header& HeaderOf(const void* p) {
 }  // namespace
 
 size_t BlockPool::Rounded(size_t size) {
-  return size > kLargestClass ? size : kSmallestClass << ClassOf(size);
+  return size > kLargestClass ? size : ClassBytes(ClassOf(size));
 }
 
 size_t BlockPool::SizeOf(const void* p) { return HeaderOf(p).bytes; }
@@ -64,12 +87,12 @@ void* BlockPool::Allocate(size_t size) {
     block = reinterpret_cast<std::byte*>(free_[c]) - kHeader;
     free_[c] = free_[c]->next;
   } else {
-    block = Cut(kHeader + (kSmallestClass << c));
+    block = Cut(kHeader + ClassBytes(c));
     if (!block) return nullptr;
   }
   auto* header = reinterpret_cast<Header*>(block);
   header->sizeClass = c;
-  header->bytes = c == kLarge ? size : kSmallestClass << c;
+  header->bytes = c == kLarge ? size : ClassBytes(c);
   if (c != kLarge) ++inUse_;
   return block + kHeader;
 }

@@ -6,14 +6,16 @@
 namespace plk {
 
 // Memory for a library that allocates as it works (Bullet, SQLite), kept for reuse: a freed block
-// waits on a free list of its size class (16 bytes to 64 KB, doubling) for the next request of
-// that size, and a new block is cut from a reservation made at the first request, so a peak met
-// for the first time in play reaches the system allocator no more than one met again. Past the
+// waits on a free list of its size class (16 bytes to 64 KB: 16 bytes apart up to 256, then four
+// to a doubling) for the next request of that size, and a new block is cut from a reservation made
+// at the first request, so a peak met for the first time in play reaches the system allocator no
+// more than one met again. Past the
 // reservation, and above the largest class, blocks come from the heap and large ones go back to
 // it. Blocks are 16-byte aligned. Not thread-safe: its owner serialises calls.
 class BlockPool {
  public:
   static constexpr size_t kLargestClass = 64 * 1024;
+  static constexpr size_t kAlignment = 16;
 
   // `reserve` bytes are set aside at the first request (0: every new block is the heap's).
   explicit constexpr BlockPool(size_t reserve) : reserve_(reserve) {}
@@ -39,7 +41,7 @@ class BlockPool {
   size_t ReservedUsed() const { return cut_; }
 
  private:
-  static constexpr int kClasses = 13;  // 16, 32, ... 64 KB
+  static constexpr int kClasses = 48;  // 16, 32, ... 256, 320, 384, 448, 512, 640, ... 64 KB
   struct FreeBlock {
     FreeBlock* next;
   };

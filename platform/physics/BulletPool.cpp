@@ -2,6 +2,8 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
+#include <cassert>
+
 #include "platform/engine/BlockPool.h"
 
 namespace plk {
@@ -18,10 +20,20 @@ bool gInstalled = false;
 void* Allocate(size_t size) { return gPool.Allocate(size); }
 void Free(void* p) { gPool.Free(p); }
 
+// The pool's blocks are aligned as Bullet asks (16 bytes): taken straight, without the padding and
+// the pointer Bullet's own aligning would add to every block (often a size class more).
+void* AllocateAligned(size_t size, [[maybe_unused]] int alignment) {
+  assert(static_cast<size_t>(alignment) <= BlockPool::kAlignment);
+  return gPool.Allocate(size);
+}
+
 }  // namespace
 
 bool BulletPool::Install() {
-  if (!gInstalled) btAlignedAllocSetCustom(Allocate, Free);
+  if (!gInstalled) {
+    btAlignedAllocSetCustom(Allocate, Free);
+    btAlignedAllocSetCustomAligned(AllocateAligned, Free);
+  }
   gInstalled = true;
   return true;
 }

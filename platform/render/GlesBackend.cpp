@@ -118,6 +118,19 @@ std::unique_ptr<GlesBackend> Failed(std::string& error, const char* why) {
 
 }  // namespace
 
+// A GPU, a phone's tiled one above all, resolves samples as it writes the frame out, for little.
+// A software rasteriser pays for every sample: its multisampled shader variants are compiled at
+// each launch (its disk cache keeps none of them; about 70 ms of a warm start), their colour and
+// depth buffers take four times the memory (about 18 MB at 540 x 1170), and the post pass costs it
+// less than that.
+GlesBackend::Smoothing GlesBackend::SmoothingFor(std::string_view renderer) {
+  for (const std::string_view software :
+       {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer", "swrast", "GDI Generic",
+        "Microsoft Basic Render"})
+    if (renderer.find(software) != std::string_view::npos) return Smoothing::PostPass;
+  return Smoothing::Multisample;
+}
+
 std::unique_ptr<GlesBackend> GlesBackend::Create(Target target, std::string& error,
                                                  std::unique_ptr<EglContext> context,
                                                  const std::filesystem::path& programFolder) {

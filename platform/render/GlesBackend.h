@@ -5,6 +5,7 @@
 #include <glm/mat4x4.hpp>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -37,6 +38,8 @@ class GlesBackend final : public RenderBackend {
   };
   // Samples a pixel asked for where multisampling is used.
   static constexpr int kSamples = 4;
+  // The smoothing that costs least on the device `renderer` (GL_RENDERER) names.
+  static Smoothing SmoothingFor(std::string_view renderer);
 
   // Needs a current GLES 3.0 context, or `context`, which it then owns and keeps current.
   // Null with a one-line reason when the context is unusable. A `programFolder` keeps the linked

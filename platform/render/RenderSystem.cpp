@@ -20,6 +20,17 @@ std::unique_ptr<RenderBackend> OrNull(std::unique_ptr<RenderBackend> backend) {
   return backend ? std::move(backend) : std::make_unique<NullBackend>();
 }
 
+// Whether two frames draw the same batches, and the same triangles in the same places: they may
+// differ in where meshes stand and in colours.
+bool SameLayout(const DrawList& a, const DrawList& b) {
+  if (a.items != b.items || a.meshBatches != b.meshBatches || a.quadBatches != b.quadBatches ||
+      a.vertices.size() != b.vertices.size())
+    return false;
+  for (size_t i = 0; i < a.vertices.size(); ++i)
+    if (a.vertices[i].position != b.vertices[i].position) return false;
+  return true;
+}
+
 }  // namespace
 
 RenderSystem::RenderSystem(Scene& scene, std::unique_ptr<RenderBackend> backend,
@@ -75,6 +86,8 @@ bool RenderSystem::Capture(RgbImage& out, std::string& error) {
   return backend_->Capture(out, error);
 }
 
+void RenderSystem::PaceAt(float framesPerSecond) { pace_ = std::max(pace_, framesPerSecond); }
+
 bool RenderSystem::SameAsDrawn(glm::ivec2 size) {
   resources_.clear();
   for (const MeshBatch& b : list_.meshBatches) {
@@ -88,6 +101,8 @@ bool RenderSystem::SameAsDrawn(glm::ivec2 size) {
   }
   const bool same =
       !redrawNext_ && size == drawnSize_ && resources_ == drawnResources_ && list_ == drawn_;
+  // The list drawn last is the frame before's: a frame the same as it was not drawn.
+  if (!same && (size != drawnSize_ || !SameLayout(list_, drawn_))) frameRate_ = 0.0f;
   if (same) return true;
   // Assignments keep the copies' capacity: a steady run of changing frames allocates nothing.
   drawn_ = list_;
@@ -187,6 +202,8 @@ void RenderSystem::LateUpdate() {
 
 void RenderSystem::Draw() {
   Compact();
+  frameRate_ = pace_;
+  pace_ = 0.0f;
   const glm::ivec2 size = screen_.Size();
   list_.Clear();
   if (!backend_->NeedsGeometry()) {

@@ -74,6 +74,13 @@ class RenderSystem final : public SceneSystem {
   bool Redrawn() const { return redrawn_; }
   // The next frame is drawn whatever it shows (a window that lost what it showed).
   void RedrawNext() { redrawNext_ = true; }
+  // Frame pacing. During a frame, what knows the motion on screen may say that it looks smooth at
+  // `framesPerSecond` (the highest asked in a frame holds). After the frame's Draw, FrameRate() is
+  // that rate, or 0 for the display's full rate: when nothing asked, or when the frame's layout
+  // differs from the frame before's (the UI moved, something appeared or went: a panel that
+  // slides, opens or closes). Meshes moving and colours changing keep the rate asked for.
+  void PaceAt(float framesPerSecond);
+  float FrameRate() const { return frameRate_; }
   bool CaptureToPng(const std::string& path, std::string& error);
 
   // Registration, by the components' Enabled / Disabled and by overlays.
@@ -121,6 +128,8 @@ class RenderSystem final : public SceneSystem {
   std::vector<uint64_t> drawnResources_, resources_;
   bool redrawn_ = false;
   bool redrawNext_ = true;
+  float pace_ = 0.0f;  // asked for during this frame; 0 when nothing asked
+  float frameRate_ = 0.0f;
 };
 
 }  // namespace plk

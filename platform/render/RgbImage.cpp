@@ -9,8 +9,46 @@ namespace plk {
 
 namespace {
 
+struct ImageCalls {
+  decltype(&IMG_SavePNG) savePng = nullptr;
+  decltype(&IMG_Load) load = nullptr;
+};
+
+// On the desktop SDL2_image, and the codecs under it, are opened at the first picture saved or
+// read: a run that saves none (headless play) maps none of them. A page has them linked in.
+const ImageCalls* Images(std::string& error) {
+#ifdef __EMSCRIPTEN__
+  (void)error;
+  static constexpr ImageCalls kLinked{IMG_SavePNG, IMG_Load};
+  return &kLinked;
+#else
+  struct Opened {
+    ImageCalls calls;
+    std::string why;  // empty once both calls are found
+  };
+  static const Opened opened = [] {
+    Opened o;
+    void* library = SDL_LoadObject("libSDL2_image-2.0.so.0");
+    if (library) {
+      o.calls.savePng =
+          reinterpret_cast<decltype(&IMG_SavePNG)>(SDL_LoadFunction(library, "IMG_SavePNG"));
+      o.calls.load = reinterpret_cast<decltype(&IMG_Load)>(SDL_LoadFunction(library, "IMG_Load"));
+    }
+    if (!o.calls.savePng || !o.calls.load) o.why = std::string("no PNG codec: ") + SDL_GetError();
+    return o;
+  }();
+  if (!opened.why.empty()) {
+    error = opened.why;
+    return nullptr;
+  }
+  return &opened.calls;
+#endif
+}
+
 bool SavePixels(const uint8_t* pixels, int width, int height, int bytesPerPixel, uint32_t format,
                 const std::string& path, std::string& error) {
+  const ImageCalls* images = Images(error);
+  if (!images) return false;
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels), width, height,
                                          bytesPerPixel * 8, width * bytesPerPixel, format);
@@ -18,7 +56,7 @@ bool SavePixels(const uint8_t* pixels, int width, int height, int bytesPerPixel,
     error = std::string("cannot wrap the image: ") + SDL_GetError();
     return false;
   }
-  const int rc = IMG_SavePNG(surface, path.c_str());
+  const int rc = images->savePng(surface, path.c_str());
   SDL_FreeSurface(surface);
   if (rc != 0) {
     error = "cannot write " + path + ": " + IMG_GetError();
@@ -45,7 +83,9 @@ bool SaveRgbaPng(const uint8_t* rgba, int width, int height, const std::string& 
 }
 
 bool LoadPng(const std::string& path, RgbImage& out, std::string& error) {
-  SDL_Surface* loaded = IMG_Load(path.c_str());
+  const ImageCalls* images = Images(error);
+  if (!images) return false;
+  SDL_Surface* loaded = images->load(path.c_str());
   if (!loaded) {
     error = "cannot read " + path + ": " + IMG_GetError();
     return false;

@@ -16,7 +16,8 @@ struct RgbImage {
   }
 };
 
-// PNG through SDL2_image. False with a one-line reason on failure.
+// PNG through SDL2_image, opened at the first call on the desktop. False with a one-line reason
+// on failure.
 bool SavePng(const RgbImage& image, const std::string& path, std::string& error);
 bool LoadPng(const std::string& path, RgbImage& out, std::string& error);
 // Four 8-bit channels per pixel (straight alpha, as Texture keeps them), rows top first.

@@ -17,9 +17,14 @@ class FramePacer {
   FramePacer(double refreshRate, bool vsync);
 
   double Period() const { return period_; }
+  // The time from one frame's start to the next's at `rate` frames a second: the display's
+  // period when `rate` is 0 or above the display's.
+  double PeriodAt(double rate) const;
   // Called once a frame, after it was shown, with the seconds since the previous call's frame
-  // began; returns how long to sleep before the next frame begins.
-  double SleepAfter(double frameSeconds);
+  // began and the rate the frame needs (0: the display's); returns how long to sleep before the
+  // next frame begins. Below the display's rate it sleeps out the longer period, waiting swaps
+  // or not.
+  double SleepAfter(double frameSeconds, double rate = 0.0);
 
  private:
   double period_;

@@ -1,7 +1,12 @@
 #include "platform/sdl/SdlWindow.h"
 
+#include <GLES3/gl3.h>
 #include <SDL.h>
 
+#include <optional>
+#include <vector>
+
+#include "platform/engine/CacheFile.h"
 #include "platform/render/GlesBackend.h"
 
 namespace plk {
@@ -16,6 +21,40 @@ bool SdlWindow::DisplayAvailable() {
     if (const char* value = SDL_getenv(name); value && *value) return true;
   return false;
 #endif
+}
+
+namespace {
+
+constexpr const char* kSamplesFile = "window.samples";
+
+uint64_t SamplesKey() { return CacheFile::Hash("samples a pixel"); }
+
+#ifndef __EMSCRIPTEN__
+// The samples a pixel that cost least on the renderer of the current context.
+int SamplesWanted() {
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return GlesBackend::SmoothingFor(renderer ? renderer : "") == GlesBackend::Smoothing::Multisample
+             ? GlesBackend::kSamples
+             : 0;
+}
+#endif
+
+}  // namespace
+
+std::optional<int> SdlWindow::RememberedSamples(const std::filesystem::path& folder) {
+  std::vector<uint8_t> bytes;
+  if (folder.empty() || !CacheFile::Read(folder / kSamplesFile, SamplesKey(), bytes) ||
+      bytes.size() != 1)
+    return std::nullopt;
+  return bytes[0];
+}
+
+void SdlWindow::RememberSamples(const std::filesystem::path& folder, int samples) {
+  if (folder.empty()) return;
+  const uint8_t bytes[] = {static_cast<uint8_t>(samples)};
+  // Not kept, the next launch asks the renderer again.
+  std::string error;
+  CacheFile::Write(folder / kSamplesFile, SamplesKey(), bytes, error);
 }
 
 std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowDesc& desc, std::string& error) {
@@ -38,39 +77,63 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowDesc& desc, std::string
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  // Several samples a pixel where the display offers them: the renderer then smooths edges as it
-  // draws, with no pass of its own (see GlesBackend). Where no such window can be had, one sample.
-  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  for (const int samples : {GlesBackend::kSamples, 0}) {
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-    w->window_ = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                  SDL_WINDOWPOS_CENTERED, desc.width, desc.height, flags);
-    if (!w->window_) continue;
-    w->context_ = SDL_GL_CreateContext(w->window_);
-    if (w->context_) break;
-    SDL_DestroyWindow(w->window_);
-    w->window_ = nullptr;
+#ifdef __EMSCRIPTEN__
+  // A page's canvas keeps the context it was given: the browser is asked for samples once.
+  const bool opened = w->Open(desc, GlesBackend::kSamples);
+#else
+  // Samples a pixel are fixed when the window is made, yet only its context names the renderer
+  // that pays for them (see GlesBackend::SmoothingFor). Without a launch before to go by, the
+  // window opens with one sample, the cheap way to ask a software rasteriser, and opens again
+  // with several where the renderer is a GPU's; the answer is kept for the next launch.
+  const std::optional<int> remembered = RememberedSamples(desc.cacheFolder);
+  const int asked = remembered.value_or(0);
+  bool opened = w->Open(desc, asked);
+  if (opened) {
+    const int wanted = SamplesWanted();
+    if (wanted != asked) {
+      w->Close();
+      opened = w->Open(desc, wanted);
+    }
+    if (remembered != wanted) RememberSamples(desc.cacheFolder, wanted);
   }
-  if (!w->window_) {
+#endif
+  if (!opened) {
     error = std::string("cannot open a window with OpenGL ES 3.0: ") + SDL_GetError();
     return nullptr;
   }
   // Made windowed first, so full screen has a windowed place to come back to.
   if (desc.fullscreen) w->SetFullscreen(true);
-  if (SDL_GL_MakeCurrent(w->window_, static_cast<SDL_GLContext>(w->context_)) != 0) {
-    error = std::string("cannot make the OpenGL ES context current: ") + SDL_GetError();
-    return nullptr;
-  }
   w->vsync_ = desc.vsync && SDL_GL_SetSwapInterval(1) == 0;
   if (!desc.vsync) SDL_GL_SetSwapInterval(0);
   w->firstPresent_ = FirstPresentSignal::FromEnvironment();
   return w;
 }
 
-SdlWindow::~SdlWindow() {
+bool SdlWindow::Open(const WindowDesc& desc, int samples) {
+  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  for (const int tried : {samples, 0}) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, tried ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, tried);
+    window_ = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               desc.width, desc.height, flags);
+    if (!window_) continue;
+    context_ = SDL_GL_CreateContext(window_);
+    if (context_ && SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) == 0)
+      return true;
+    Close();
+  }
+  return false;
+}
+
+void SdlWindow::Close() {
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(window_);
+  context_ = nullptr;
+  window_ = nullptr;
+}
+
+SdlWindow::~SdlWindow() {
+  Close();
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 

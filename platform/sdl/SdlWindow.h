@@ -1,6 +1,8 @@
 #pragma once
+#include <filesystem>
 #include <glm/vec2.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/sdl/FirstPresentSignal.h"
@@ -15,6 +17,9 @@ struct WindowDesc {
   bool fullscreen = false;
   bool vsync = true;
   std::string title = "Plinkora";
+  // Where the samples a pixel this display's renderer wants are kept for the next launch; empty
+  // keeps nothing.
+  std::filesystem::path cacheFolder;
 };
 
 // The game's window with a current OpenGL ES 3.0 context (SDL2). Make the GLES back end after it
@@ -27,6 +32,9 @@ class SdlWindow {
   static std::unique_ptr<SdlWindow> Create(const WindowDesc& desc, std::string& error);
   // Whether a display is named at all (Create fails at once without one).
   static bool DisplayAvailable();
+  // The samples a pixel a launch before kept in `folder` (WindowDesc::cacheFolder), if any.
+  static std::optional<int> RememberedSamples(const std::filesystem::path& folder);
+  static void RememberSamples(const std::filesystem::path& folder, int samples);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
@@ -53,6 +61,11 @@ class SdlWindow {
 
  private:
   SdlWindow() = default;
+  // Opens the window and its context with `samples` a pixel, else with one; false when neither
+  // can be had.
+  bool Open(const WindowDesc& desc, int samples);
+  void Close();
+
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool fullscreen_ = false;

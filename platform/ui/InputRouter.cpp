@@ -28,6 +28,7 @@ void InputRouter::Register(TouchInput& listener) { listeners_.push_back(&listene
 void InputRouter::Unregister(TouchInput& listener) { std::erase(listeners_, &listener); }
 
 int InputRouter::DeliverCourse(glm::vec2 screen, bool onControl) {
+  acted_ = true;
   // A listener may disable or destroy listeners (or reload the scene) while being told, so the
   // targets are fixed first, as handles; a listener's own press may nest another delivery.
   const size_t base = delivering_.size();
@@ -90,6 +91,9 @@ void InputRouter::ListControls(std::vector<std::string>& out, bool includeInacti
   for (Button* b : buttons) out.emplace_back(b->Node().Name());
 }
 
-void InputRouter::Focus(bool focused) { scene_.SendAppFocus(focused); }
+void InputRouter::Focus(bool focused) {
+  acted_ = true;
+  scene_.SendAppFocus(focused);
+}
 
 }  // namespace plk

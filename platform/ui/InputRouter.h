@@ -46,9 +46,14 @@ class InputRouter final : public SceneSystem {
   // The names of the pressable controls in scene order; with `includeInactive`, of every control.
   void ListControls(std::vector<std::string>& out, bool includeInactive = false) const;
 
-  void Back() { backPressed_ = true; }
+  void Back() {
+    backPressed_ = true;
+    acted_ = true;
+  }
   // The back key went down since the last frame's step 5.
   bool BackPressed() const { return backPressed_; }
+  // A press, the back key or a change of focus came since the last frame's step 5.
+  bool PlayerActed() const { return acted_; }
   void Focus(bool focused);
 
   void RequestQuit() { quitRequested_ = true; }
@@ -64,7 +69,10 @@ class InputRouter final : public SceneSystem {
   void Unregister(TouchInput& listener);
 
   // Step 5: the back key's press is over.
-  void LateUpdate() override { backPressed_ = false; }
+  void LateUpdate() override {
+    backPressed_ = false;
+    acted_ = false;
+  }
 
  private:
   int DeliverCourse(glm::vec2 screen, bool onControl);
@@ -73,6 +81,7 @@ class InputRouter final : public SceneSystem {
   std::vector<TouchInput*> listeners_;
   std::vector<Handle<TouchInput>> delivering_;  // reused: a press allocates nothing
   bool backPressed_ = false;
+  bool acted_ = false;
   bool quitRequested_ = false;
   InputQueue queue_{*this};
 };

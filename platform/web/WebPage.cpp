@@ -50,6 +50,8 @@ EM_JS(void, plk_page_copy, (const char* text), {
   });
 });
 
+EM_JS(void, plk_page_mark, (const char* name), { performance.mark(UTF8ToString(name)); });
+
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* changed) {
   reinterpret_cast<void (*)(bool)>(changed)(!event->hidden);
   return EM_FALSE;
@@ -88,5 +90,7 @@ void WebPage::WatchContext(void (*lost)(), void (*restored)()) {
   emscripten_set_webglcontextlost_callback("#canvas", &watch, EM_FALSE, OnContext);
   emscripten_set_webglcontextrestored_callback("#canvas", &watch, EM_FALSE, OnContext);
 }
+
+void WebPage::Mark(const char* name) { plk_page_mark(name); }
 
 }  // namespace plk

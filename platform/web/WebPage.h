@@ -26,6 +26,10 @@ class WebPage {
   // `restored` when the browser hands it back, empty. One watcher for the page's life; watching
   // is what allows the browser to restore the context at all.
   static void WatchContext(void (*lost)(), void (*restored)());
+
+  // Names this moment on the page's performance timeline (the start-up's steps, which
+  // bench/web/frame-time.mjs reads).
+  static void Mark(const char* name);
 };
 
 }  // namespace plk

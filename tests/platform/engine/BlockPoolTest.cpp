@@ -12,9 +12,11 @@ TEST(BlockPool, ARequestIsGivenItsClassOrExactlyItsSizeAboveTheLargest) {
   struct Case {
     size_t asked, given;
   };
-  constexpr Case kCases[] = {{1, 16},       {16, 16},     {17, 32},
-                             {4096, 4096},  {4097, 8192}, {BlockPool::kLargestClass, 65536},
-                             {65537, 65537}};
+  // 16 bytes apart up to 256, then four classes to a doubling.
+  constexpr Case kCases[] = {
+      {1, 16},       {16, 16},   {17, 32},     {255, 256},   {257, 320},
+      {385, 448},    {513, 640}, {4096, 4096}, {4097, 5120}, {BlockPool::kLargestClass, 65536},
+      {65537, 65537}};
   BlockPool pool(0);
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.asked);

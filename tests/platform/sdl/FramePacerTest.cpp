@@ -18,19 +18,23 @@ TEST(FramePacer, SleepsOutTheDisplaysPeriodOnlyWhereSwapsDoNotWaitForIt) {
   const struct {
     const char* what;
     bool vsync;
-    double work;   // seconds a frame takes before any sleep
-    double sleep;  // the sleep after each of the later frames
+    double work;        // seconds a frame takes before any sleep
+    double sleep;       // the sleep after each of the later frames
+    double rate = 0.0;  // the frames a second the frame asks for
   } cases[] = {
       {"vsync waiting for the display", true, kPeriod, 0.0},
       {"vsync claimed, swaps return at once", true, 0.004, kPeriod - 0.004},
       {"no vsync", false, 0.004, kPeriod - 0.004},
       {"no vsync, a slow frame", false, 0.03, 0.0},
+      {"half the rate, swaps waiting", true, kPeriod, kPeriod, 30.0},
+      {"half the rate, no vsync", false, 0.004, 2.0 * kPeriod - 0.004, 30.0},
+      {"above the display's rate", false, 0.004, kPeriod - 0.004, 120.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     FramePacer pacer(60.0, c.vsync);
     TotalSleep(pacer, c.work, 60);  // long enough for the average to learn the swaps
-    EXPECT_NEAR(pacer.SleepAfter(c.work), c.sleep, 1e-9);
+    EXPECT_NEAR(pacer.SleepAfter(c.work, c.rate), c.sleep, 1e-9);
   }
 }
 

@@ -1,6 +1,9 @@
+#include <GLES3/gl3.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/TouchInput.h"
 #include "tests/support/RenderTestSupport.h"
+#include "tests/support/TempDir.h"
 
 namespace plk {
 namespace {
@@ -186,6 +190,33 @@ TEST_F(WindowSmoke, F11FillsTheDisplayAndRestoresTheWindowWithoutAWindowManager)
   EXPECT_FALSE(window->IsFullscreen());
   EXPECT_EQ(window->DrawableSize(), windowed);
   EXPECT_EQ(render->GetScreen().Size(), windowed);
+}
+
+// Whatever a launch before kept (nothing, the right count, a wrong one after the renderer
+// changed), the window ends with the samples its renderer's smoothing wants and keeps that count.
+TEST(WindowSamples, FollowTheRendererAndAreKeptForTheNextLaunch) {
+  const testing_support::TempDir temp;
+  const std::filesystem::path folder = temp / "cache";
+  const std::optional<int> kept[] = {std::nullopt, 0, GlesBackend::kSamples};
+  for (const std::optional<int> before : kept) {
+    SCOPED_TRACE(before ? std::to_string(*before) : "nothing kept");
+    std::filesystem::remove_all(folder);
+    if (before) SdlWindow::RememberSamples(folder, *before);
+    std::string error;
+    auto window = SdlWindow::Create({.width = 270, .height = 585, .cacheFolder = folder}, error);
+    if (!window) GTEST_SKIP() << "no window here: " << error;
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    ASSERT_TRUE(renderer);
+    const bool multisampled =
+        GlesBackend::SmoothingFor(renderer) == GlesBackend::Smoothing::Multisample;
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    EXPECT_EQ(samples >= 2, multisampled) << renderer;
+    EXPECT_EQ(SdlWindow::RememberedSamples(folder), multisampled ? GlesBackend::kSamples : 0);
+    auto backend = GlesBackend::Create(GlesBackend::Target::Window, error);
+    ASSERT_TRUE(backend) << error;
+    EXPECT_EQ(backend->GetSmoothing() == GlesBackend::Smoothing::Multisample, samples >= 2);
+  }
 }
 
 }  // namespace
