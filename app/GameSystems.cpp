@@ -96,8 +96,11 @@ GameSystems InstallGameSystems(Scene& scene, GameBackends backends, glm::ivec2 s
   systems.input = &p.input;
   std::unique_ptr<AudioBackend> audio =
       backends.makeAudio ? backends.makeAudio(scene.Clock()) : nullptr;
+  // With no device the clips are only recorded as they play: their lengths are all it reads.
+  SoundBank sounds = backends.sounds.valid() ? backends.sounds.get()
+                     : audio                 ? SoundBank::Synthesised()
+                                             : SoundBank::Lengths();
   if (!audio) audio = std::make_unique<RecordingAudio>(scene.Clock());
-  SoundBank sounds = backends.sounds.valid() ? backends.sounds.get() : SoundBank::Synthesised();
   systems.audio =
       &scene.AddSystem(std::make_unique<AudioSystem>(std::move(audio), std::move(sounds)));
   // Registered as the Vibration service the game asks for; the recorder passes requests on.

@@ -9,10 +9,17 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector
     : name_(std::move(name)),
       sampleRate_(sampleRate),
       channels_(channels),
-      samples_(std::move(samples)) {
+      samples_(std::move(samples)),
+      frames_(samples_.size() / static_cast<size_t>(channels)) {
   assert(sampleRate_ > 0);
   assert(channels_ == 1 || channels_ == 2);
   assert(samples_.size() % static_cast<size_t>(channels_) == 0);
+}
+
+AudioClip::AudioClip(std::string name, int sampleRate, int channels, size_t frames)
+    : name_(std::move(name)), sampleRate_(sampleRate), channels_(channels), frames_(frames) {
+  assert(sampleRate_ > 0);
+  assert(channels_ == 1 || channels_ == 2);
 }
 
 float AudioClip::Duration() const {
@@ -25,6 +32,7 @@ AudioClip AudioClip::Resampled(int sampleRate, int channels, float pitch) const 
   // Source frames advanced per output frame.
   const double step = static_cast<double>(sampleRate_) * pitch / sampleRate;
   const size_t outFrames = inFrames == 0 ? 0 : static_cast<size_t>(std::ceil(inFrames / step));
+  if (samples_.empty()) return AudioClip(name_, sampleRate, channels, outFrames);
 
   // One input frame as `channels` values, folded or spread from the clip's layout.
   auto frame = [&](size_t i, float* out) {

@@ -17,6 +17,12 @@ SoundBank SoundBank::Synthesised(int sampleRate) {
   return bank;
 }
 
+SoundBank SoundBank::Lengths(int sampleRate) {
+  SoundBank bank;
+  for (std::string_view name : SoundSynth::Names()) bank.Add(SoundSynth::Length(name, sampleRate));
+  return bank;
+}
+
 namespace {
 
 constexpr char kCacheName[] = "sounds.cache";

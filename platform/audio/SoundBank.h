@@ -15,6 +15,8 @@ class SoundBank {
  public:
   // Every clip SoundSynth makes, synthesised now.
   static SoundBank Synthesised(int sampleRate = SoundSynth::kSampleRate);
+  // The same clips by their lengths alone, no samples: what a run that plays no sound needs.
+  static SoundBank Lengths(int sampleRate = SoundSynth::kSampleRate);
   // The same clips, read from the copy in `cacheFolder` when this build made it and it is intact;
   // otherwise synthesised and the copy written for the next launch.
   static SoundBank Cached(const std::filesystem::path& cacheFolder,

@@ -162,6 +162,20 @@ void Render(const Tone& tone, int sampleRate, Noise& noise, std::vector<float>& 
   }
 }
 
+const Recipe& RecipeOf(std::string_view name) {
+  const auto it = std::find_if(kRecipes.begin(), kRecipes.end(),
+                               [&](const Recipe& r) { return r.name == name; });
+  assert(it != kRecipes.end() && "unknown synthesised sound");
+  return *it;
+}
+
+size_t FramesOf(const Recipe& recipe, int sampleRate) {
+  float length = recipe.length;
+  if (length <= 0.0f)
+    for (const Tone& t : recipe.tones) length = std::max(length, t.start + t.length);
+  return static_cast<size_t>(length * sampleRate);
+}
+
 }  // namespace
 
 std::span<const std::string_view> SoundSynth::Names() {
@@ -173,16 +187,14 @@ std::span<const std::string_view> SoundSynth::Names() {
   return names;
 }
 
-AudioClip SoundSynth::Make(std::string_view name, int sampleRate) {
-  const auto it = std::find_if(kRecipes.begin(), kRecipes.end(),
-                               [&](const Recipe& r) { return r.name == name; });
-  assert(it != kRecipes.end() && "unknown synthesised sound");
-  const Recipe& recipe = *it;
+AudioClip SoundSynth::Length(std::string_view name, int sampleRate) {
+  const Recipe& recipe = RecipeOf(name);
+  return AudioClip(std::string(recipe.name), sampleRate, 1, FramesOf(recipe, sampleRate));
+}
 
-  float length = recipe.length;
-  if (length <= 0.0f)
-    for (const Tone& t : recipe.tones) length = std::max(length, t.start + t.length);
-  std::vector<float> mix(static_cast<size_t>(length * sampleRate), 0.0f);
+AudioClip SoundSynth::Make(std::string_view name, int sampleRate) {
+  const Recipe& recipe = RecipeOf(name);
+  std::vector<float> mix(FramesOf(recipe, sampleRate), 0.0f);
   Noise noise;
   for (const Tone& t : recipe.tones) Render(t, sampleRate, noise, mix);
 

@@ -18,6 +18,8 @@ class SoundSynth {
   static std::span<const std::string_view> Names();
   // The named clip; the name must be one of Names().
   static AudioClip Make(std::string_view name, int sampleRate = kSampleRate);
+  // The same clip by its length alone, nothing synthesised.
+  static AudioClip Length(std::string_view name, int sampleRate = kSampleRate);
 };
 
 }  // namespace plk

@@ -62,5 +62,24 @@ TEST(SoundSynth, SameNameGivesSameSamples) {
   }
 }
 
+// A run with no sound device keeps the clips' lengths alone; they must be the made clips' lengths,
+// at the mixer's rates and pitches too.
+TEST(SoundSynth, ALengthOnlyClipLastsAsLongAsTheMadeOneAndHoldsNoSamples) {
+  const SoundBank made = SoundBank::Synthesised();
+  const SoundBank lengths = SoundBank::Lengths();
+  ASSERT_EQ(lengths.Clips().size(), made.Clips().size());
+  for (const auto& clip : made.Clips()) {
+    SCOPED_TRACE(clip->Name());
+    const AudioClip* length = lengths.Find(clip->Name());
+    ASSERT_NE(length, nullptr);
+    EXPECT_TRUE(length->Samples().empty());
+    EXPECT_EQ(length->FrameCount(), clip->FrameCount());
+    EXPECT_EQ(length->Duration(), clip->Duration());
+    const AudioClip fast = length->Resampled(48000, 2, 1.3f);
+    EXPECT_TRUE(fast.Samples().empty());
+    EXPECT_EQ(fast.FrameCount(), clip->Resampled(48000, 2, 1.3f).FrameCount());
+  }
+}
+
 }  // namespace
 }  // namespace plk
