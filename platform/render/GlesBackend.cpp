@@ -3,11 +3,14 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <glm/common.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <optional>
 
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshShaderInputs.h"
@@ -78,8 +81,10 @@ in vec2 vUv;
 uniform sampler2D uFrame;
 uniform vec2 uTexel;
 uniform float uContrast;
+uniform vec4 uVeil;
 out vec4 fragColor;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec4 Veiled(vec3 c) { return vec4(mix(c, uVeil.rgb, uVeil.a), 1.0); }
 void main() {
   vec3 m = texture(uFrame, vUv).rgb;
   float lm = Luma(m);
@@ -90,7 +95,7 @@ void main() {
   float lo = min(lm, min(min(nw, ne), min(sw, se)));
   float hi = max(lm, max(max(nw, ne), max(sw, se)));
   if (hi - lo < uContrast) {
-    fragColor = vec4(m, 1.0);
+    fragColor = Veiled(m);
     return;
   }
   vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
@@ -100,9 +105,49 @@ void main() {
   vec3 b = 0.5 * a + 0.25 * (texture(uFrame, vUv - dir * 0.5).rgb +
                              texture(uFrame, vUv + dir * 0.5).rgb);
   float lb = Luma(b);
-  fragColor = vec4((lb < lo || lb > hi) ? a : b, 1.0);
+  fragColor = Veiled((lb < lo || lb > hi) ? a : b);
 }
 )";
+
+// A rectangle's two triangles.
+constexpr uint32_t kCoverVertices = 6;
+
+// The colour of the first rectangle of `quads` when it is untextured, of one colour and blended
+// over the whole of the view the overlay is drawn in: two triangles on its four corners that share
+// a diagonal.
+std::optional<glm::vec4> ScreenCover(const DrawList& list, const QuadBatch& quads,
+                                     const ViewPass& pass) {
+  if (quads.texture || quads.blend != BlendMode::Alpha || quads.vertexCount < kCoverVertices)
+    return std::nullopt;
+  const QuadVertex* v = &list.vertices[quads.firstVertex];
+  glm::vec2 corner[kCoverVertices];
+  glm::vec2 lo(1.0f), hi(-1.0f);
+  for (uint32_t i = 0; i < kCoverVertices; ++i) {
+    if (v[i].color != v[0].color) return std::nullopt;
+    const glm::vec4 p = pass.overlayViewProjection * glm::vec4(v[i].position, 1.0f);
+    if (p.w <= 0.0f) return std::nullopt;
+    corner[i] = glm::vec2(p) / p.w;
+    lo = glm::min(lo, corner[i]);
+    hi = glm::max(hi, corner[i]);
+  }
+  if (lo.x > -1.0f || lo.y > -1.0f || hi.x < 1.0f || hi.y < 1.0f) return std::nullopt;
+  // Each triangle's corners, one bit a corner (x high: 1, y high: 2); it leaves one out.
+  int left[2];
+  for (int t = 0; t < 2; ++t) {
+    int used = 0;
+    for (int i = 3 * t; i < 3 * t + 3; ++i) {
+      const bool xLow = corner[i].x == lo.x, xHigh = corner[i].x == hi.x;
+      const bool yLow = corner[i].y == lo.y, yHigh = corner[i].y == hi.y;
+      if (!(xLow || xHigh) || !(yLow || yHigh)) return std::nullopt;
+      used |= 1 << ((xHigh ? 1 : 0) | (yHigh ? 2 : 0));
+    }
+    if (std::popcount(static_cast<unsigned>(used)) != 3) return std::nullopt;
+    left[t] = std::countr_zero(static_cast<unsigned>(~used & 0xF));
+  }
+  // The corners left out are opposite: the triangles meet along a diagonal and cover it all.
+  if ((left[0] ^ left[1]) != 3) return std::nullopt;
+  return glm::clamp(v[0].color, 0.0f, 1.0f);
+}
 
 void* Offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
 
@@ -189,6 +234,7 @@ bool GlesBackend::Init(Target target, Smoothing smoothing,
     glUniform1i(glGetUniformLocation(smoothProgram_, "uFrame"), 0);
     glUniform1f(glGetUniformLocation(smoothProgram_, "uContrast"), kEdgeContrast);
     smoothTexel_ = glGetUniformLocation(smoothProgram_, "uTexel");
+    smoothVeil_ = glGetUniformLocation(smoothProgram_, "uVeil");
   }
   program_.viewProjection = glGetUniformLocation(program_.id, "uViewProjection");
   program_.overlay = glGetUniformLocation(program_.id, "uOverlay");
@@ -336,12 +382,13 @@ void GlesBackend::BindFrameTarget() {
   glBindFramebuffer(GL_FRAMEBUFFER, target_ == Target::Window ? 0 : fbo_);
 }
 
-void GlesBackend::SmoothEdges(glm::ivec2 size) {
+void GlesBackend::SmoothEdges(glm::ivec2 size, const glm::vec4& veil) {
   BindFrameTarget();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, worldFrame_);
   glUseProgram(smoothProgram_);
   glUniform2f(smoothTexel_, 1.0f / static_cast<float>(size.x), 1.0f / static_cast<float>(size.y));
+  glUniform4fv(smoothVeil_, 1, glm::value_ptr(veil));
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -550,17 +597,24 @@ void GlesBackend::Render(const DrawList& list, glm::ivec2 size) {
         DrawMeshes(list.meshBatches[item.index], pass, size);
         continue;
       }
-      const QuadBatch& quads = list.quadBatches[item.index];
-      // The UI's own edges are drawn soft already: the world is smoothed before it comes.
+      QuadBatch quads = list.quadBatches[item.index];
+      // The UI's own edges are drawn soft already: the world is smoothed before it comes. A cover
+      // of one colour over the whole screen first (a menu's dimmed background) is mixed in as the
+      // smoothing pass writes each pixel, instead of blending every pixel once more.
       if (quads.overlay && !smoothed) {
-        SmoothEdges(size);
+        const std::optional<glm::vec4> veil = ScreenCover(list, quads, pass);
+        SmoothEdges(size, veil.value_or(glm::vec4(0.0f)));
         smoothed = true;
+        if (veil) {
+          quads.firstVertex += kCoverVertices;
+          quads.vertexCount -= kCoverVertices;
+        }
       }
-      DrawQuads(quads, pass);
+      if (quads.vertexCount > 0) DrawQuads(quads, pass);
     }
     if (!skyDrawn) DrawSky(pass);
   }
-  if (!smoothed) SmoothEdges(size);
+  if (!smoothed) SmoothEdges(size, glm::vec4(0.0f));
   if (smoothing_ == Smoothing::Multisample && target_ == Target::Offscreen) {
     // The samples resolved into the frame read back, as a window's are when it is shown.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sampledFbo_);

@@ -92,8 +92,9 @@ class GlesBackend final : public RenderBackend {
   uint32_t DrawTarget() const;
   // Binds the frame shown or captured (the window's back buffer or the offscreen framebuffer).
   void BindFrameTarget();
-  // Draws the world's texture onto the frame with its edges smoothed.
-  void SmoothEdges(glm::ivec2 size);
+  // Draws the world's texture onto the frame with its edges smoothed and `veil`'s colour mixed
+  // over it by its alpha (0: none).
+  void SmoothEdges(glm::ivec2 size, const glm::vec4& veil);
   const GpuMesh& MeshFor(const Mesh& mesh);
   uint32_t TextureFor(const Texture* texture);
   void SetBlend(BlendMode blend);
@@ -134,6 +135,7 @@ class GlesBackend final : public RenderBackend {
   uint32_t sampledFbo_ = 0, sampledColor_ = 0, sampledDepth_ = 0;
   uint32_t smoothProgram_ = 0;  // draws the world's texture with smoothed edges
   int32_t smoothTexel_ = -1;    // its uniform: one pixel in texture units
+  int32_t smoothVeil_ = -1;     // and the colour mixed over the frame
   // The world is drawn into a texture the smoothing reads, not copied out of the frame: a
   // software driver's first copy builds a blit pipeline that costs more than the whole pass.
   uint32_t worldFbo_ = 0;
