@@ -324,6 +324,7 @@ void BM_RenderedFrame(benchmark::State& state) {
   std::vector<double> floors, frames;
   floors.reserve(1 << 16);
   frames.reserve(1 << 16);
+  uint64_t glCalls = 0;
   for (auto _ : state) {
     const auto f0 = Clock::now();
     floor.Draw();
@@ -337,12 +338,15 @@ void BM_RenderedFrame(benchmark::State& state) {
     state.SetIterationTime(Seconds(f2, f3));
     floors.push_back(Seconds(f0, f1));
     frames.push_back(Seconds(f2, f3));
+    glCalls += gl->Stats().glCalls;
   }
   const double f = Median(floors), ours = Median(frames);
   state.counters["floor_median_ms"] = f * 1e3;
   state.counters["frame_median_ms"] = ours * 1e3;
   state.counters["ratio"] = f > 0.0 ? ours / f : 0.0;
   state.counters["draw_calls"] = gl->Stats().drawCalls;
+  state.counters["gl_calls"] =
+      static_cast<double>(glCalls) / static_cast<double>(state.iterations());
   std::printf("drawn frame %dx%d, %s: ratio=%.2f\n", size.x, size.y,
               smoothing == GlesBackend::Smoothing::Multisample ? "multisampled" : "post pass",
               f > 0.0 ? ours / f : 0.0);

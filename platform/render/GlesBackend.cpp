@@ -12,6 +12,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <optional>
 
+#include "platform/render/GlCallCount.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshShaderInputs.h"
 #include "platform/render/ProgramCache.h"
@@ -151,16 +152,6 @@ std::optional<glm::vec4> ScreenCover(const DrawList& list, const QuadBatch& quad
 
 void* Offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
 
-// Grows a streamed buffer when needed and replaces its contents.
-void Stream(GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
-  glBindBuffer(GL_ARRAY_BUFFER, buffer);
-  if (bytes > capacity) {
-    capacity = bytes * 3 / 2;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
-  }
-  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
-}
-
 }  // namespace
 
 namespace {
@@ -236,10 +227,10 @@ bool GlesBackend::Init(Target target, Smoothing smoothing,
     smoothTexel_ = glGetUniformLocation(smoothProgram_, "uTexel");
     smoothVeil_ = glGetUniformLocation(smoothProgram_, "uVeil");
   }
-  program_.viewProjection = glGetUniformLocation(program_.id, "uViewProjection");
-  program_.overlay = glGetUniformLocation(program_.id, "uOverlay");
-  program_.uvRect = glGetUniformLocation(program_.id, "uUvRect");
-  program_.folded = glGetUniformLocation(program_.id, "uFolded");
+  program_.viewProjection = Locate(program_.id, "uViewProjection", 16);
+  program_.overlay = Locate(program_.id, "uOverlay", 1);
+  program_.uvRect = Locate(program_.id, "uUvRect", 4);
+  program_.folded = Locate(program_.id, "uFolded", 1);
   glUseProgram(program_.id);
   glUniform1i(glGetUniformLocation(program_.id, "uTexture"), 0);
   // What a quad's vertex lacks: placed as given, unshaded, and its own colour is per vertex.
@@ -397,7 +388,7 @@ void GlesBackend::SmoothEdges(glm::ivec2 size, const glm::vec4& veil) {
   ++stats_.drawCalls;
 }
 
-const GlesBackend::GpuMesh& GlesBackend::MeshFor(const Mesh& mesh) {
+GlesBackend::GpuMesh& GlesBackend::MeshFor(const Mesh& mesh) {
   auto it = meshes_.find(mesh.Serial());
   if (it != meshes_.end()) return it->second;
   GpuMesh g;
@@ -407,8 +398,8 @@ const GlesBackend::GpuMesh& GlesBackend::MeshFor(const Mesh& mesh) {
   glGenVertexArrays(1, &g.vao);
   glGenBuffers(1, &g.vbo);
   glGenBuffers(1, &g.ibo);
-  glBindVertexArray(g.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  BindVertexArray(g.vao);
+  BindArrayBuffer(g.vbo);
   glBufferData(GL_ARRAY_BUFFER,
                static_cast<GLsizeiptr>(mesh.Vertices().size() * sizeof(MeshVertex)),
                mesh.Vertices().data(), GL_STATIC_DRAW);
@@ -429,7 +420,6 @@ const GlesBackend::GpuMesh& GlesBackend::MeshFor(const Mesh& mesh) {
     glEnableVertexAttribArray(loc);
     glVertexAttribDivisor(loc, 1);
   }
-  glBindVertexArray(0);
   ++stats_.meshUploads;
   return meshes_.emplace(mesh.Serial(), g).first->second;
 }
@@ -442,8 +432,8 @@ uint32_t GlesBackend::TextureFor(const Texture* texture) {
     assert(!g.owner.expired() && "textures are shared through shared_ptr");
     glGenTextures(1, &g.id);
   }
-  glBindTexture(GL_TEXTURE_2D, g.id);
   if (g.version == texture->Version()) return g.id;
+  BindTexture(0, g.id);
   const bool resized = g.width != texture->Width() || g.height != texture->Height();
   if (resized || !g.version || texture->Mipmaps()) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA,
@@ -472,22 +462,121 @@ uint32_t GlesBackend::TextureFor(const Texture* texture) {
   return g.id;
 }
 
+GlesBackend::Uniform GlesBackend::Locate(uint32_t program, const char* name, uint8_t size) {
+  Uniform u;
+  u.location = glGetUniformLocation(program, name);
+  u.size = size;
+  return u;
+}
+
+void GlesBackend::Set(Uniform& u, const float* value) {
+  const size_t bytes = u.size * sizeof(float);
+  if (u.known && std::memcmp(u.value, value, bytes) == 0) return;
+  std::memcpy(u.value, value, bytes);
+  u.known = true;
+  switch (u.size) {
+    case 1:
+      glUniform1fv(u.location, 1, value);
+      break;
+    case 2:
+      glUniform2fv(u.location, 1, value);
+      break;
+    case 3:
+      glUniform3fv(u.location, 1, value);
+      break;
+    case 4:
+      glUniform4fv(u.location, 1, value);
+      break;
+    default:
+      glUniformMatrix4fv(u.location, 1, GL_FALSE, value);
+      break;
+  }
+}
+
+void GlesBackend::UseProgram(uint32_t program) {
+  if (state_.program == program) return;
+  state_.program = program;
+  glUseProgram(program);
+}
+
+void GlesBackend::BindVertexArray(uint32_t vao) {
+  if (state_.vao == vao) return;
+  state_.vao = vao;
+  glBindVertexArray(vao);
+}
+
+void GlesBackend::BindArrayBuffer(uint32_t buffer) {
+  if (state_.arrayBuffer == buffer) return;
+  state_.arrayBuffer = buffer;
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+}
+
+void GlesBackend::BindTexture(uint32_t unit, uint32_t texture) {
+  if (state_.textures[unit] == texture) return;
+  state_.textures[unit] = texture;
+  if (state_.activeUnit != unit) {
+    state_.activeUnit = unit;
+    glActiveTexture(GL_TEXTURE0 + unit);
+  }
+  glBindTexture(GL_TEXTURE_2D, texture);
+}
+
 void GlesBackend::SetBlend(BlendMode blend) {
+  const auto mode = static_cast<uint32_t>(blend);
+  if (state_.blend == mode) return;
+  const bool wasBlending = state_.blend != StateCache::kUnknown &&
+                           state_.blend != static_cast<uint32_t>(BlendMode::Opaque);
+  state_.blend = mode;
   if (blend == BlendMode::Opaque) {
     glDisable(GL_BLEND);
     return;
   }
-  glEnable(GL_BLEND);
+  if (!wasBlending) glEnable(GL_BLEND);
   if (blend == BlendMode::Additive)
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
   else
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void GlesBackend::BindInstances(const GpuMesh& g, const MeshBatch& b) {
-  glBindVertexArray(g.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+void GlesBackend::SetDepth(bool test, bool write) {
+  if (state_.depthTest != static_cast<uint32_t>(test)) {
+    state_.depthTest = test;
+    if (test)
+      glEnable(GL_DEPTH_TEST);
+    else
+      glDisable(GL_DEPTH_TEST);
+  }
+  if (state_.depthWrite != static_cast<uint32_t>(write)) {
+    state_.depthWrite = write;
+    glDepthMask(write ? GL_TRUE : GL_FALSE);
+  }
+}
+
+void GlesBackend::SetCull(bool cull) {
+  if (state_.cull == static_cast<uint32_t>(cull)) return;
+  state_.cull = cull;
+  if (cull)
+    glEnable(GL_CULL_FACE);
+  else
+    glDisable(GL_CULL_FACE);
+}
+
+void GlesBackend::Stream(uint32_t buffer, size_t& capacity, const void* data, size_t bytes) {
+  if (!bytes) return;
+  BindArrayBuffer(buffer);
+  if (bytes > capacity) {
+    capacity = bytes * 3 / 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+void GlesBackend::BindInstances(GpuMesh& g, const MeshBatch& b) {
+  BindVertexArray(g.vao);
   const size_t base = static_cast<size_t>(b.firstInstance) * sizeof(MeshInstance);
+  if (g.instanceBase == base) return;
+  g.instanceBase = base;
+  BindArrayBuffer(instanceBuffer_);
   const GLsizei stride = sizeof(MeshInstance);
   for (GLuint i = 0; i < 4; ++i)
     glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, stride,
@@ -500,7 +589,7 @@ void GlesBackend::BindInstances(const GpuMesh& g, const MeshBatch& b) {
 }
 
 void GlesBackend::DrawMeshes(const MeshBatch& b, const ViewPass& pass, glm::ivec2 size) {
-  const GpuMesh& g = MeshFor(*b.mesh);
+  GpuMesh& g = MeshFor(*b.mesh);
   const bool opaque = b.blend == BlendMode::Opaque;
   // An unlit see-through solid covers each of its pixels with a back and a front face of one
   // colour: drawing the front alone, as opaque as the two layers together, looks the same and
@@ -509,24 +598,19 @@ void GlesBackend::DrawMeshes(const MeshBatch& b, const ViewPass& pass, glm::ivec
   if (b.lit) {
     UseLit(b, pass, size);
   } else {
-    glUseProgram(program_.id);
-    glUniformMatrix4fv(program_.viewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
-    glUniform4fv(program_.uvRect, 1, glm::value_ptr(b.uvRect));
-    glUniform1f(program_.overlay, 0.0f);
-    glUniform1f(program_.folded, folded ? 1.0f : 0.0f);
+    UseProgram(program_.id);
+    Set(program_.viewProjection, glm::value_ptr(pass.viewProjection));
+    Set(program_.uvRect, glm::value_ptr(b.uvRect));
+    Set(program_.overlay, 0.0f);
+    Set(program_.folded, folded ? 1.0f : 0.0f);
   }
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
+  BindTexture(0, TextureFor(b.texture));
   SetBlend(b.blend);
-  glEnable(GL_DEPTH_TEST);
-  glDepthMask(opaque ? GL_TRUE : GL_FALSE);
+  SetDepth(true, opaque);
   // A see-through lit solid (a fading shard) shows its front as the whole part did: its back
   // faces, in the shade, would darken it. Other blended meshes are mostly particle quads that may
   // turn their back to the camera.
-  if (opaque || folded || (b.lit && b.mesh->Closed()))
-    glEnable(GL_CULL_FACE);
-  else
-    glDisable(GL_CULL_FACE);
+  SetCull(opaque || folded || (b.lit && b.mesh->Closed()));
   BindInstances(g, b);
   glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_SHORT, nullptr,
                           static_cast<GLsizei>(b.instanceCount));
@@ -535,22 +619,18 @@ void GlesBackend::DrawMeshes(const MeshBatch& b, const ViewPass& pass, glm::ivec
 
 void GlesBackend::DrawQuads(const QuadBatch& b, const ViewPass& pass) {
   static constexpr glm::vec4 kWholeUv{0.0f, 0.0f, 1.0f, 1.0f};
-  glUseProgram(program_.id);
+  UseProgram(program_.id);
   const glm::mat4& viewProjection = b.overlay ? pass.overlayViewProjection : pass.viewProjection;
-  glUniformMatrix4fv(program_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniform4fv(program_.uvRect, 1, glm::value_ptr(kWholeUv));
-  glUniform1f(program_.overlay, b.overlay ? 1.0f : 0.0f);
-  glUniform1f(program_.folded, 0.0f);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
+  Set(program_.viewProjection, glm::value_ptr(viewProjection));
+  Set(program_.uvRect, glm::value_ptr(kWholeUv));
+  Set(program_.overlay, b.overlay ? 1.0f : 0.0f);
+  Set(program_.folded, 0.0f);
+  BindTexture(0, TextureFor(b.texture));
   SetBlend(b.blend);
-  glDisable(GL_CULL_FACE);
-  glDepthMask(GL_FALSE);
-  if (b.overlay)
-    glDisable(GL_DEPTH_TEST);
-  else
-    glEnable(GL_DEPTH_TEST);
-  glBindVertexArray(quadVao_);
+  SetCull(false);
+  // The UI is drawn over everything before it.
+  SetDepth(!b.overlay, false);
+  BindVertexArray(quadVao_);
   glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.firstVertex),
                static_cast<GLsizei>(b.vertexCount));
   ++stats_.drawCalls;
@@ -558,6 +638,8 @@ void GlesBackend::DrawQuads(const QuadBatch& b, const ViewPass& pass) {
 
 void GlesBackend::Render(const DrawList& list, glm::ivec2 size) {
   if (context_) context_->MakeCurrent();
+  const uint64_t callsBefore = gGlCalls;
+  state_ = StateCache{};
   EnsureTargets(size);
   glBindFramebuffer(GL_FRAMEBUFFER, DrawTarget());
   glViewport(0, 0, size.x, size.y);
@@ -576,7 +658,7 @@ void GlesBackend::Render(const DrawList& list, glm::ivec2 size) {
   for (size_t p = 0; p < list.passes.size(); ++p) {
     const ViewPass& pass = list.passes[p];
     DrawShadowMap(list, pass, size);
-    glDepthMask(GL_TRUE);
+    SetDepth(true, true);
     if (pass.clearColorBuffer || p == 0) {
       glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, 1.0f);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -604,6 +686,7 @@ void GlesBackend::Render(const DrawList& list, glm::ivec2 size) {
       if (quads.overlay && !smoothed) {
         const std::optional<glm::vec4> veil = ScreenCover(list, quads, pass);
         SmoothEdges(size, veil.value_or(glm::vec4(0.0f)));
+        state_ = StateCache{};
         smoothed = true;
         if (veil) {
           quads.firstVertex += kCoverVertices;
@@ -621,9 +704,10 @@ void GlesBackend::Render(const DrawList& list, glm::ivec2 size) {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
     glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
-  glBindVertexArray(0);
+  BindVertexArray(0);
   lastSize_ = size;
   drewFrame_ = true;
+  stats_.glCalls = static_cast<uint32_t>(gGlCalls - callsBefore);
   if (++stats_.frames % kSweepInterval == 0) Sweep();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <glm/mat4x4.hpp>
@@ -64,6 +65,9 @@ class GlesBackend final : public RenderBackend {
     std::weak_ptr<const Mesh> owner;
     uint32_t vao = 0, vbo = 0, ibo = 0;
     int32_t indexCount = 0;
+    // Where the VAO's instance inputs point into the instance buffer: pointed again only when a
+    // batch's instances start elsewhere.
+    size_t instanceBase = SIZE_MAX;
   };
   struct GpuTexture {
     std::weak_ptr<const Texture> owner;
@@ -71,16 +75,33 @@ class GlesBackend final : public RenderBackend {
     uint64_t version = 0;
     int width = 0, height = 0;
   };
+  // A float uniform and the value it holds, so a value already there is not set again. A program
+  // keeps its uniforms between frames and nothing else sets these.
+  struct Uniform {
+    int32_t location = -1;
+    uint8_t size = 0;  // floats: 1 to 4, or 16 for a matrix
+    bool known = false;
+    float value[16] = {};
+  };
   struct Program {
     uint32_t id = 0;
-    int32_t viewProjection = -1, overlay = -1, uvRect = -1, folded = -1;
+    Uniform viewProjection, overlay, uvRect, folded;
   };
   // Lit meshes: per-pixel shadows, fog toward the sky and the ground's darkening.
   struct LitProgram {
     uint32_t id = 0;
-    int32_t viewProjection = -1, lightViewProjection = -1, light = -1, ambient = -1, uvRect = -1,
-            eye = -1, forward = -1, fog = -1, contact = -1, skyBottom = -1, skyTop = -1,
-            invHeight = -1, shadows = -1, shadowTexel = -1;
+    Uniform viewProjection, lightViewProjection, light, ambient, uvRect, eye, forward, fog, contact,
+        skyBottom, skyTop, invHeight, shadows, shadowTexel;
+  };
+  // The GL state the frame's draws set, so what is already set is not set again. Unknown at the
+  // start of each frame: other code (a benchmark's floor, the edge smoothing) draws in the same
+  // context between frames.
+  struct StateCache {
+    static constexpr uint32_t kUnknown = UINT32_MAX;
+    uint32_t program = kUnknown, vao = kUnknown, arrayBuffer = kUnknown, activeUnit = kUnknown;
+    uint32_t textures[2] = {kUnknown, kUnknown};
+    uint32_t blend = kUnknown;  // a BlendMode
+    uint32_t depthTest = kUnknown, depthWrite = kUnknown, cull = kUnknown;
   };
 
   GlesBackend() = default;
@@ -95,12 +116,26 @@ class GlesBackend final : public RenderBackend {
   // Draws the world's texture onto the frame with its edges smoothed and `veil`'s colour mixed
   // over it by its alpha (0: none).
   void SmoothEdges(glm::ivec2 size, const glm::vec4& veil);
-  const GpuMesh& MeshFor(const Mesh& mesh);
+  GpuMesh& MeshFor(const Mesh& mesh);
   uint32_t TextureFor(const Texture* texture);
+  // Set through the state cache.
+  void UseProgram(uint32_t program);
+  void BindVertexArray(uint32_t vao);
+  void BindArrayBuffer(uint32_t buffer);
+  void BindTexture(uint32_t unit, uint32_t texture);
   void SetBlend(BlendMode blend);
+  void SetDepth(bool test, bool write);
+  void SetCull(bool cull);
+  // `program`'s uniform `name` of `size` floats (16: a matrix).
+  static Uniform Locate(uint32_t program, const char* name, uint8_t size);
+  // Sets a uniform of the program in use to `u.size` floats from `value`, unless it holds them.
+  void Set(Uniform& u, const float* value);
+  void Set(Uniform& u, float value) { Set(u, &value); }
+  // Grows a streamed buffer when needed and replaces its contents.
+  void Stream(uint32_t buffer, size_t& capacity, const void* data, size_t bytes);
   void DrawMeshes(const MeshBatch& b, const ViewPass& pass, glm::ivec2 size);
   // Points the mesh's instance inputs at the batch's instances.
-  void BindInstances(const GpuMesh& g, const MeshBatch& b);
+  void BindInstances(GpuMesh& g, const MeshBatch& b);
   // The lit pass's programs and the shadow map (GlesLighting.cpp).
   bool InitLighting(ProgramCache& programs, std::string& error);
   void FreeLighting();
@@ -119,9 +154,9 @@ class GlesBackend final : public RenderBackend {
   Program program_;  // unlit meshes and quads
   LitProgram lit_;
   uint32_t shadowProgram_ = 0;  // depth only, from the light
-  int32_t shadowViewProjection_ = -1;
+  Uniform shadowViewProjection_;
   uint32_t skyProgram_ = 0;
-  int32_t skyBottom_ = -1, skyTop_ = -1;
+  Uniform skyBottom_, skyTop_;
   uint32_t shadowFbo_ = 0, shadowMap_ = 0;
   int shadowSize_ = 0;  // the map's side in texels, chosen for the frame's size
   glm::mat4 lightViewProjection_{1.0f};
@@ -147,6 +182,7 @@ class GlesBackend final : public RenderBackend {
   std::unordered_map<uint64_t, GpuMesh> meshes_;
   std::unordered_map<uint64_t, GpuTexture> textures_;
   std::vector<uint8_t> readback_;
+  StateCache state_;
   RenderStats stats_;
 };
 

@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/render/GlCallCount.h"
 #include "platform/render/GlesBackend.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshShaderInputs.h"
@@ -178,27 +179,27 @@ bool GlesBackend::InitLighting(ProgramCache& programs, std::string& error) {
       programs.Link("shadow", MeshShader(kShadowVertex).c_str(), kShadowFragment, error);
   skyProgram_ = programs.Link("sky", kSkyVertex, kSkyFragment, error);
   if (!lit_.id || !shadowProgram_ || !skyProgram_) return false;
-  const auto at = [this](const char* name) { return glGetUniformLocation(lit_.id, name); };
-  lit_.viewProjection = at("uViewProjection");
-  lit_.lightViewProjection = at("uLightViewProjection");
-  lit_.light = at("uLightDirection");
-  lit_.ambient = at("uAmbient");
-  lit_.uvRect = at("uUvRect");
-  lit_.eye = at("uEye");
-  lit_.forward = at("uForward");
-  lit_.fog = at("uFog");
-  lit_.contact = at("uContact");
-  lit_.skyBottom = at("uSkyBottom");
-  lit_.skyTop = at("uSkyTop");
-  lit_.invHeight = at("uInvHeight");
-  lit_.shadows = at("uShadows");
-  lit_.shadowTexel = at("uShadowTexel");
+  const auto at = [this](const char* name, uint8_t size) { return Locate(lit_.id, name, size); };
+  lit_.viewProjection = at("uViewProjection", 16);
+  lit_.lightViewProjection = at("uLightViewProjection", 16);
+  lit_.light = at("uLightDirection", 3);
+  lit_.ambient = at("uAmbient", 1);
+  lit_.uvRect = at("uUvRect", 4);
+  lit_.eye = at("uEye", 3);
+  lit_.forward = at("uForward", 3);
+  lit_.fog = at("uFog", 3);
+  lit_.contact = at("uContact", 2);
+  lit_.skyBottom = at("uSkyBottom", 3);
+  lit_.skyTop = at("uSkyTop", 3);
+  lit_.invHeight = at("uInvHeight", 1);
+  lit_.shadows = at("uShadows", 1);
+  lit_.shadowTexel = at("uShadowTexel", 1);
   glUseProgram(lit_.id);
-  glUniform1i(at("uTexture"), 0);
-  glUniform1i(at("uShadowMap"), 1);
-  shadowViewProjection_ = glGetUniformLocation(shadowProgram_, "uViewProjection");
-  skyBottom_ = glGetUniformLocation(skyProgram_, "uBottom");
-  skyTop_ = glGetUniformLocation(skyProgram_, "uTop");
+  glUniform1i(glGetUniformLocation(lit_.id, "uTexture"), 0);
+  glUniform1i(glGetUniformLocation(lit_.id, "uShadowMap"), 1);
+  shadowViewProjection_ = Locate(shadowProgram_, "uViewProjection", 16);
+  skyBottom_ = Locate(skyProgram_, "uBottom", 3);
+  skyTop_ = Locate(skyProgram_, "uTop", 3);
 
   glGenTextures(1, &shadowMap_);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
@@ -211,6 +212,8 @@ bool GlesBackend::InitLighting(ProgramCache& programs, std::string& error) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  // Slopes facing the light at a glancing angle would otherwise shadow themselves in stripes.
+  glPolygonOffset(1.5f, 2.0f);
   glGenFramebuffers(1, &shadowFbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
@@ -235,29 +238,26 @@ void GlesBackend::DrawShadowMap(const DrawList& list, const ViewPass& pass, glm:
   if (!pass.atmosphere.shadows) return;
   if (const int side = ShadowSizeFor(size); side != shadowSize_) {
     shadowSize_ = side;
-    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    BindTexture(1, shadowMap_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, side, side, 0, GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_INT, nullptr);
   }
   lightViewProjection_ = LightViewProjection(pass, shadowSize_, shadowTexel_);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowSize_, shadowSize_);
-  glDepthMask(GL_TRUE);
+  SetDepth(true, true);
   glClear(GL_DEPTH_BUFFER_BIT);
-  glEnable(GL_DEPTH_TEST);
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
-  // Slopes facing the light at a glancing angle would otherwise shadow themselves in stripes.
+  SetBlend(BlendMode::Opaque);
+  SetCull(false);
   glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(1.5f, 2.0f);
-  glUseProgram(shadowProgram_);
-  glUniformMatrix4fv(shadowViewProjection_, 1, GL_FALSE, glm::value_ptr(lightViewProjection_));
+  UseProgram(shadowProgram_);
+  Set(shadowViewProjection_, glm::value_ptr(lightViewProjection_));
   for (uint32_t i = pass.firstItem; i < pass.firstItem + pass.itemCount; ++i) {
     const DrawItem& item = list.items[i];
     if (item.kind != DrawItem::Kind::Meshes) continue;
     const MeshBatch& b = list.meshBatches[item.index];
     if (b.blend != BlendMode::Opaque || !b.lit) continue;
-    const GpuMesh& g = MeshFor(*b.mesh);
+    GpuMesh& g = MeshFor(*b.mesh);
     BindInstances(g, b);
     glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_SHORT, nullptr,
                             static_cast<GLsizei>(b.instanceCount));
@@ -271,36 +271,37 @@ void GlesBackend::DrawShadowMap(const DrawList& list, const ViewPass& pass, glm:
 
 void GlesBackend::UseLit(const MeshBatch& b, const ViewPass& pass, glm::ivec2 size) {
   const Atmosphere& a = pass.atmosphere;
-  glUseProgram(lit_.id);
-  glUniformMatrix4fv(lit_.viewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
-  glUniformMatrix4fv(lit_.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection_));
-  glUniform3fv(lit_.light, 1, glm::value_ptr(pass.lightDirection));
-  glUniform1f(lit_.ambient, pass.ambient);
-  glUniform4fv(lit_.uvRect, 1, glm::value_ptr(b.uvRect));
-  glUniform3fv(lit_.eye, 1, glm::value_ptr(pass.eye));
-  glUniform3fv(lit_.forward, 1, glm::value_ptr(pass.forward));
-  glUniform3f(lit_.fog, a.fogNear, a.fogFar, a.fogMax);
-  glUniform2f(lit_.contact, a.contactHeight, a.contactShade);
-  glUniform3fv(lit_.skyBottom, 1, glm::value_ptr(glm::vec3(pass.clearColor)));
-  glUniform3fv(lit_.skyTop, 1, glm::value_ptr(SkyTop(pass)));
-  glUniform1f(lit_.invHeight, 1.0f / static_cast<float>(std::max(size.y, 1)));
-  glUniform1f(lit_.shadows, shadowsDrawn_ ? 1.0f : 0.0f);
-  glUniform1f(lit_.shadowTexel, shadowTexel_);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadowMap_);
-  glActiveTexture(GL_TEXTURE0);
+  UseProgram(lit_.id);
+  Set(lit_.viewProjection, glm::value_ptr(pass.viewProjection));
+  Set(lit_.lightViewProjection, glm::value_ptr(lightViewProjection_));
+  Set(lit_.light, glm::value_ptr(pass.lightDirection));
+  Set(lit_.ambient, pass.ambient);
+  Set(lit_.uvRect, glm::value_ptr(b.uvRect));
+  Set(lit_.eye, glm::value_ptr(pass.eye));
+  Set(lit_.forward, glm::value_ptr(pass.forward));
+  const glm::vec3 fog(a.fogNear, a.fogFar, a.fogMax);
+  Set(lit_.fog, glm::value_ptr(fog));
+  const glm::vec2 contact(a.contactHeight, a.contactShade);
+  Set(lit_.contact, glm::value_ptr(contact));
+  const glm::vec3 skyBottom(pass.clearColor), skyTop = SkyTop(pass);
+  Set(lit_.skyBottom, glm::value_ptr(skyBottom));
+  Set(lit_.skyTop, glm::value_ptr(skyTop));
+  Set(lit_.invHeight, 1.0f / static_cast<float>(std::max(size.y, 1)));
+  Set(lit_.shadows, shadowsDrawn_ ? 1.0f : 0.0f);
+  Set(lit_.shadowTexel, shadowTexel_);
+  BindTexture(1, shadowMap_);
 }
 
 void GlesBackend::DrawSky(const ViewPass& pass) {
   if (pass.atmosphere.skyLift <= 0.0f) return;
-  glUseProgram(skyProgram_);
-  glUniform3fv(skyBottom_, 1, glm::value_ptr(glm::vec3(pass.clearColor)));
-  glUniform3fv(skyTop_, 1, glm::value_ptr(SkyTop(pass)));
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glBindVertexArray(0);
+  UseProgram(skyProgram_);
+  const glm::vec3 bottom(pass.clearColor), top = SkyTop(pass);
+  Set(skyBottom_, glm::value_ptr(bottom));
+  Set(skyTop_, glm::value_ptr(top));
+  SetBlend(BlendMode::Opaque);
+  SetCull(false);
+  SetDepth(true, false);
+  BindVertexArray(0);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;
 }

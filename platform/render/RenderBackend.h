@@ -13,6 +13,7 @@ struct RenderStats {
   uint64_t textureUploads = 0;  // since the back end was made
   uint64_t meshUploads = 0;
   uint32_t drawCalls = 0;  // in the last frame
+  uint32_t glCalls = 0;    // in the last frame, draws included (GLES back end)
 };
 
 // Where a frame goes. The render system builds a DrawList in step 6 only when NeedsGeometry is

@@ -1,3 +1,4 @@
+#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -343,20 +344,112 @@ void ExpectEachSizeDrawnWhole(SmallFrame& frame) {
 
 TEST(GlesSmoke, FramesOfChangingSizeAreDrawnWhole) { ForEachSmoothing(ExpectEachSizeDrawnWhole); }
 
-// An icon and a line of text drawn by a back end of its own; false when there is no GLES here.
-bool DrawIconAndText(RgbImage& shot, std::string& error) {
-  std::unique_ptr<SmallFrame> frame = OpenSmallFrame(error);
-  if (!frame) return false;
-  auto& [scene, p, cam] = *frame;
+// A star icon `size` wide at the origin, and a line of text on the UI.
+void AddStarAndText(Scene& scene, float size) {
   auto* star = scene.CreateNode("Star")->AddComponent<SpriteRenderer>();
   star->sprite = Icons::Get(Icon::Star);
-  star->size = {4.0f, 4.0f};
+  star->size = {size, size};
   SceneNode* canvas = scene.CreateNode("Canvas");
   canvas->AddComponent<Canvas>();
   auto* label = scene.CreateNode("Best", canvas)->AddComponent<TextLabel>();
   label->size = {1000.0f, 300.0f};
   label->fontSize = 200.0f;
   label->SetText("BEST 12");
+}
+
+// A lit course with shadows, sky and fog: a floor and a block (one batch of boxes, then a piece's),
+// a see-through box of the same mesh, a sprite and a label; `extra` a second block, so the piece's
+// instances start one later.
+struct Course {
+  MeshRenderer* glass = nullptr;
+  MeshRenderer* extra = nullptr;
+};
+
+Course BuildCourse(SmallFrame& frame) {
+  auto& [scene, p, cam] = frame;
+  Atmosphere look;
+  look.skyLift = 0.3f;
+  look.fogNear = 8.0f;
+  look.fogFar = 30.0f;
+  look.fogMax = 0.5f;
+  look.shadows = true;
+  look.shadowFar = 30.0f;
+  p.render.SetAtmosphere(look);
+  const auto add = [&](const char* name, std::shared_ptr<const Mesh> mesh, glm::vec3 at,
+                       glm::vec3 scale, Material material) {
+    SceneNode* n = scene.CreateNode(name);
+    n->SetPosition(at);
+    n->SetLocalScale(scale);
+    return n->AddComponent<MeshRenderer>(std::move(mesh), material);
+  };
+  Course c;
+  add("Floor", MeshFactory::UnitBox(), {0.0f, -2.0f, 1.0f}, {8.0f, 0.5f, 6.0f}, {.color = kGreen});
+  add("Block", MeshFactory::UnitBox(), {-1.0f, 0.0f, 0.0f}, {1.5f, 1.5f, 1.5f}, {.color = kRed});
+  c.extra = add("Extra", MeshFactory::UnitBox(), {-2.5f, 2.0f, 0.0f}, {1.0f, 1.0f, 1.0f},
+                {.color = kRed});
+  add("Piece", MeshFactory::Piece(PieceShape::Pentagon), {1.5f, 1.0f, -1.0f}, {1.2f, 1.2f, 1.2f},
+      {.color = kRed});
+  c.glass = add("Glass", MeshFactory::UnitBox(), {1.5f, -1.0f, -2.0f}, {1.0f, 1.0f, 1.0f},
+                {.color = {0.9f, 0.8f, 0.1f, 0.5f}, .lit = false});
+  AddStarAndText(scene, 1.5f);
+  return c;
+}
+
+// The back end sets only the state, uniforms and instance inputs that changed. A frame drawn after
+// a different one, with other code's GL state left in the context between them, shows the same
+// pixels as the same frame drawn first by a back end of its own: nothing skipped was stale.
+TEST(GlesSmoke, AFrameLooksTheSameWhateverWasDrawnBefore) {
+  for (const Smoothing smoothing : {Smoothing::Multisample, Smoothing::PostPass}) {
+    SCOPED_TRACE(smoothing == Smoothing::Multisample ? "multisampled" : "post pass");
+    std::string error;
+    std::unique_ptr<SmallFrame> fresh = OpenSmallFrame(error, smoothing);
+    std::unique_ptr<SmallFrame> used = OpenSmallFrame(error, smoothing);
+    if (!fresh || !used) GTEST_SKIP() << "no offscreen OpenGL ES here: " << error;
+
+    BuildCourse(*fresh).extra->Node().SetActive(false);
+    fresh->scene.RunFrame(1.0f / 60.0f);
+    RgbImage expected;
+    ASSERT_TRUE(fresh->p.render.Capture(expected, error)) << error;
+    // The see-through box is drawn where it stands, its instance its own.
+    const Rgb glass = PixelAt(expected, fresh->cam->WorldToScreen({1.5f, -1.0f, -2.0f}));
+    EXPECT_GT(glass.r, glass.b + 60);
+
+    // Another frame first: the piece's instances one later, the glass opaque, the camera and so
+    // the light's view elsewhere.
+    const Course c = BuildCourse(*used);
+    c.glass->GetMaterial().color.a = 1.0f;
+    used->cam->Node().SetPosition({0.5f, 0.3f, -11.0f});
+    used->scene.RunFrame(1.0f / 60.0f);
+    // Other code's state in the same context.
+    glUseProgram(0);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    for (const GLenum unit : {GL_TEXTURE1, GL_TEXTURE0}) {
+      glActiveTexture(unit);
+      glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_CULL_FACE);
+
+    c.extra->Node().SetActive(false);
+    c.glass->GetMaterial().color.a = 0.5f;
+    used->cam->Node().SetPosition({0.0f, 0.0f, -10.0f});
+    used->scene.RunFrame(1.0f / 60.0f);
+    RgbImage shot;
+    ASSERT_TRUE(used->p.render.Capture(shot, error)) << error;
+    EXPECT_TRUE(shot.pixels == expected.pixels);
+  }
+}
+
+// An icon and a line of text drawn by a back end of its own; false when there is no GLES here.
+bool DrawIconAndText(RgbImage& shot, std::string& error) {
+  std::unique_ptr<SmallFrame> frame = OpenSmallFrame(error);
+  if (!frame) return false;
+  auto& [scene, p, cam] = *frame;
+  AddStarAndText(scene, 4.0f);
   scene.RunFrame(1.0f / 60.0f);
   return p.render.Capture(shot, error);
 }

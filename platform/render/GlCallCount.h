@@ -1,0 +1,81 @@
+#pragma once
+// Counts the OpenGL ES calls the GLES back end makes, for RenderStats::glCalls: in the browser each
+// one crosses from the game's code into the page's script, which is most of a frame's script time.
+// Every entry point the back end uses is redefined here to add one to the count and then call
+// itself (a macro does not expand again inside its own expansion). Include after <GLES3/gl3.h>, in
+// the back end's sources only.
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+
+namespace plk {
+inline uint64_t gGlCalls = 0;  // GL is driven from one thread
+}  // namespace plk
+
+#define PLK_COUNTED_GL(call) (++::plk::gGlCalls, call)
+#define glActiveTexture(...) PLK_COUNTED_GL(glActiveTexture(__VA_ARGS__))
+#define glBindBuffer(...) PLK_COUNTED_GL(glBindBuffer(__VA_ARGS__))
+#define glBindFramebuffer(...) PLK_COUNTED_GL(glBindFramebuffer(__VA_ARGS__))
+#define glBindRenderbuffer(...) PLK_COUNTED_GL(glBindRenderbuffer(__VA_ARGS__))
+#define glBindTexture(...) PLK_COUNTED_GL(glBindTexture(__VA_ARGS__))
+#define glBindVertexArray(...) PLK_COUNTED_GL(glBindVertexArray(__VA_ARGS__))
+#define glBlendFuncSeparate(...) PLK_COUNTED_GL(glBlendFuncSeparate(__VA_ARGS__))
+#define glBlitFramebuffer(...) PLK_COUNTED_GL(glBlitFramebuffer(__VA_ARGS__))
+#define glBufferData(...) PLK_COUNTED_GL(glBufferData(__VA_ARGS__))
+#define glBufferSubData(...) PLK_COUNTED_GL(glBufferSubData(__VA_ARGS__))
+#define glCheckFramebufferStatus(...) PLK_COUNTED_GL(glCheckFramebufferStatus(__VA_ARGS__))
+#define glClear(...) PLK_COUNTED_GL(glClear(__VA_ARGS__))
+#define glClearColor(...) PLK_COUNTED_GL(glClearColor(__VA_ARGS__))
+#define glCullFace(...) PLK_COUNTED_GL(glCullFace(__VA_ARGS__))
+#define glDeleteBuffers(...) PLK_COUNTED_GL(glDeleteBuffers(__VA_ARGS__))
+#define glDeleteFramebuffers(...) PLK_COUNTED_GL(glDeleteFramebuffers(__VA_ARGS__))
+#define glDeleteProgram(...) PLK_COUNTED_GL(glDeleteProgram(__VA_ARGS__))
+#define glDeleteRenderbuffers(...) PLK_COUNTED_GL(glDeleteRenderbuffers(__VA_ARGS__))
+#define glDeleteTextures(...) PLK_COUNTED_GL(glDeleteTextures(__VA_ARGS__))
+#define glDeleteVertexArrays(...) PLK_COUNTED_GL(glDeleteVertexArrays(__VA_ARGS__))
+#define glDepthFunc(...) PLK_COUNTED_GL(glDepthFunc(__VA_ARGS__))
+#define glDepthMask(...) PLK_COUNTED_GL(glDepthMask(__VA_ARGS__))
+#define glDisable(...) PLK_COUNTED_GL(glDisable(__VA_ARGS__))
+#define glDrawArrays(...) PLK_COUNTED_GL(glDrawArrays(__VA_ARGS__))
+#define glDrawBuffers(...) PLK_COUNTED_GL(glDrawBuffers(__VA_ARGS__))
+#define glDrawElementsInstanced(...) PLK_COUNTED_GL(glDrawElementsInstanced(__VA_ARGS__))
+#define glEnable(...) PLK_COUNTED_GL(glEnable(__VA_ARGS__))
+#define glEnableVertexAttribArray(...) PLK_COUNTED_GL(glEnableVertexAttribArray(__VA_ARGS__))
+#define glFinish(...) PLK_COUNTED_GL(glFinish(__VA_ARGS__))
+#define glFramebufferRenderbuffer(...) PLK_COUNTED_GL(glFramebufferRenderbuffer(__VA_ARGS__))
+#define glFramebufferTexture2D(...) PLK_COUNTED_GL(glFramebufferTexture2D(__VA_ARGS__))
+#define glFrontFace(...) PLK_COUNTED_GL(glFrontFace(__VA_ARGS__))
+#define glGenBuffers(...) PLK_COUNTED_GL(glGenBuffers(__VA_ARGS__))
+#define glGenFramebuffers(...) PLK_COUNTED_GL(glGenFramebuffers(__VA_ARGS__))
+#define glGenRenderbuffers(...) PLK_COUNTED_GL(glGenRenderbuffers(__VA_ARGS__))
+#define glGenTextures(...) PLK_COUNTED_GL(glGenTextures(__VA_ARGS__))
+#define glGenVertexArrays(...) PLK_COUNTED_GL(glGenVertexArrays(__VA_ARGS__))
+#define glGetError(...) PLK_COUNTED_GL(glGetError(__VA_ARGS__))
+#define glGetIntegerv(...) PLK_COUNTED_GL(glGetIntegerv(__VA_ARGS__))
+#define glGetString(...) PLK_COUNTED_GL(glGetString(__VA_ARGS__))
+#define glGetUniformLocation(...) PLK_COUNTED_GL(glGetUniformLocation(__VA_ARGS__))
+#define glPixelStorei(...) PLK_COUNTED_GL(glPixelStorei(__VA_ARGS__))
+#define glPolygonOffset(...) PLK_COUNTED_GL(glPolygonOffset(__VA_ARGS__))
+#define glReadBuffer(...) PLK_COUNTED_GL(glReadBuffer(__VA_ARGS__))
+#define glReadPixels(...) PLK_COUNTED_GL(glReadPixels(__VA_ARGS__))
+#define glRenderbufferStorage(...) PLK_COUNTED_GL(glRenderbufferStorage(__VA_ARGS__))
+#define glRenderbufferStorageMultisample(...) \
+  PLK_COUNTED_GL(glRenderbufferStorageMultisample(__VA_ARGS__))
+#define glTexImage2D(...) PLK_COUNTED_GL(glTexImage2D(__VA_ARGS__))
+#define glTexParameteri(...) PLK_COUNTED_GL(glTexParameteri(__VA_ARGS__))
+#define glTexSubImage2D(...) PLK_COUNTED_GL(glTexSubImage2D(__VA_ARGS__))
+#define glUniform1f(...) PLK_COUNTED_GL(glUniform1f(__VA_ARGS__))
+#define glUniform1fv(...) PLK_COUNTED_GL(glUniform1fv(__VA_ARGS__))
+#define glUniform1i(...) PLK_COUNTED_GL(glUniform1i(__VA_ARGS__))
+#define glUniform2f(...) PLK_COUNTED_GL(glUniform2f(__VA_ARGS__))
+#define glUniform2fv(...) PLK_COUNTED_GL(glUniform2fv(__VA_ARGS__))
+#define glUniform3fv(...) PLK_COUNTED_GL(glUniform3fv(__VA_ARGS__))
+#define glUniform4fv(...) PLK_COUNTED_GL(glUniform4fv(__VA_ARGS__))
+#define glUniformMatrix4fv(...) PLK_COUNTED_GL(glUniformMatrix4fv(__VA_ARGS__))
+#define glUseProgram(...) PLK_COUNTED_GL(glUseProgram(__VA_ARGS__))
+#define glVertexAttrib1f(...) PLK_COUNTED_GL(glVertexAttrib1f(__VA_ARGS__))
+#define glVertexAttrib3f(...) PLK_COUNTED_GL(glVertexAttrib3f(__VA_ARGS__))
+#define glVertexAttrib4f(...) PLK_COUNTED_GL(glVertexAttrib4f(__VA_ARGS__))
+#define glVertexAttribDivisor(...) PLK_COUNTED_GL(glVertexAttribDivisor(__VA_ARGS__))
+#define glVertexAttribPointer(...) PLK_COUNTED_GL(glVertexAttribPointer(__VA_ARGS__))
+#define glViewport(...) PLK_COUNTED_GL(glViewport(__VA_ARGS__))
