@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <glm/common.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <optional>
 #include <utility>
 
 #include "platform/render/GlCallCount.h"
@@ -79,8 +82,10 @@ const char* kSmoothFragment = R"(#version 300 es
 precision highp float;
 uniform sampler2D uFrame;
 uniform float uContrast;
+uniform vec4 uVeil;
 out vec4 fragColor;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec4 Veiled(vec3 c) { return vec4(mix(c, uVeil.rgb, uVeil.a), 1.0); }
 void main() {
   ivec2 p = ivec2(gl_FragCoord.xy);
   ivec2 last = textureSize(uFrame, 0) - 1;
@@ -92,9 +97,49 @@ void main() {
   float lm = Luma(m), ln = Luma(n), ls = Luma(s), le = Luma(e), lw = Luma(w);
   float lo = min(lm, min(min(ln, ls), min(le, lw)));
   float hi = max(lm, max(max(ln, ls), max(le, lw)));
-  fragColor = vec4(hi - lo < uContrast ? m : mix(m, 0.25 * (n + s + e + w), 0.5), 1.0);
+  fragColor = Veiled(hi - lo < uContrast ? m : mix(m, 0.25 * (n + s + e + w), 0.5));
 }
 )";
+
+// A rectangle's two triangles.
+constexpr uint32_t kCoverVertices = 6;
+
+// The colour of the first rectangle of `quads` when it is untextured, of one colour and blended
+// over the whole of the view the overlay is drawn in: two triangles on its four corners that share
+// a diagonal.
+std::optional<glm::vec4> ScreenCover(const DrawList& list, const QuadBatch& quads,
+                                     const ViewPass& pass) {
+  if (quads.texture || quads.blend != BlendMode::Alpha || quads.vertexCount < kCoverVertices)
+    return std::nullopt;
+  const QuadVertex* v = &list.vertices[quads.firstVertex];
+  glm::vec2 corner[kCoverVertices];
+  glm::vec2 lo(1.0f), hi(-1.0f);
+  for (uint32_t i = 0; i < kCoverVertices; ++i) {
+    if (v[i].color != v[0].color) return std::nullopt;
+    const glm::vec4 p = pass.overlayViewProjection * glm::vec4(v[i].position, 1.0f);
+    if (p.w <= 0.0f) return std::nullopt;
+    corner[i] = glm::vec2(p) / p.w;
+    lo = glm::min(lo, corner[i]);
+    hi = glm::max(hi, corner[i]);
+  }
+  if (lo.x > -1.0f || lo.y > -1.0f || hi.x < 1.0f || hi.y < 1.0f) return std::nullopt;
+  // Each triangle's corners, one bit a corner (x high: 1, y high: 2); it leaves one out.
+  int left[2];
+  for (int t = 0; t < 2; ++t) {
+    int used = 0;
+    for (int i = 3 * t; i < 3 * t + 3; ++i) {
+      const bool xLow = corner[i].x == lo.x, xHigh = corner[i].x == hi.x;
+      const bool yLow = corner[i].y == lo.y, yHigh = corner[i].y == hi.y;
+      if (!(xLow || xHigh) || !(yLow || yHigh)) return std::nullopt;
+      used |= 1 << ((xHigh ? 1 : 0) | (yHigh ? 2 : 0));
+    }
+    if (std::popcount(static_cast<unsigned>(used)) != 3) return std::nullopt;
+    left[t] = std::countr_zero(static_cast<unsigned>(~used & 0xF));
+  }
+  // The corners left out are opposite: the triangles meet along a diagonal and cover it all.
+  if ((left[0] ^ left[1]) != 3) return std::nullopt;
+  return glm::clamp(v[0].color, 0.0f, 1.0f);
+}
 
 void* Offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
 
@@ -170,6 +215,7 @@ bool GlesBackend::Init(Target target, Smoothing smoothing,
     glUseProgram(smoothProgram_);
     glUniform1i(glGetUniformLocation(smoothProgram_, "uFrame"), 0);
     glUniform1f(glGetUniformLocation(smoothProgram_, "uContrast"), kEdgeContrast);
+    smoothVeil_ = glGetUniformLocation(smoothProgram_, "uVeil");
   }
   program_.viewProjection = Locate(program_.id, "uViewProjection", 16);
   program_.overlay = Locate(program_.id, "uOverlay", 1);
@@ -324,11 +370,12 @@ void GlesBackend::BindFrameTarget() {
   glBindFramebuffer(GL_FRAMEBUFFER, target_ == Target::Window ? 0 : fbo_);
 }
 
-void GlesBackend::SmoothEdges() {
+void GlesBackend::SmoothEdges(const glm::vec4& veil) {
   BindFrameTarget();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, worldFrame_);
   glUseProgram(smoothProgram_);
+  glUniform4fv(smoothVeil_, 1, glm::value_ptr(veil));
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -628,18 +675,25 @@ void GlesBackend::Render(const DrawList& list, glm::ivec2 size) {
         DrawMeshes(list.meshBatches[item.index], pass, size);
         continue;
       }
-      const QuadBatch& quads = list.quadBatches[item.index];
-      // The UI's own edges are drawn soft already: the world is smoothed before it comes.
+      QuadBatch quads = list.quadBatches[item.index];
+      // The UI's own edges are drawn soft already: the world is smoothed before it comes. A cover
+      // of one colour over the whole screen first (a menu's dimmed background) is mixed in as the
+      // smoothing pass writes each pixel, instead of blending every pixel once more.
       if (quads.overlay && !smoothed) {
-        SmoothEdges();
+        const std::optional<glm::vec4> veil = ScreenCover(list, quads, pass);
+        SmoothEdges(veil.value_or(glm::vec4(0.0f)));
         state_ = StateCache{};
         smoothed = true;
+        if (veil) {
+          quads.firstVertex += kCoverVertices;
+          quads.vertexCount -= kCoverVertices;
+        }
       }
-      DrawQuads(quads, pass);
+      if (quads.vertexCount > 0) DrawQuads(quads, pass);
     }
     if (!skyDrawn) DrawSky(pass);
   }
-  if (!smoothed) SmoothEdges();
+  if (!smoothed) SmoothEdges(glm::vec4(0.0f));
   if (smoothing_ == Smoothing::Multisample && target_ == Target::Offscreen) {
     // The samples resolved into the frame read back, as a window's are when it is shown.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sampledFbo_);

@@ -113,8 +113,9 @@ class GlesBackend final : public RenderBackend {
   uint32_t DrawTarget() const;
   // Binds the frame shown or captured (the window's back buffer or the offscreen framebuffer).
   void BindFrameTarget();
-  // Draws the world's texture onto the frame with its edges smoothed.
-  void SmoothEdges();
+  // Draws the world's texture onto the frame with its edges smoothed and `veil`'s colour mixed
+  // over it by its alpha (0: none).
+  void SmoothEdges(const glm::vec4& veil);
   GpuMesh& MeshFor(const Mesh& mesh);
   // Binds the texture's GL copy, uploading it if needed; `untextured` stands in for no texture.
   uint32_t TextureFor(const Texture* texture, uint32_t untextured);
@@ -169,6 +170,7 @@ class GlesBackend final : public RenderBackend {
   // Offscreen and multisampled: the frame drawn, resolved into fbo_ after its last pass.
   uint32_t sampledFbo_ = 0, sampledColor_ = 0, sampledDepth_ = 0;
   uint32_t smoothProgram_ = 0;  // draws the world's texture with smoothed edges
+  int32_t smoothVeil_ = -1;     // its uniform: the colour mixed over the frame
   // The world is drawn into a texture the smoothing reads, not copied out of the frame: a
   // software driver's first copy builds a blit pipeline that costs more than the whole pass.
   uint32_t worldFbo_ = 0;
