@@ -6,9 +6,6 @@
 namespace plk {
 namespace {
 
-// SQLite's own auto-checkpoint is a WAL hook too; ours replaces it, so it checkpoints as often.
-constexpr int kCheckpointPages = 1000;
-
 EM_JS(void, plk_storage_mount, (const char* dir), {
   const path = UTF8ToString(dir);
   FS.mkdirTree(path);
@@ -52,9 +49,11 @@ EM_JS(void, plk_storage_sync, (), {
   run();
 });
 
-int AfterCommit(void*, sqlite3* db, const char* name, int pages) {
-  if (pages >= kCheckpointPages)
-    sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+// A sync copies every changed file whole: the log is folded into the database and emptied at
+// each commit, so what is copied stays the size of the database instead of a log that grows by a
+// page a commit up to SQLite's own checkpoint (this hook replaces that one).
+int AfterCommit(void*, sqlite3* db, const char* name, int) {
+  sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   WebStorage::Sync();
   return SQLITE_OK;
 }

@@ -15,7 +15,8 @@ class WebStorage {
   static void Mount(const std::string& dir);
   static bool Ready();
 
-  // Syncs after every commit on `db` (a WAL-mode connection), checkpointing as SQLite would.
+  // Syncs after every commit on `db` (a WAL-mode connection), its log checkpointed and emptied
+  // first.
   static void SyncAfterCommits(sqlite3* db);
   // Copies the folder to IndexedDB; one asked for while another runs follows it. A failure is
   // reported on the console.
