@@ -141,7 +141,8 @@ class Bot {
     std::array<glm::vec2, kHorizon + 1> at{};
     float minX = 0.0f;
     float maxX = 0.0f;
-    void Measure();  // minX / maxX from `at`
+    bool rightward = false;  // x never falls from one step to the next
+    void Measure();          // minX, maxX and rightward from `at`
   };
   // The parts and walls a hop from one x along one path can meet, and which of them it overlaps
   // across at each step: the piece's x along a path does not hang on when the hop starts, so
@@ -173,6 +174,7 @@ class Bot {
   Sweep& SweepFrom(int slot, float x, const Path& path, int skip, float clearance);
   // Works out `over` up to step `end`, or some way past it.
   void Extend(Sweep& s, int end) const;
+  void ExtendRightward(Sweep& s, int end) const;
   // The hop starting at grid step `k` from `start` along the sweep's path, passing the rows'
   // parts no closer than its clearance.
   Outcome Follow(int k, glm::vec2 start, Sweep& sweep, float dt);
@@ -316,8 +318,10 @@ class Bot {
   int noteAt_ = -1;      // while weighing from a wall, the plan's grid step of this frame's first
   int noteMoment_ = -1;  // ... and the plan's moment being weighed
   // Steps of hops followed in a frame: a plan from a wall that weighs every moment with the second
-  // taps that may save it takes several game frames' time; this many steps (about 9 us) keep a
-  // frame's planning under a game frame, the rest going on in the frames after.
+  // taps that may save it takes several game frames' time; this many steps keep a frame's
+  // planning, its looking and foreseeing included, under the game frame's worst (about 19 us
+  // against 22 at the 99th percentile), the rest going on in the frames after. Fewer leave the
+  // bot waiting on walls: 1000 score a fifth less.
   static constexpr int kStepsPerFrame = 1500;
   int stepsLeft_ = 0;          // of this frame's
   bool shortOfSteps_ = false;  // this frame's weighing stopped for want of them

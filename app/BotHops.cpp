@@ -21,9 +21,11 @@ constexpr float kBesideSpike = -40.0f;
 
 void Bot::Path::Measure() {
   minX = maxX = at[1].x;
+  rightward = true;
   for (int m = 2; m <= kHorizon; ++m) {
     minX = std::min(minX, at[m].x);
     maxX = std::max(maxX, at[m].x);
+    rightward = rightward && at[m].x >= at[m - 1].x;
   }
 }
 
@@ -58,6 +60,10 @@ Bot::Sweep& Bot::SweepFrom(int slot, float x, const Path& path, int skip, float 
 
 void Bot::Extend(Sweep& s, int end) const {
   end = std::min(kHorizon + 1, std::max(end, s.filled + kForeseeBlock));
+  if (s.path->rightward) {
+    ExtendRightward(s, end);
+    return;
+  }
   for (int m = s.filled; m < end; ++m) {
     // The same sums as Follow's, so the same overlaps.
     const float px = s.x + s.path->at[m].x;
@@ -70,6 +76,48 @@ void Bot::Extend(Sweep& s, int end) const {
     s.over[m] = over;
   }
   s.filled = end;
+}
+
+void Bot::ExtendRightward(Sweep& s, int end) const {
+  // The same sums as Follow's, so the same overlaps; along a path that never turns back the piece
+  // overlaps each part or wall across over one run of steps, found by halving.
+  const auto right = [&](int m) { return s.x + s.path->at[m].x + half_.x; };
+  const auto left = [&](int m) { return s.x + s.path->at[m].x - half_.x; };
+  std::fill(s.over.begin() + s.filled, s.over.begin() + end, 0u);
+  const auto mark = [&](float from, float to, uint32_t bit) {
+    int lo = s.filled, hi = end;
+    while (lo < hi) {
+      const int mid = (lo + hi) / 2;
+      if (right(mid) > from)
+        hi = mid;
+      else
+        lo = mid + 1;
+    }
+    for (int m = lo; m < end && left(m) < to; ++m) s.over[m] |= bit;
+  };
+  for (int j = 0; j < s.partCount; ++j) mark(s.parts[j].left, s.parts[j].right, 1u << j);
+  for (int j = 0; j < s.wallCount; ++j)
+    mark(s.walls[j].left, s.walls[j].right, 1u << (kNearParts + j));
+  s.filled = end;
+}
+
+// Here beside Follow, which calls these at every step a hop passes over a wall: inlined there.
+float Bot::Top(int n, int i) {
+  if (i >= foreseen_[n]) ForeseeTo(n, i + 1);
+  return tops_[n][i];
+}
+
+void Bot::NoteRoom(int n, int i, float gap) {
+  RestPlan& p = plan_;
+  const int step = i + noteAt_;
+  float& room = p.room[n][step];
+  room = std::min(room, std::abs(gap));
+  float& own = p.momentRoom[noteMoment_][n];
+  own = std::min(own, std::abs(gap));
+  int16_t& first = p.momentFirst[noteMoment_][n];
+  int16_t& last = p.momentLast[noteMoment_][n];
+  first = std::min(first, static_cast<int16_t>(step));
+  last = std::max(last, static_cast<int16_t>(step));
 }
 
 Bot::Outcome Bot::Follow(int k, glm::vec2 start, Sweep& sweep, float dt) {

@@ -100,11 +100,6 @@ void Bot::Foresee(double now, float dt) {
   foreseen_.fill(0);
 }
 
-float Bot::Top(int n, int i) {
-  if (i >= foreseen_[n]) ForeseeTo(n, i + 1);
-  return tops_[n][i];
-}
-
 void Bot::ForeseeTo(int n, int end) {
   end = std::min(kGrid, std::max(end, foreseen_[n] + kForeseeBlock));
   walls_[near_[n]].watch.PredictEvery(foreseeFrom_, foreseeDt_, turns_,
@@ -329,19 +324,6 @@ void Bot::NewPlan(double now, float dt, int riding) {
     p.partBoxes[n] = {part.left, part.right, part.low, part.high};
   }
   p.path = hopPath_;
-}
-
-void Bot::NoteRoom(int n, int i, float gap) {
-  RestPlan& p = plan_;
-  const int step = i + noteAt_;
-  float& room = p.room[n][step];
-  room = std::min(room, std::abs(gap));
-  float& own = p.momentRoom[noteMoment_][n];
-  own = std::min(own, std::abs(gap));
-  int16_t& first = p.momentFirst[noteMoment_][n];
-  int16_t& last = p.momentLast[noteMoment_][n];
-  first = std::min(first, static_cast<int16_t>(step));
-  last = std::max(last, static_cast<int16_t>(step));
 }
 
 void Bot::Revisit(int age, int riding) {

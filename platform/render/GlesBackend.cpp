@@ -3,11 +3,16 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cassert>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <glm/common.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <optional>
+#include <utility>
 
 #include "platform/render/GlCallCount.h"
 #include "platform/render/Mesh.h"
@@ -61,49 +66,80 @@ void main() {
 
 // The whole frame as one triangle, its corners from the vertex number (no vertex data).
 const char* kSmoothVertex = R"(#version 300 es
-out vec2 vUv;
 void main() {
   vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  vUv = corner;
   gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-// Smooths the stair steps along edges of the world as drawn: where the brightness across a
-// pixel's corners changes, it blends a few texels along the edge's direction, the way several
-// samples a pixel would have covered it; elsewhere the pixel is kept. Costs one texture of the
-// frame's size instead of a multisampled colour and depth buffer.
+// Smooths the stair steps along edges of the world as drawn: a pixel whose brightness and its four
+// neighbours' differ takes half their mean, as several samples a pixel would have blended it;
+// elsewhere the pixel is kept. Texels are fetched, not filtered: a software rasteriser compiles
+// and runs a filtered lookup at several times the cost (this pass took 60 ms of LLVM at a first
+// launch and 23 ms of a frame's work on llvmpipe with nine filtered lookups, 24 ms and 9.5 ms so).
+// Costs one texture of the frame's size instead of a multisampled colour and depth buffer.
 const char* kSmoothFragment = R"(#version 300 es
 precision highp float;
-in vec2 vUv;
 uniform sampler2D uFrame;
-uniform vec2 uTexel;
 uniform float uContrast;
+uniform vec4 uVeil;
 out vec4 fragColor;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec4 Veiled(vec3 c) { return vec4(mix(c, uVeil.rgb, uVeil.a), 1.0); }
 void main() {
-  vec3 m = texture(uFrame, vUv).rgb;
-  float lm = Luma(m);
-  float nw = Luma(texture(uFrame, vUv + vec2(-0.5, -0.5) * uTexel).rgb);
-  float ne = Luma(texture(uFrame, vUv + vec2(0.5, -0.5) * uTexel).rgb);
-  float sw = Luma(texture(uFrame, vUv + vec2(-0.5, 0.5) * uTexel).rgb);
-  float se = Luma(texture(uFrame, vUv + vec2(0.5, 0.5) * uTexel).rgb);
-  float lo = min(lm, min(min(nw, ne), min(sw, se)));
-  float hi = max(lm, max(max(nw, ne), max(sw, se)));
-  if (hi - lo < uContrast) {
-    fragColor = vec4(m, 1.0);
-    return;
-  }
-  vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
-  float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
-  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * uTexel;
-  vec3 a = 0.5 * (texture(uFrame, vUv - dir / 6.0).rgb + texture(uFrame, vUv + dir / 6.0).rgb);
-  vec3 b = 0.5 * a + 0.25 * (texture(uFrame, vUv - dir * 0.5).rgb +
-                             texture(uFrame, vUv + dir * 0.5).rgb);
-  float lb = Luma(b);
-  fragColor = vec4((lb < lo || lb > hi) ? a : b, 1.0);
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  ivec2 last = textureSize(uFrame, 0) - 1;
+  vec3 m = texelFetch(uFrame, p, 0).rgb;
+  vec3 n = texelFetch(uFrame, min(p + ivec2(0, 1), last), 0).rgb;
+  vec3 s = texelFetch(uFrame, max(p - ivec2(0, 1), ivec2(0)), 0).rgb;
+  vec3 e = texelFetch(uFrame, min(p + ivec2(1, 0), last), 0).rgb;
+  vec3 w = texelFetch(uFrame, max(p - ivec2(1, 0), ivec2(0)), 0).rgb;
+  float lm = Luma(m), ln = Luma(n), ls = Luma(s), le = Luma(e), lw = Luma(w);
+  float lo = min(lm, min(min(ln, ls), min(le, lw)));
+  float hi = max(lm, max(max(ln, ls), max(le, lw)));
+  fragColor = Veiled(hi - lo < uContrast ? m : mix(m, 0.25 * (n + s + e + w), 0.5));
 }
 )";
+
+// A rectangle's two triangles.
+constexpr uint32_t kCoverVertices = 6;
+
+// The colour of the first rectangle of `quads` when it is untextured, of one colour and blended
+// over the whole of the view the overlay is drawn in: two triangles on its four corners that share
+// a diagonal.
+std::optional<glm::vec4> ScreenCover(const DrawList& list, const QuadBatch& quads,
+                                     const ViewPass& pass) {
+  if (quads.texture || quads.blend != BlendMode::Alpha || quads.vertexCount < kCoverVertices)
+    return std::nullopt;
+  const QuadVertex* v = &list.vertices[quads.firstVertex];
+  glm::vec2 corner[kCoverVertices];
+  glm::vec2 lo(1.0f), hi(-1.0f);
+  for (uint32_t i = 0; i < kCoverVertices; ++i) {
+    if (v[i].color != v[0].color) return std::nullopt;
+    const glm::vec4 p = pass.overlayViewProjection * glm::vec4(v[i].position, 1.0f);
+    if (p.w <= 0.0f) return std::nullopt;
+    corner[i] = glm::vec2(p) / p.w;
+    lo = glm::min(lo, corner[i]);
+    hi = glm::max(hi, corner[i]);
+  }
+  if (lo.x > -1.0f || lo.y > -1.0f || hi.x < 1.0f || hi.y < 1.0f) return std::nullopt;
+  // Each triangle's corners, one bit a corner (x high: 1, y high: 2); it leaves one out.
+  int left[2];
+  for (int t = 0; t < 2; ++t) {
+    int used = 0;
+    for (int i = 3 * t; i < 3 * t + 3; ++i) {
+      const bool xLow = corner[i].x == lo.x, xHigh = corner[i].x == hi.x;
+      const bool yLow = corner[i].y == lo.y, yHigh = corner[i].y == hi.y;
+      if (!(xLow || xHigh) || !(yLow || yHigh)) return std::nullopt;
+      used |= 1 << ((xHigh ? 1 : 0) | (yHigh ? 2 : 0));
+    }
+    if (std::popcount(static_cast<unsigned>(used)) != 3) return std::nullopt;
+    left[t] = std::countr_zero(static_cast<unsigned>(~used & 0xF));
+  }
+  // The corners left out are opposite: the triangles meet along a diagonal and cover it all.
+  if ((left[0] ^ left[1]) != 3) return std::nullopt;
+  return glm::clamp(v[0].color, 0.0f, 1.0f);
+}
 
 void* Offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
 
@@ -183,7 +219,7 @@ bool GlesBackend::Init(Target target, Smoothing smoothing,
     glUseProgram(smoothProgram_);
     glUniform1i(glGetUniformLocation(smoothProgram_, "uFrame"), 0);
     glUniform1f(glGetUniformLocation(smoothProgram_, "uContrast"), kEdgeContrast);
-    smoothTexel_ = glGetUniformLocation(smoothProgram_, "uTexel");
+    smoothVeil_ = glGetUniformLocation(smoothProgram_, "uVeil");
   }
   program_.viewProjection = Locate(program_.id, "uViewProjection", 16);
   program_.overlay = Locate(program_.id, "uOverlay", 1);
@@ -213,16 +249,22 @@ bool GlesBackend::Init(Target target, Smoothing smoothing,
   glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(QuadVertex, color)));
   glBindVertexArray(0);
 
-  const uint8_t white[4] = {255, 255, 255, 255};
-  glGenTextures(1, &white_);
-  glBindTexture(GL_TEXTURE_2D, white_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-  // Sampled as the labels are (one texel reads the same either way), so untextured draws need no
-  // shader variant of their own.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  // Untextured draws sample a white texture set up as the textures drawn beside them are, so they
+  // need no shader variant of their own: a software rasteriser makes one for each sampler state,
+  // and tells apart textures whose sides are powers of two. Meshes' textures are (a 1 x 1 white
+  // for meshes), the labels' and the UI's mostly not (a 3 x 3 white for quads).
+  std::array<uint8_t, 3 * 3 * 4> white;
+  white.fill(255);
+  for (const auto& [texture, side] : {std::pair{&white_, 1}, std::pair{&quadWhite_, 3}}) {
+    glGenTextures(1, texture);
+    glBindTexture(GL_TEXTURE_2D, *texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 white.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
 
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -242,6 +284,7 @@ GlesBackend::~GlesBackend() {
   }
   for (auto& [serial, t] : textures_) glDeleteTextures(1, &t.id);
   if (white_) glDeleteTextures(1, &white_);
+  if (quadWhite_) glDeleteTextures(1, &quadWhite_);
   if (quadVao_) glDeleteVertexArrays(1, &quadVao_);
   if (quadBuffer_) glDeleteBuffers(1, &quadBuffer_);
   if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
@@ -331,12 +374,12 @@ void GlesBackend::BindFrameTarget() {
   glBindFramebuffer(GL_FRAMEBUFFER, target_ == Target::Window ? 0 : fbo_);
 }
 
-void GlesBackend::SmoothEdges(glm::ivec2 size) {
+void GlesBackend::SmoothEdges(const glm::vec4& veil) {
   BindFrameTarget();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, worldFrame_);
   glUseProgram(smoothProgram_);
-  glUniform2f(smoothTexel_, 1.0f / static_cast<float>(size.x), 1.0f / static_cast<float>(size.y));
+  glUniform4fv(smoothVeil_, 1, glm::value_ptr(veil));
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -381,8 +424,8 @@ GlesBackend::GpuMesh& GlesBackend::MeshFor(const Mesh& mesh) {
   return meshes_.emplace(mesh.Serial(), g).first->second;
 }
 
-uint32_t GlesBackend::TextureFor(const Texture* texture) {
-  if (!texture) return white_;
+uint32_t GlesBackend::TextureFor(const Texture* texture, uint32_t untextured) {
+  if (!texture) return untextured;
   GpuTexture& g = textures_[texture->Serial()];
   if (!g.id) {
     g.owner = texture->weak_from_this();
@@ -561,7 +604,7 @@ void GlesBackend::DrawMeshes(const MeshBatch& b, const ViewPass& pass, glm::ivec
     Set(program_.overlay, 0.0f);
     Set(program_.folded, folded ? 1.0f : 0.0f);
   }
-  BindTexture(0, TextureFor(b.texture));
+  BindTexture(0, TextureFor(b.texture, white_));
   SetBlend(b.blend);
   SetDepth(true, opaque);
   // A see-through lit solid (a fading shard) shows its front as the whole part did: its back
@@ -582,7 +625,7 @@ void GlesBackend::DrawQuads(const QuadBatch& b, const ViewPass& pass) {
   Set(program_.uvRect, glm::value_ptr(kWholeUv));
   Set(program_.overlay, b.overlay ? 1.0f : 0.0f);
   Set(program_.folded, 0.0f);
-  BindTexture(0, TextureFor(b.texture));
+  BindTexture(0, TextureFor(b.texture, quadWhite_));
   SetBlend(b.blend);
   SetCull(false);
   // The UI is drawn over everything before it.
@@ -636,18 +679,25 @@ void GlesBackend::Render(const DrawList& list, glm::ivec2 size) {
         DrawMeshes(list.meshBatches[item.index], pass, size);
         continue;
       }
-      const QuadBatch& quads = list.quadBatches[item.index];
-      // The UI's own edges are drawn soft already: the world is smoothed before it comes.
+      QuadBatch quads = list.quadBatches[item.index];
+      // The UI's own edges are drawn soft already: the world is smoothed before it comes. A cover
+      // of one colour over the whole screen first (a menu's dimmed background) is mixed in as the
+      // smoothing pass writes each pixel, instead of blending every pixel once more.
       if (quads.overlay && !smoothed) {
-        SmoothEdges(size);
+        const std::optional<glm::vec4> veil = ScreenCover(list, quads, pass);
+        SmoothEdges(veil.value_or(glm::vec4(0.0f)));
         state_ = StateCache{};
         smoothed = true;
+        if (veil) {
+          quads.firstVertex += kCoverVertices;
+          quads.vertexCount -= kCoverVertices;
+        }
       }
-      DrawQuads(quads, pass);
+      if (quads.vertexCount > 0) DrawQuads(quads, pass);
     }
     if (!skyDrawn) DrawSky(pass);
   }
-  if (!smoothed) SmoothEdges(size);
+  if (!smoothed) SmoothEdges(glm::vec4(0.0f));
   if (smoothing_ == Smoothing::Multisample && target_ == Target::Offscreen) {
     // The samples resolved into the frame read back, as a window's are when it is shown.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sampledFbo_);

@@ -2,8 +2,9 @@
 // (the DevTools protocol, by puppeteer-core): the first frame and the address's options, the shop's
 // notice, play and hits, a hidden page, a lost and restored drawing context, a run's second chance
 // and game over, the progress kept across a reload, the back key, the app's manifest and an offline
-// visit, and pages that cannot start. Every request that would leave localhost is caught and fails
-// the test. Exit status: 0 passed, 1 failed, 77 skipped (the reason on stdout).
+// visit, the gift's reminder with and without the player's leave, and pages that cannot start.
+// Every request that would leave localhost is caught and fails the test. Exit status: 0 passed,
+// 1 failed, 77 skipped (the reason on stdout).
 //
 //   node tests/web/browser-test.mjs BUILD_DIR OUT_DIR
 //
@@ -379,6 +380,49 @@ try {
         `turned to landscape, the canvas follows the page (${turned.join('x')})`);
   check(p.errors.length === 0, `no errors on the page${p.errors.length ? ': ' + p.errors.join(' | ') : ''}`);
   await page.close();
+
+  // The gift's reminder: a page cannot be woken at its time, so the service keeps it and the page
+  // shows it if it is open as the reminder comes due, with the player's leave; without it the
+  // reminder is only recorded. The game's clock follows the page's (the test moves that a day on);
+  // --clock sets where it starts: the first visit starts the gift's wait, a visit 7 hours later
+  // finds the gift ready and sends the reminder, due 24 hours on.
+  const kTicksPerHour = 36000000000n;
+  const dayOne = 638700000000000000n;
+  for (const granted of [false, true]) {
+    const context = await browser.createBrowserContext();
+    if (granted) await context.overridePermissions(origin, ['notifications']);
+    const q = await openPhone(context);
+    await q.page.evaluateOnNewDocument(() => {
+      const now = performance.now.bind(performance);
+      window.plkLater = 0;
+      performance.now = () => now() + window.plkLater;
+      const Shown = window.Notification;
+      window.plkShown = [];
+      window.Notification = class extends Shown {
+        constructor(title, options) {
+          super(title, options);
+          window.plkShown.push(title);
+        }
+        static get permission() { return Shown.permission; }
+      };
+    });
+    await q.page.goto(`${origin}/plinkora.html?--clock=${dayOne}`);
+    await q.waitFor('the first frame', (s) => s.frame >= 1);
+    await q.page.waitForFunction(() => Module.plkStorage && !Module.plkStorage.busy &&
+                                       Module.plkStorage.syncs > 0, {timeout: 10000});
+    await q.page.goto(`${origin}/plinkora.html?--clock=${dayOne + 7n * kTicksPerHour}`);
+    const sent = await q.waitFor('the reminder to be sent', (s) => s.notifications.length === 1);
+    await q.page.evaluate(() => { window.plkLater += 25 * 3600e3; });
+    const due = await q.waitFor('the reminder to come due', (s) => s.notifications.every((n) => n.delivered), 5000);
+    const shownNow = await q.page.evaluate(() => window.plkShown);
+    const expected = granted ? ['Free Gift Ready'] : [];
+    check(!sent.notifications[0].delivered && due.notifications.length === 1 &&
+              JSON.stringify(shownNow) === JSON.stringify(expected),
+          `the gift's reminder, due with the page open and notifications ${granted ? 'allowed' : 'not allowed'}, ` +
+          `is ${granted ? 'shown' : 'only recorded'} (${JSON.stringify(shownNow)})`);
+    check(q.errors.length === 0, `no errors on the reminder's page${q.errors.length ? ': ' + q.errors.join(' | ') : ''}`);
+    await context.close();
+  }
 
   // Pages that cannot start say why, in words a player can act on.
   const cannotStart = [

@@ -246,6 +246,39 @@ TEST(GlesSmoke, SlantedEdgesAreSmoothedAndFlatAreasKept) {
 
 // See-through and unlit, a solid shows its front and back faces both over what lies behind it and
 // a sheet its one face, whichever of them the renderer actually rasterises.
+// A see-through cover of one colour over the whole screen (a menu's dimmed background) dims the
+// world under it and leaves the UI drawn after it as it is, smoothed either way.
+void ExpectCoverDimsOnlyTheWorld(SmallFrame& frame) {
+  auto& [scene, p, cam] = frame;
+  SceneNode* block = scene.CreateNode("Block");
+  block->SetLocalScale({4.0f, 4.0f, 1.0f});
+  block->AddComponent<MeshRenderer>(MeshFactory::UnitBox(), Material{.color = kRed, .lit = false});
+  SceneNode* canvas = scene.CreateNode("Canvas");
+  canvas->AddComponent<Canvas>();
+  const glm::vec4 dim{0.04f, 0.05f, 0.1f, 0.55f};
+  auto* cover = scene.CreateNode("Cover", canvas)->AddComponent<Image>();
+  cover->size = {4000.0f, 4000.0f};
+  cover->color = dim;
+  SceneNode* badge = scene.CreateNode("Badge", canvas);
+  badge->SetLocalPosition({-300.0f, -300.0f, 0.0f});
+  auto* badgeImage = badge->AddComponent<Image>();
+  badgeImage->size = {150.0f, 150.0f};
+  badgeImage->color = kGreen;
+  scene.RunFrame(1.0f / 60.0f);
+
+  std::string error;
+  RgbImage shot;
+  ASSERT_TRUE(p.render.Capture(shot, error)) << error;
+  const auto dimmed = [&dim](glm::vec4 c) { return glm::mix(glm::vec3(c), glm::vec3(dim), dim.a); };
+  ExpectColour(shot, cam->WorldToScreen(block->Position()), dimmed(kRed), "the block");
+  ExpectColour(shot, {3, 3}, dimmed(kBackground), "the background");
+  ExpectColour(shot, cam->WorldToScreen(badge->Position()), glm::vec3(kGreen), "the badge");
+}
+
+TEST(GlesSmoke, ACoverOverTheWholeScreenDimsOnlyTheWorld) {
+  ForEachSmoothing(ExpectCoverDimsOnlyTheWorld);
+}
+
 TEST(GlesSmoke, SeeThroughSolidsShowBothLayersAndSheetsOne) {
   std::string error;
   std::unique_ptr<SmallFrame> frame = OpenSmallFrame(error);
