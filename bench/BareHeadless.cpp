@@ -20,14 +20,15 @@ bool Store(const std::string& folder) {
   sqlite3* db = nullptr;
   if (sqlite3_open((folder + "/prefs.sqlite3").c_str(), &db) != SQLITE_OK) return false;
   const bool ok =
-      sqlite3_exec(db,
-                   "PRAGMA journal_mode=WAL;"
-                   "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)"
-                   " WITHOUT ROWID;"
-                   "BEGIN; INSERT OR REPLACE INTO prefs VALUES ('TotalHits', 17), ('Level', 5),"
-                   " ('Diamonds', 9); COMMIT;"
-                   "SELECT value FROM prefs WHERE key = 'TotalHits';",
-                   nullptr, nullptr, nullptr) == SQLITE_OK;
+      sqlite3_exec(
+          db,
+          "PRAGMA journal_mode=WAL;"
+          "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)"
+          " WITHOUT ROWID;"
+          "BEGIN; INSERT OR REPLACE INTO prefs VALUES ('TotalHits', 17), ('Level', 5),"
+          " ('Diamonds', 9); COMMIT;"
+          "SELECT value FROM prefs WHERE key = 'TotalHits';",
+          nullptr, nullptr, nullptr) == SQLITE_OK;
   sqlite3_close(db);
   return ok;
 }

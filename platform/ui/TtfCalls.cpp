@@ -7,9 +7,12 @@ namespace plk {
 const TtfCalls* TtfCalls::Opened(std::string& why) {
 #ifdef __EMSCRIPTEN__
   (void)why;
-  static constexpr TtfCalls kLinked{TTF_Init,         TTF_Quit,
-                                    TTF_OpenFont,     TTF_CloseFont,
-                                    TTF_GlyphIsProvided32, TTF_SetFontWrappedAlign,
+  static constexpr TtfCalls kLinked{TTF_Init,
+                                    TTF_Quit,
+                                    TTF_OpenFont,
+                                    TTF_CloseFont,
+                                    TTF_GlyphIsProvided32,
+                                    TTF_SetFontWrappedAlign,
                                     TTF_RenderUTF8_Blended_Wrapped};
   return &kLinked;
 #else
