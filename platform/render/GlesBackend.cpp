@@ -160,11 +160,15 @@ std::unique_ptr<GlesBackend> Failed(std::string& error, const char* why) {
 // depth buffers take four times the memory (about 18 MB at 540 x 1170), and the post pass costs it
 // less than that.
 GlesBackend::Smoothing GlesBackend::SmoothingFor(std::string_view renderer) {
+  return DrawsInSoftware(renderer) ? Smoothing::PostPass : Smoothing::Multisample;
+}
+
+bool GlesBackend::DrawsInSoftware(std::string_view renderer) {
   for (const std::string_view software :
        {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer", "swrast", "GDI Generic",
         "Microsoft Basic Render"})
-    if (renderer.find(software) != std::string_view::npos) return Smoothing::PostPass;
-  return Smoothing::Multisample;
+    if (renderer.find(software) != std::string_view::npos) return true;
+  return false;
 }
 
 std::unique_ptr<GlesBackend> GlesBackend::Create(Target target, std::string& error,

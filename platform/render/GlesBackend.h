@@ -40,6 +40,8 @@ class GlesBackend final : public RenderBackend {
   static constexpr int kSamples = 4;
   // The smoothing that costs least on the device `renderer` (GL_RENDERER) names.
   static Smoothing SmoothingFor(std::string_view renderer);
+  // Whether `renderer` (GL_RENDERER) rasterises on the CPU.
+  static bool DrawsInSoftware(std::string_view renderer);
 
   // Needs a current GLES 3.0 context, or `context`, which it then owns and keeps current.
   // Null with a one-line reason when the context is unusable. A `programFolder` keeps the linked
@@ -163,6 +165,7 @@ class GlesBackend final : public RenderBackend {
   glm::mat4 lightViewProjection_{1.0f};
   float shadowTexel_ = 0.0f;   // world units a shadow texel covers
   bool shadowsDrawn_ = false;  // in this pass
+  bool waitForShadowMap_ = false;
   uint32_t instanceBuffer_ = 0, quadBuffer_ = 0, quadVao_ = 0;
   size_t instanceCapacity_ = 0, quadCapacity_ = 0;
   uint32_t white_ = 0, quadWhite_ = 0;  // for untextured meshes and quads
