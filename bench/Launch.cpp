@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 #include "platform/sdl/FirstPresentSignal.h"
 
@@ -52,7 +54,49 @@ double Seconds(const timeval& t) {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
 }
 
+// The peak resident kilobytes of `pid`'s present image (0 when it cannot be read).
+double PeakKbOf(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string key;
+  double kb = 0.0;
+  while (status >> key)
+    if (key == "VmHWM:" && status >> kb) return kb;
+  return 0.0;
+}
+
 }  // namespace
+
+Exit RunForPeak(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  Exit result;
+  const auto start = Clock::now();
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return result;
+  // Stopped as it exits, with its memory still mapped; its signals are passed on unchanged.
+  const bool traced = ptrace(PTRACE_SEIZE, pid, nullptr, PTRACE_O_TRACEEXIT) == 0;
+  int status = 0;
+  rusage usage{};
+  double peakKb = 0.0;
+  while (wait4(pid, &status, 0, &usage) == pid && WIFSTOPPED(status)) {
+    const bool exiting = status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8));
+    if (exiting) peakKb = PeakKbOf(pid);
+    ptrace(PTRACE_CONT, pid, nullptr, exiting ? 0 : WSTOPSIG(status));
+  }
+  result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  result.peakMb = peakKb / 1024.0;
+  result.cpuSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+  // Without its peak the run tells nothing.
+  result.ok = traced && peakKb > 0.0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return result;
+}
 
 Exit Run(const std::vector<std::string>& args, const Environment& extra) {
   std::vector<char*> argv;

@@ -30,6 +30,11 @@ using Environment = std::vector<std::pair<std::string, std::string>>;
 
 // Runs `args` (the program first) with its output discarded, told to signal its first frame.
 Exit Run(const std::vector<std::string>& args, const Environment& extra = {});
+// The same for a program that shows no frame, its peak read from its own image just before it
+// exits (not ok when it cannot be read): a spawned child's ru_maxrss also holds what the process
+// was before its exec (under posix_spawn, this benchmark's own pages), which would hide any peak
+// below this program's.
+Exit RunForPeak(const std::vector<std::string>& args);
 
 // This benchmark program and the game beside it in the build.
 std::filesystem::path Self();

@@ -11,7 +11,8 @@
 //   BM_Menu         ten seconds in the menu against the floor clearing and swapping at 60 Hz for
 //                   as long: CPU-seconds per second from the first frame to the exit (goal <= 5x)
 //   BM_WindowPlay   ten seconds of bot play in a window: peak memory (goal <= floor + 25 MB)
-//   BM_HeadlessPlay a minute of bot play headless: peak memory (goal <= 18 MB)
+//   BM_HeadlessPlay a minute of bot play headless: peak memory (goal <= 18 MB), beside the bare
+//                    headless floor's (bare_headless: a Bullet world and an SQLite store alone)
 //   BM_HeadlessBurst the same minute opening with a bought burst run (goal <= 18 MB)
 // The first frame is the one byte each program writes to an inherited descriptor right after its
 // first swap (FirstPresentSignal); the benchmark stamps the time it reads it.
@@ -129,23 +130,28 @@ void BM_WindowPlay(benchmark::State& state) {
 void HeadlessPlay(benchmark::State& state, bool burst) {
   for (auto _ : state) {
     const TempDir folders;
-    if (burst) OpenProgressStore(folders.path + "/data")->SetInt("BurstMode", 1);
+    const std::string data = folders.path + "/data";
+    if (burst) OpenProgressStore(data)->SetInt("BurstMode", 1);
+    const Exit floor =
+        RunForPeak({(Self().parent_path() / "bare_headless").string(), folders.path});
     const std::vector<std::string> args{Game().string(),
                                         "--headless",
                                         "--autoplay",
                                         "--seconds",
                                         "60",
                                         "--data-dir",
-                                        folders.path + "/data",
+                                        data,
                                         "--cache-dir",
                                         folders.path + "/cache"};
-    const Exit ours = Run(args);
-    if (!ours.ok) {
-      state.SkipWithError("the game did not run cleanly");
+    const Exit ours = RunForPeak(args);
+    if (!ours.ok || !floor.ok) {
+      state.SkipWithError("the game or its floor did not run cleanly");
       return;
     }
     state.SetIterationTime(ours.seconds);
     state.counters["peak_mb"] = ours.peakMb;
+    state.counters["floor_peak_mb"] = floor.peakMb;
+    state.counters["over_floor_mb"] = ours.peakMb - floor.peakMb;
   }
 }
 

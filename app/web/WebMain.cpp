@@ -157,14 +157,16 @@ void StartRun(WebGame& game) {
   RestartFrameClock(game);
 }
 
-// One animation frame. The game starts once the page has read back what IndexedDB kept.
+// The game starts as soon as the page has read back what IndexedDB kept, not at the animation
+// frame after: its first frame is then the next one. Nothing starts if the page has no window.
+void OnStorageLoaded() {
+  if (gGame->window) StartRun(*gGame);
+}
+
+// One animation frame.
 void Frame() {
   WebGame& game = *gGame;
-  if (!game.run) {
-    if (!WebStorage::Ready()) return;
-    StartRun(game);
-    if (!game.run) return;
-  }
+  if (!game.run) return;
   if (!game.pump->Pump()) game.run->GetRuntime().RequestQuit();
   const double now = emscripten_get_now();
   const double dt =
@@ -214,7 +216,7 @@ int main(int argc, char** argv) {
   gGame->options.cacheDir = kCacheDir;
   // Each visit plays its own course, as each launch in a window does; ?--seed=N repeats one.
   if (!gGame->options.seed) gGame->options.seed = GameRun::FreshSeed();
-  WebStorage::Mount(kDataDir);
+  WebStorage::Mount(kDataDir, OnStorageLoaded);
 
   // SDL marks the end of each poll with an event of its own, stamped with the time: a call out to
   // JavaScript every frame that nothing here reads.

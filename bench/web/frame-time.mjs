@@ -3,7 +3,8 @@
 //   web/serve.mjs sends it (the .br twins), against the desktop binary when one is named;
 //   time to the first frame after navigation and to the steps before it, the game against the
 //   bare page (medians of five fresh loads each, in turn, through the same server and loader);
-//   main-thread time per frame of the game (the bot playing) against the bare clear-plus-quad page.
+//   main-thread time per frame of the game (the bot playing) against the bare clear-plus-quad page
+//   (medians of three pages each, in turn).
 //
 //   node bench/web/frame-time.mjs BUILD_DIR [DESKTOP_BINARY]
 // PLK_PUPPETEER names puppeteer-core's folder (bash scripts/test-web.sh installs it).
@@ -101,12 +102,21 @@ try {
             script: (after.ScriptDuration - before.ScriptDuration) * 1000 / kFrames,
             interval: wall / kFrames};
   }
-  const game = await perFrame(`${server.origin}/plinkora.html?--autoplay`);
-  const bare = await perFrame(`${server.origin}/plinkora-bare.html`);
+  // Three of each in turn, as the loads above: the medians, and every ratio.
+  const perFrames = {game: [], bare: []};
+  for (let i = 0; i < 3; i++) {
+    perFrames.game.push(await perFrame(`${server.origin}/plinkora.html?--autoplay`));
+    perFrames.bare.push(await perFrame(`${server.origin}/plinkora-bare.html`));
+  }
+  const middle = (runs) => runs.slice().sort((a, b) => a.task - b.task)[1];
+  const game = middle(perFrames.game);
+  const bare = middle(perFrames.bare);
   for (const [name, f] of [['game (bot playing)', game], ['bare clear + quad', bare]])
     console.log(`${name}: ${f.task.toFixed(2)} ms main thread (${f.script.toFixed(2)} ms script) ` +
-                `per frame, one frame every ${f.interval.toFixed(1)} ms`);
-  console.log(`game / bare main-thread time: ${(game.task / bare.task).toFixed(1)}x`);
+                `per frame, one frame every ${f.interval.toFixed(1)} ms (median of 3)`);
+  const ratios = perFrames.game.map((g, i) => (g.task / perFrames.bare[i].task).toFixed(1));
+  console.log(`game / bare main-thread time: ${(game.task / bare.task).toFixed(1)}x ` +
+              `(each pair in turn: ${ratios.join(', ')})`);
 } finally {
   await browser.close();
   server.close();

@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cassert>
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include <glm/common.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <optional>
+#include <utility>
 
 #include "platform/render/GlCallCount.h"
 #include "platform/render/Mesh.h"
@@ -64,49 +66,38 @@ void main() {
 
 // The whole frame as one triangle, its corners from the vertex number (no vertex data).
 const char* kSmoothVertex = R"(#version 300 es
-out vec2 vUv;
 void main() {
   vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  vUv = corner;
   gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-// Smooths the stair steps along edges of the world as drawn: where the brightness across a
-// pixel's corners changes, it blends a few texels along the edge's direction, the way several
-// samples a pixel would have covered it; elsewhere the pixel is kept. Costs one texture of the
-// frame's size instead of a multisampled colour and depth buffer.
+// Smooths the stair steps along edges of the world as drawn: a pixel whose brightness and its four
+// neighbours' differ takes half their mean, as several samples a pixel would have blended it;
+// elsewhere the pixel is kept. Texels are fetched, not filtered: a software rasteriser compiles
+// and runs a filtered lookup at several times the cost (this pass took 60 ms of LLVM at a first
+// launch and 23 ms of a frame's work on llvmpipe with nine filtered lookups, 24 ms and 9.5 ms so).
+// Costs one texture of the frame's size instead of a multisampled colour and depth buffer.
 const char* kSmoothFragment = R"(#version 300 es
 precision highp float;
-in vec2 vUv;
 uniform sampler2D uFrame;
-uniform vec2 uTexel;
 uniform float uContrast;
 uniform vec4 uVeil;
 out vec4 fragColor;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 vec4 Veiled(vec3 c) { return vec4(mix(c, uVeil.rgb, uVeil.a), 1.0); }
 void main() {
-  vec3 m = texture(uFrame, vUv).rgb;
-  float lm = Luma(m);
-  float nw = Luma(texture(uFrame, vUv + vec2(-0.5, -0.5) * uTexel).rgb);
-  float ne = Luma(texture(uFrame, vUv + vec2(0.5, -0.5) * uTexel).rgb);
-  float sw = Luma(texture(uFrame, vUv + vec2(-0.5, 0.5) * uTexel).rgb);
-  float se = Luma(texture(uFrame, vUv + vec2(0.5, 0.5) * uTexel).rgb);
-  float lo = min(lm, min(min(nw, ne), min(sw, se)));
-  float hi = max(lm, max(max(nw, ne), max(sw, se)));
-  if (hi - lo < uContrast) {
-    fragColor = Veiled(m);
-    return;
-  }
-  vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
-  float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
-  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * uTexel;
-  vec3 a = 0.5 * (texture(uFrame, vUv - dir / 6.0).rgb + texture(uFrame, vUv + dir / 6.0).rgb);
-  vec3 b = 0.5 * a + 0.25 * (texture(uFrame, vUv - dir * 0.5).rgb +
-                             texture(uFrame, vUv + dir * 0.5).rgb);
-  float lb = Luma(b);
-  fragColor = Veiled((lb < lo || lb > hi) ? a : b);
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  ivec2 last = textureSize(uFrame, 0) - 1;
+  vec3 m = texelFetch(uFrame, p, 0).rgb;
+  vec3 n = texelFetch(uFrame, min(p + ivec2(0, 1), last), 0).rgb;
+  vec3 s = texelFetch(uFrame, max(p - ivec2(0, 1), ivec2(0)), 0).rgb;
+  vec3 e = texelFetch(uFrame, min(p + ivec2(1, 0), last), 0).rgb;
+  vec3 w = texelFetch(uFrame, max(p - ivec2(1, 0), ivec2(0)), 0).rgb;
+  float lm = Luma(m), ln = Luma(n), ls = Luma(s), le = Luma(e), lw = Luma(w);
+  float lo = min(lm, min(min(ln, ls), min(le, lw)));
+  float hi = max(lm, max(max(ln, ls), max(le, lw)));
+  fragColor = Veiled(hi - lo < uContrast ? m : mix(m, 0.25 * (n + s + e + w), 0.5));
 }
 )";
 
@@ -169,11 +160,15 @@ std::unique_ptr<GlesBackend> Failed(std::string& error, const char* why) {
 // depth buffers take four times the memory (about 18 MB at 540 x 1170), and the post pass costs it
 // less than that.
 GlesBackend::Smoothing GlesBackend::SmoothingFor(std::string_view renderer) {
+  return DrawsInSoftware(renderer) ? Smoothing::PostPass : Smoothing::Multisample;
+}
+
+bool GlesBackend::DrawsInSoftware(std::string_view renderer) {
   for (const std::string_view software :
        {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer", "swrast", "GDI Generic",
         "Microsoft Basic Render"})
-    if (renderer.find(software) != std::string_view::npos) return Smoothing::PostPass;
-  return Smoothing::Multisample;
+    if (renderer.find(software) != std::string_view::npos) return true;
+  return false;
 }
 
 std::unique_ptr<GlesBackend> GlesBackend::Create(Target target, std::string& error,
@@ -224,7 +219,6 @@ bool GlesBackend::Init(Target target, Smoothing smoothing,
     glUseProgram(smoothProgram_);
     glUniform1i(glGetUniformLocation(smoothProgram_, "uFrame"), 0);
     glUniform1f(glGetUniformLocation(smoothProgram_, "uContrast"), kEdgeContrast);
-    smoothTexel_ = glGetUniformLocation(smoothProgram_, "uTexel");
     smoothVeil_ = glGetUniformLocation(smoothProgram_, "uVeil");
   }
   program_.viewProjection = Locate(program_.id, "uViewProjection", 16);
@@ -255,16 +249,22 @@ bool GlesBackend::Init(Target target, Smoothing smoothing,
   glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(QuadVertex, color)));
   glBindVertexArray(0);
 
-  const uint8_t white[4] = {255, 255, 255, 255};
-  glGenTextures(1, &white_);
-  glBindTexture(GL_TEXTURE_2D, white_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-  // Sampled as the labels are (one texel reads the same either way), so untextured draws need no
-  // shader variant of their own.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  // Untextured draws sample a white texture set up as the textures drawn beside them are, so they
+  // need no shader variant of their own: a software rasteriser makes one for each sampler state,
+  // and tells apart textures whose sides are powers of two. Meshes' textures are (a 1 x 1 white
+  // for meshes), the labels' and the UI's mostly not (a 3 x 3 white for quads).
+  std::array<uint8_t, 3 * 3 * 4> white;
+  white.fill(255);
+  for (const auto& [texture, side] : {std::pair{&white_, 1}, std::pair{&quadWhite_, 3}}) {
+    glGenTextures(1, texture);
+    glBindTexture(GL_TEXTURE_2D, *texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 white.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
 
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -284,6 +284,7 @@ GlesBackend::~GlesBackend() {
   }
   for (auto& [serial, t] : textures_) glDeleteTextures(1, &t.id);
   if (white_) glDeleteTextures(1, &white_);
+  if (quadWhite_) glDeleteTextures(1, &quadWhite_);
   if (quadVao_) glDeleteVertexArrays(1, &quadVao_);
   if (quadBuffer_) glDeleteBuffers(1, &quadBuffer_);
   if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
@@ -373,12 +374,11 @@ void GlesBackend::BindFrameTarget() {
   glBindFramebuffer(GL_FRAMEBUFFER, target_ == Target::Window ? 0 : fbo_);
 }
 
-void GlesBackend::SmoothEdges(glm::ivec2 size, const glm::vec4& veil) {
+void GlesBackend::SmoothEdges(const glm::vec4& veil) {
   BindFrameTarget();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, worldFrame_);
   glUseProgram(smoothProgram_);
-  glUniform2f(smoothTexel_, 1.0f / static_cast<float>(size.x), 1.0f / static_cast<float>(size.y));
   glUniform4fv(smoothVeil_, 1, glm::value_ptr(veil));
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
@@ -424,8 +424,8 @@ GlesBackend::GpuMesh& GlesBackend::MeshFor(const Mesh& mesh) {
   return meshes_.emplace(mesh.Serial(), g).first->second;
 }
 
-uint32_t GlesBackend::TextureFor(const Texture* texture) {
-  if (!texture) return white_;
+uint32_t GlesBackend::TextureFor(const Texture* texture, uint32_t untextured) {
+  if (!texture) return untextured;
   GpuTexture& g = textures_[texture->Serial()];
   if (!g.id) {
     g.owner = texture->weak_from_this();
@@ -604,7 +604,7 @@ void GlesBackend::DrawMeshes(const MeshBatch& b, const ViewPass& pass, glm::ivec
     Set(program_.overlay, 0.0f);
     Set(program_.folded, folded ? 1.0f : 0.0f);
   }
-  BindTexture(0, TextureFor(b.texture));
+  BindTexture(0, TextureFor(b.texture, white_));
   SetBlend(b.blend);
   SetDepth(true, opaque);
   // A see-through lit solid (a fading shard) shows its front as the whole part did: its back
@@ -625,7 +625,7 @@ void GlesBackend::DrawQuads(const QuadBatch& b, const ViewPass& pass) {
   Set(program_.uvRect, glm::value_ptr(kWholeUv));
   Set(program_.overlay, b.overlay ? 1.0f : 0.0f);
   Set(program_.folded, 0.0f);
-  BindTexture(0, TextureFor(b.texture));
+  BindTexture(0, TextureFor(b.texture, quadWhite_));
   SetBlend(b.blend);
   SetCull(false);
   // The UI is drawn over everything before it.
@@ -685,7 +685,7 @@ void GlesBackend::Render(const DrawList& list, glm::ivec2 size) {
       // smoothing pass writes each pixel, instead of blending every pixel once more.
       if (quads.overlay && !smoothed) {
         const std::optional<glm::vec4> veil = ScreenCover(list, quads, pass);
-        SmoothEdges(size, veil.value_or(glm::vec4(0.0f)));
+        SmoothEdges(veil.value_or(glm::vec4(0.0f)));
         state_ = StateCache{};
         smoothed = true;
         if (veil) {
@@ -697,7 +697,7 @@ void GlesBackend::Render(const DrawList& list, glm::ivec2 size) {
     }
     if (!skyDrawn) DrawSky(pass);
   }
-  if (!smoothed) SmoothEdges(size, glm::vec4(0.0f));
+  if (!smoothed) SmoothEdges(glm::vec4(0.0f));
   if (smoothing_ == Smoothing::Multisample && target_ == Target::Offscreen) {
     // The samples resolved into the frame read back, as a window's are when it is shown.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sampledFbo_);

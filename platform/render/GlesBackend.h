@@ -40,6 +40,8 @@ class GlesBackend final : public RenderBackend {
   static constexpr int kSamples = 4;
   // The smoothing that costs least on the device `renderer` (GL_RENDERER) names.
   static Smoothing SmoothingFor(std::string_view renderer);
+  // Whether `renderer` (GL_RENDERER) rasterises on the CPU.
+  static bool DrawsInSoftware(std::string_view renderer);
 
   // Needs a current GLES 3.0 context, or `context`, which it then owns and keeps current.
   // Null with a one-line reason when the context is unusable. A `programFolder` keeps the linked
@@ -115,9 +117,10 @@ class GlesBackend final : public RenderBackend {
   void BindFrameTarget();
   // Draws the world's texture onto the frame with its edges smoothed and `veil`'s colour mixed
   // over it by its alpha (0: none).
-  void SmoothEdges(glm::ivec2 size, const glm::vec4& veil);
+  void SmoothEdges(const glm::vec4& veil);
   GpuMesh& MeshFor(const Mesh& mesh);
-  uint32_t TextureFor(const Texture* texture);
+  // Binds the texture's GL copy, uploading it if needed; `untextured` stands in for no texture.
+  uint32_t TextureFor(const Texture* texture, uint32_t untextured);
   // Set through the state cache.
   void UseProgram(uint32_t program);
   void BindVertexArray(uint32_t vao);
@@ -162,15 +165,15 @@ class GlesBackend final : public RenderBackend {
   glm::mat4 lightViewProjection_{1.0f};
   float shadowTexel_ = 0.0f;   // world units a shadow texel covers
   bool shadowsDrawn_ = false;  // in this pass
+  bool waitForShadowMap_ = false;
   uint32_t instanceBuffer_ = 0, quadBuffer_ = 0, quadVao_ = 0;
   size_t instanceCapacity_ = 0, quadCapacity_ = 0;
-  uint32_t white_ = 0;
-  uint32_t fbo_ = 0, colorRb_ = 0;  // offscreen: the frame drawn
+  uint32_t white_ = 0, quadWhite_ = 0;  // for untextured meshes and quads
+  uint32_t fbo_ = 0, colorRb_ = 0;      // offscreen: the frame drawn
   // Offscreen and multisampled: the frame drawn, resolved into fbo_ after its last pass.
   uint32_t sampledFbo_ = 0, sampledColor_ = 0, sampledDepth_ = 0;
   uint32_t smoothProgram_ = 0;  // draws the world's texture with smoothed edges
-  int32_t smoothTexel_ = -1;    // its uniform: one pixel in texture units
-  int32_t smoothVeil_ = -1;     // and the colour mixed over the frame
+  int32_t smoothVeil_ = -1;     // its uniform: the colour mixed over the frame
   // The world is drawn into a texture the smoothing reads, not copied out of the frame: a
   // software driver's first copy builds a blit pipeline that costs more than the whole pass.
   uint32_t worldFbo_ = 0;

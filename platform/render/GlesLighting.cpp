@@ -39,6 +39,9 @@ constexpr float kCasterReach = 30.0f;
 // The footprint's width is rounded up to this, so that it keeps one size while the camera moves
 // and the texel grid stays put: shadow edges then do not crawl as the course scrolls.
 constexpr float kFootprintStep = 0.5f;
+// The longest a frame waits for its shadow map (see DrawShadowMap): a stalled driver costs a
+// frame's shadows at worst, never the game.
+constexpr GLuint64 kMapWaitNanoseconds = 100'000'000;
 
 const char* kLitVertex = R"(uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
@@ -174,6 +177,8 @@ glm::mat4 LightViewProjection(const ViewPass& pass, int mapSize, float& texelSiz
 }  // namespace
 
 bool GlesBackend::InitLighting(ProgramCache& programs, std::string& error) {
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  waitForShadowMap_ = DrawsInSoftware(renderer ? renderer : "");
   lit_.id = programs.Link("lit", MeshShader(kLitVertex).c_str(), kLitFragment, error);
   shadowProgram_ =
       programs.Link("shadow", MeshShader(kShadowVertex).c_str(), kShadowFragment, error);
@@ -264,7 +269,16 @@ void GlesBackend::DrawShadowMap(const DrawList& list, const ViewPass& pass, glm:
     ++stats_.drawCalls;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
+  // A software rasteriser that meets the frame's draws reading the map while the map is still
+  // being drawn cuts the frame into several passes over its tiles; waiting for the map once costs
+  // it less (about 0.3 ms a frame at 540 x 1170). A GPU orders the two passes itself.
+  const GLsync mapDrawn =
+      waitForShadowMap_ ? glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0) : nullptr;
   glBindFramebuffer(GL_FRAMEBUFFER, DrawTarget());
+  if (mapDrawn) {
+    glClientWaitSync(mapDrawn, GL_SYNC_FLUSH_COMMANDS_BIT, kMapWaitNanoseconds);
+    glDeleteSync(mapDrawn);
+  }
   glViewport(0, 0, size.x, size.y);
   shadowsDrawn_ = true;
 }

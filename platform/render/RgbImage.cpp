@@ -5,13 +5,15 @@
 
 #include <cstring>
 
+#include "platform/engine/OpenedLibrary.h"
+
 namespace plk {
 
 namespace {
 
 struct ImageCalls {
-  decltype(&IMG_SavePNG) savePng = nullptr;
-  decltype(&IMG_Load) load = nullptr;
+  decltype(&IMG_SavePNG) savePng;
+  decltype(&IMG_Load) load;
 };
 
 // On the desktop SDL2_image, and the codecs under it, are opened at the first picture saved or
@@ -22,26 +24,10 @@ const ImageCalls* Images(std::string& error) {
   static constexpr ImageCalls kLinked{IMG_SavePNG, IMG_Load};
   return &kLinked;
 #else
-  struct Opened {
-    ImageCalls calls;
-    std::string why;  // empty once both calls are found
-  };
-  static const Opened opened = [] {
-    Opened o;
-    void* library = SDL_LoadObject("libSDL2_image-2.0.so.0");
-    if (library) {
-      o.calls.savePng =
-          reinterpret_cast<decltype(&IMG_SavePNG)>(SDL_LoadFunction(library, "IMG_SavePNG"));
-      o.calls.load = reinterpret_cast<decltype(&IMG_Load)>(SDL_LoadFunction(library, "IMG_Load"));
-    }
-    if (!o.calls.savePng || !o.calls.load) o.why = std::string("no PNG codec: ") + SDL_GetError();
-    return o;
-  }();
-  if (!opened.why.empty()) {
-    error = opened.why;
-    return nullptr;
-  }
-  return &opened.calls;
+  static constexpr const char* kNames[] = {"IMG_SavePNG", "IMG_Load"};
+  const ImageCalls* calls = OpenCalls<ImageCalls>("libSDL2_image-2.0.so.0", kNames, error);
+  if (!calls) error = "no PNG codec: " + error;
+  return calls;
 #endif
 }
 

@@ -1,9 +1,9 @@
 #include "platform/ui/FontCache.h"
 
-#include <SDL_ttf.h>
-
 #include <cstdint>
 #include <cstdio>
+
+#include "platform/ui/TtfCalls.h"
 
 namespace plk {
 namespace {
@@ -24,10 +24,10 @@ uint32_t NextCodePoint(std::string_view text, size_t& at) {
   return cp;
 }
 
-bool HasEveryGlyph(TTF_Font* font, std::string_view text) {
+bool HasEveryGlyph(const TtfCalls& ttf, TTF_Font* font, std::string_view text) {
   for (size_t at = 0; at < text.size();) {
     const uint32_t cp = NextCodePoint(text, at);
-    if (cp != '\n' && !TTF_GlyphIsProvided32(font, cp)) return false;
+    if (cp != '\n' && !ttf.glyphIsProvided32(font, cp)) return false;
   }
   return true;
 }
@@ -41,12 +41,12 @@ FontCache& FontCache::Shared() {
 
 FontCache::~FontCache() {
   CloseAll();
-  if (initialised_) TTF_Quit();
+  if (initialised_) ttf_->quit();
 }
 
 void FontCache::CloseAll() {
   for (Entry& e : fonts_)
-    if (e.font) TTF_CloseFont(e.font);
+    if (e.font) ttf_->closeFont(e.font);
   fonts_.clear();
   reported_ = false;
 }
@@ -62,7 +62,8 @@ void FontCache::SetDisplayDirectory(std::string directory) {
 }
 
 TTF_Font* FontCache::For(std::string_view text, FontStyle style, int pixelSize) {
-  if (TTF_Font* display = Get(true, style, pixelSize); display && HasEveryGlyph(display, text))
+  if (TTF_Font* display = Get(true, style, pixelSize);
+      display && HasEveryGlyph(*ttf_, display, text))
     return display;
   return Get(false, style, pixelSize);
 }
@@ -71,8 +72,10 @@ TTF_Font* FontCache::Get(bool display, FontStyle style, int pixelSize) {
   for (const Entry& e : fonts_)
     if (e.display == display && e.style == style && e.size == pixelSize) return e.font;
   if (!initialised_) {
-    if (TTF_Init() != 0) {
-      lastError_ = std::string("cannot start SDL_ttf: ") + TTF_GetError();
+    std::string why;
+    if (!ttf_) ttf_ = TtfCalls::Opened(why);
+    if (!ttf_ || ttf_->init() != 0) {
+      lastError_ = "cannot start SDL_ttf: " + (ttf_ ? std::string(TTF_GetError()) : why);
       if (!reported_) std::fprintf(stderr, "plinkora: %s\n", lastError_.c_str());
       reported_ = true;
       return nullptr;
@@ -84,7 +87,7 @@ TTF_Font* FontCache::Get(bool display, FontStyle style, int pixelSize) {
   const std::string path =
       display ? displayDirectory_ + (bold ? "/LeagueSpartan-Bold.otf" : "/LeagueSpartan-Medium.otf")
               : directory_ + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
-  TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+  TTF_Font* font = ttf_->openFont(path.c_str(), pixelSize);
   if (!font) {
     lastError_ = "cannot open font " + path + ": " + TTF_GetError();
     if (!reported_) std::fprintf(stderr, "plinkora: %s\n", lastError_.c_str());

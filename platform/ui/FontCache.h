@@ -9,6 +9,8 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace plk {
 
+struct TtfCalls;
+
 // The game's fonts opened through SDL2_ttf, one handle per face, style and pixel size, kept for
 // the process's life. Text is set in the display face, League Spartan, when it has every glyph of
 // the text; otherwise in DejaVu Sans, which has nearly all of them (SDL_ttf draws a string with
@@ -31,6 +33,8 @@ class FontCache {
   const std::string& Directory() const { return directory_; }
   const std::string& DisplayDirectory() const { return displayDirectory_; }
   const std::string& LastError() const { return lastError_; }
+  // SDL2_ttf's calls, once a font has been opened (null before).
+  const TtfCalls* Ttf() const { return ttf_; }
 
  private:
   FontCache() = default;
@@ -43,6 +47,7 @@ class FontCache {
   TTF_Font* Get(bool display, FontStyle style, int pixelSize);
   void CloseAll();
 
+  const TtfCalls* ttf_ = nullptr;
   bool initialised_ = false;
   bool reported_ = false;
   std::string directory_ = kDefaultDirectory;

@@ -1,7 +1,6 @@
 #include "platform/ui/TextLabel.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +10,7 @@
 #include "platform/render/Texture.h"
 #include "platform/ui/FontCache.h"
 #include "platform/ui/LabelCache.h"
+#include "platform/ui/TtfCalls.h"
 
 namespace plk {
 namespace {
@@ -40,8 +40,9 @@ struct TextLook {
 SDL_Surface* RenderText(const TextLook& look) {
   TTF_Font* font = FontCache::Shared().For(look.text, look.style, look.pixelSize);
   if (!font) return nullptr;
-  TTF_SetFontWrappedAlign(font, WrappedAlign(look.align));
-  SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(
+  const TtfCalls& ttf = *FontCache::Shared().Ttf();
+  ttf.setFontWrappedAlign(font, WrappedAlign(look.align));
+  SDL_Surface* rendered = ttf.renderUtf8BlendedWrapped(
       font, look.text.c_str(), SDL_Color{255, 255, 255, 255}, look.wrapPixels);
   if (!rendered || rendered->format->format == SDL_PIXELFORMAT_ARGB8888) return rendered;
   SDL_Surface* converted = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);

@@ -6,7 +6,9 @@
 namespace plk {
 namespace {
 
-EM_JS(void, plk_storage_mount, (const char* dir), {
+using Loaded = void (*)();
+
+EM_JS(void, plk_storage_mount, (const char* dir, Loaded loaded), {
   const path = UTF8ToString(dir);
   FS.mkdirTree(path);
   FS.mount(IDBFS, {}, path);
@@ -16,10 +18,9 @@ EM_JS(void, plk_storage_mount, (const char* dir), {
         if (err)
           console.error('plinkora: the progress kept by the browser could not be read: ' + err);
         Module.plkStorage.ready = true;
+        wasmTable.get(loaded)();
       });
 });
-
-EM_JS(int, plk_storage_ready, (), { return Module.plkStorage && Module.plkStorage.ready ? 1 : 0; });
 
 // One sync at a time: IDBFS compares the folder with the database, and two at once could store
 // an older copy last.
@@ -49,20 +50,24 @@ EM_JS(void, plk_storage_sync, (), {
   run();
 });
 
-// A sync copies every changed file whole: the log is folded into the database and emptied at
-// each commit, so what is copied stays the size of the database instead of a log that grows by a
-// page a commit up to SQLite's own checkpoint (this hook replaces that one).
-int AfterCommit(void*, sqlite3* db, const char* name, int) {
-  sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+// A sync copies every changed file whole, the log too: it is folded into the database and
+// emptied once it holds this many pages (64 KiB), so a sync never copies more, where SQLite's own
+// checkpoint (this hook replaces it) would let the log grow to 4 MiB. Not at every commit: the
+// stores' opening makes a commit of each statement.
+constexpr int kCheckpointPages = 16;
+
+int AfterCommit(void*, sqlite3* db, const char* name, int pages) {
+  if (pages >= kCheckpointPages)
+    sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   WebStorage::Sync();
   return SQLITE_OK;
 }
 
 }  // namespace
 
-void WebStorage::Mount(const std::string& dir) { plk_storage_mount(dir.c_str()); }
-
-bool WebStorage::Ready() { return plk_storage_ready() != 0; }
+void WebStorage::Mount(const std::string& dir, void (*loaded)()) {
+  plk_storage_mount(dir.c_str(), loaded);
+}
 
 void WebStorage::SyncAfterCommits(sqlite3* db) { sqlite3_wal_hook(db, AfterCommit, nullptr); }
 

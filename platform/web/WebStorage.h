@@ -10,13 +10,12 @@ namespace plk {
 // sync, so a tab closed at any moment loses at most the last write.
 class WebStorage {
  public:
-  // Mounts `dir` and starts loading what an earlier visit kept; Ready() once that has finished
-  // (also when it failed: the game then starts afresh, with one line on the console).
-  static void Mount(const std::string& dir);
-  static bool Ready();
+  // Mounts `dir` and starts loading what an earlier visit kept; calls `loaded` once that has
+  // finished (also when it failed: the game then starts afresh, with one line on the console).
+  static void Mount(const std::string& dir, void (*loaded)());
 
   // Syncs after every commit on `db` (a WAL-mode connection), its log checkpointed and emptied
-  // first.
+  // first once it has grown past a few pages.
   static void SyncAfterCommits(sqlite3* db);
   // Copies the folder to IndexedDB; one asked for while another runs follows it. A failure is
   // reported on the console.

@@ -185,17 +185,19 @@ std::string LoadedLibraries(const std::vector<std::string>& args, const TempDir&
 const char* const kMixerLibraries[] = {BackendModule::kMixer, "libSDL2_mixer", "libfluidsynth"};
 const char* const kNotifierLibraries[] = {BackendModule::kNotifier, "libnotify", "libgio"};
 
-// Opened at the first picture saved or read.
+// Opened at the first picture saved or read, and at the first font asked for.
 const char* const kPngLibraries[] = {"libSDL2_image", "libtiff", "libwebp"};
+const char* const kTextLibraries[] = {"libSDL2_ttf", "libharfbuzz", "libglib"};
 
-TEST(BackendModule, HeadlessPlayLoadsNoModuleNorTheLibrariesUnderThemNorThePngCodec) {
+TEST(BackendModule, HeadlessPlayLoadsNoModuleNorTheLibrariesUnderThemNorPngNorText) {
   TempDir dir;
   Outcome run;
   const std::string loaded = LoadedLibraries(
       {"--headless", "--autoplay", "--frames", "120", "--data-dir", dir / "data"}, dir, run);
   ASSERT_EQ(run.status, 0) << run.err;
   ASSERT_NE(loaded.find("libsqlite3"), std::string::npos) << loaded;
-  for (const char* const* names : {kMixerLibraries, kNotifierLibraries, kPngLibraries})
+  for (const char* const* names :
+       {kMixerLibraries, kNotifierLibraries, kPngLibraries, kTextLibraries})
     for (size_t i = 0; i < std::size(kMixerLibraries); ++i)
       EXPECT_EQ(loaded.find(names[i]), std::string::npos) << names[i];
 }
