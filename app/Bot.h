@@ -52,6 +52,9 @@ class Bot {
   // on in the frames after, and meanwhile only a sure hop is taken. Off, a frame weighs all it
   // needs at once: the yardstick for the carrying of plans.
   void BoundWork(bool bound) { boundWork_ = bound; }
+  // Works out what a hop overlaps across step by step also along a path that never turns back,
+  // where it halves unless told: the yardstick the halving is held to.
+  void SweepStepByStep(bool stepByStep) { stepByStep_ = stepByStep; }
   // Plays as a person would (HumanSkill, drawn from `seed`): each tap decided a reaction time
   // before it lands, on what was on screen then, and landing a little off the moment meant. The
   // walls and parts off screen are not seen at all. Without it the bot plays perfectly.
@@ -326,6 +329,7 @@ class Bot {
   int stepsLeft_ = 0;          // of this frame's
   bool shortOfSteps_ = false;  // this frame's weighing stopped for want of them
   bool boundWork_ = true;
+  bool stepByStep_ = false;
   std::array<std::array<float, kGrid>, kNearWalls> moved_{};  // Revisit's scratch
 
   int taps_ = 0;

@@ -60,7 +60,7 @@ Bot::Sweep& Bot::SweepFrom(int slot, float x, const Path& path, int skip, float 
 
 void Bot::Extend(Sweep& s, int end) const {
   end = std::min(kHorizon + 1, std::max(end, s.filled + kForeseeBlock));
-  if (s.path->rightward) {
+  if (s.path->rightward && !stepByStep_) {
     ExtendRightward(s, end);
     return;
   }

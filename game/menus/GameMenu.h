@@ -29,11 +29,10 @@ class GameMenu final : public Component {
   // The live menu; set on every frame.
   static GameMenu* Instance(const Scene& scene) { return scene.Instances().Get<GameMenu>(); }
   // Before the first tap the menu's motion is slow: walls rising and sinking behind the dimmed
-  // background, the play text's half-second blink, the gift's countdown ticking once a second. At
-  // 30 frames a second a wall moves at most 4 % of the screen's height a frame at the start of its
-  // fastest leg (0.3 heights in half a second, easing out), under 1.5 % nine tenths of the time,
-  // and each half of the blink has 15 steps; half the display's rate halves what the menu costs.
-  static constexpr float kIdleFrameRate = 30.0f;
+  // background, the play text's half-second blink (10 steps each half at 20 frames a second), the
+  // gift's countdown ticking once a second. The render system raises the rate while a wall moves
+  // fast, to 30 at the start of the fastest legs (RenderSystem::kLargestStep).
+  static constexpr float kIdleFrameRate = 20.0f;
 
   Handle<SceneNode> inGameMenu;       // the in-run interface, shown when the run starts
   Handle<SceneNode> backgroundPanel;  // the menu's background, hidden when the run starts

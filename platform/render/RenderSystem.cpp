@@ -4,6 +4,7 @@
 #include <cassert>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/vec2.hpp>
 
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
@@ -23,12 +24,41 @@ std::unique_ptr<RenderBackend> OrNull(std::unique_ptr<RenderBackend> backend) {
 // Whether two frames draw the same batches, and the same triangles in the same places: they may
 // differ in where meshes stand and in colours.
 bool SameLayout(const DrawList& a, const DrawList& b) {
-  if (a.items != b.items || a.meshBatches != b.meshBatches || a.quadBatches != b.quadBatches ||
-      a.vertices.size() != b.vertices.size())
+  if (a.passes.size() != b.passes.size() || a.items != b.items || a.meshBatches != b.meshBatches ||
+      a.quadBatches != b.quadBatches || a.vertices.size() != b.vertices.size())
     return false;
   for (size_t i = 0; i < a.vertices.size(); ++i)
     if (a.vertices[i].position != b.vertices[i].position) return false;
   return true;
+}
+
+// The furthest any mesh moved on screen, in pixels, between two frames of the same layout: the
+// largest step of an instance's origin or of the ends of its axes (so turning counts too), each
+// seen through its own frame's camera.
+float LargestStep(const DrawList& now, const DrawList& before, glm::ivec2 size) {
+  static constexpr glm::vec4 kPoints[] = {{0.0f, 0.0f, 0.0f, 1.0f},
+                                          {1.0f, 0.0f, 0.0f, 1.0f},
+                                          {0.0f, 1.0f, 0.0f, 1.0f},
+                                          {0.0f, 0.0f, 1.0f, 1.0f}};
+  const glm::vec2 half = glm::vec2(size) * 0.5f;
+  const auto onScreen = [half](const glm::vec4& clip) { return glm::vec2(clip) / clip.w * half; };
+  float largest = 0.0f;
+  for (size_t p = 0; p < now.passes.size(); ++p) {
+    const ViewPass& pass = now.passes[p];
+    const glm::mat4& viewNow = pass.viewProjection;
+    const glm::mat4& viewBefore = before.passes[p].viewProjection;
+    for (uint32_t i = pass.firstItem; i < pass.firstItem + pass.itemCount; ++i) {
+      if (now.items[i].kind != DrawItem::Kind::Meshes) continue;
+      const MeshBatch& b = now.meshBatches[now.items[i].index];
+      for (uint32_t k = b.firstInstance; k < b.firstInstance + b.instanceCount; ++k) {
+        const glm::mat4 a = viewNow * now.instances[k].model;
+        const glm::mat4 z = viewBefore * before.instances[k].model;
+        for (const glm::vec4& point : kPoints)
+          largest = std::max(largest, glm::distance(onScreen(a * point), onScreen(z * point)));
+      }
+    }
+  }
+  return largest;
 }
 
 }  // namespace
@@ -88,6 +118,16 @@ bool RenderSystem::Capture(RgbImage& out, std::string& error) {
 
 void RenderSystem::PaceAt(float framesPerSecond) { pace_ = std::max(pace_, framesPerSecond); }
 
+float RenderSystem::RaisedRate(float needed, float dt) {
+  if (needed >= raised_) {
+    raised_ = needed;
+    raisedFor_ = kRaiseHold;
+  } else if ((raisedFor_ -= dt) <= 0.0f) {
+    raised_ = needed;
+  }
+  return raised_;
+}
+
 bool RenderSystem::SameAsDrawn(glm::ivec2 size) {
   resources_.clear();
   for (const MeshBatch& b : list_.meshBatches) {
@@ -102,7 +142,17 @@ bool RenderSystem::SameAsDrawn(glm::ivec2 size) {
   const bool same =
       !redrawNext_ && size == drawnSize_ && resources_ == drawnResources_ && list_ == drawn_;
   // The list drawn last is the frame before's: a frame the same as it was not drawn.
-  if (!same && (size != drawnSize_ || !SameLayout(list_, drawn_))) frameRate_ = 0.0f;
+  if (frameRate_ > 0.0f) {
+    const float dt = scene_.Clock().UnscaledDeltaTime();
+    if (!same && (size != drawnSize_ || !SameLayout(list_, drawn_))) {
+      frameRate_ = 0.0f;
+    } else {
+      const float step = same ? 0.0f : LargestStep(list_, drawn_, size);
+      const float needed =
+          dt > 0.0f ? step / dt / (kLargestStep * static_cast<float>(size.y)) : 0.0f;
+      frameRate_ = std::max(frameRate_, RaisedRate(needed, dt));
+    }
+  }
   if (same) return true;
   // Assignments keep the copies' capacity: a steady run of changing frames allocates nothing.
   drawn_ = list_;

@@ -76,10 +76,18 @@ class RenderSystem final : public SceneSystem {
   void RedrawNext() { redrawNext_ = true; }
   // Frame pacing. During a frame, what knows the motion on screen may say that it looks smooth at
   // `framesPerSecond` (the highest asked in a frame holds). After the frame's Draw, FrameRate() is
-  // that rate, or 0 for the display's full rate: when nothing asked, or when the frame's layout
-  // differs from the frame before's (the UI moved, something appeared or went: a panel that
-  // slides, opens or closes). Meshes moving and colours changing keep the rate asked for.
+  // that rate, raised so that no mesh moves further than kLargestStep of the screen's height from
+  // one frame to the next at it, or 0 for the display's full rate: when nothing asked, or when the
+  // frame's layout differs from the frame before's (the UI moved, something appeared or went: a
+  // panel that slides, opens or closes). Colours changing keep the rate.
   void PaceAt(float framesPerSecond);
+  // 4 %: what the fastest wall leg of the menu (0.3 heights in half a second, easing out) moves a
+  // frame at its start at 30 frames a second, half the display's rate: the fastest legs are drawn
+  // at 30, slower motion at the rate asked for.
+  static constexpr float kLargestStep = 0.04f;
+  // A raised rate is kept this long after the motion slows: a wall that eases to the end of a
+  // fast leg starts the next one at full speed, within a second when its legs are fast.
+  static constexpr float kRaiseHold = 1.0f;
   float FrameRate() const { return frameRate_; }
   bool CaptureToPng(const std::string& path, std::string& error);
 
@@ -128,8 +136,12 @@ class RenderSystem final : public SceneSystem {
   std::vector<uint64_t> drawnResources_, resources_;
   bool redrawn_ = false;
   bool redrawNext_ = true;
+  // The rate for meshes that move `needed` fast now, held for kRaiseHold after a faster one.
+  float RaisedRate(float needed, float dt);
   float pace_ = 0.0f;  // asked for during this frame; 0 when nothing asked
   float frameRate_ = 0.0f;
+  float raised_ = 0.0f;     // the rate the meshes' motion last raised it to
+  float raisedFor_ = 0.0f;  // seconds it is still held
 };
 
 }  // namespace plk

@@ -51,6 +51,28 @@ TEST(Bot, PlaysFromAFreshInstallKeepsScoringAndRestartsAfterGameOver) {
   }
 }
 
+// The frames of 90 s of play the bot taps on, from a fresh install, set up by `setUp`.
+template <typename SetUp>
+std::vector<int> TapFrames(uint64_t seed, int level, SetUp setUp) {
+  GameSceneFixture s(seed);
+  if (level > 0) {
+    s.MakeReturningPlayer();
+    s.store->SetInt("Level", level);
+  }
+  s.Load();
+  RouterInput hands(*s.systems.input, s.systems.render->GetScreen());
+  Bot bot(s.scene, hands);
+  setUp(bot);
+  std::vector<int> frames;
+  for (int frame = 0; frame < static_cast<int>(90.0f / GameSceneFixture::kDt); ++frame) {
+    const int taps = bot.Taps();
+    bot.Act();
+    if (bot.Taps() != taps) frames.push_back(frame);
+    s.scene.RunFrame(GameSceneFixture::kDt);
+  }
+  return frames;
+}
+
 // From a wall the bot carries its weighing of the moments to tap over from frame to frame while
 // the walls keep to their foreseen course, and stops weighing once the choice is settled; it must
 // tap just when weighing every moment afresh would, through walls changing course, rows sent
@@ -59,24 +81,29 @@ TEST(Bot, CarriedPlansTapOnTheFramesAFreshWeighingChooses) {
   for (const uint64_t seed : {3u, 8u}) {
     SCOPED_TRACE(seed);
     const auto tapFrames = [seed](bool afresh) {
-      GameSceneFixture s(seed);
-      s.Load();
-      RouterInput hands(*s.systems.input, s.systems.render->GetScreen());
-      Bot bot(s.scene, hands);
-      bot.BoundWork(false);
-      bot.WeighAfresh(afresh);
-      std::vector<int> frames;
-      for (int frame = 0; frame < static_cast<int>(90.0f / GameSceneFixture::kDt); ++frame) {
-        const int taps = bot.Taps();
-        bot.Act();
-        if (bot.Taps() != taps) frames.push_back(frame);
-        s.scene.RunFrame(GameSceneFixture::kDt);
-      }
-      return frames;
+      return TapFrames(seed, 0, [afresh](Bot& bot) {
+        bot.BoundWork(false);
+        bot.WeighAfresh(afresh);
+      });
     };
     const std::vector<int> carried = tapFrames(false);
     EXPECT_GE(carried.size(), 15u);
     EXPECT_EQ(carried, tapFrames(true));
+  }
+}
+
+// Along a hop that never turns back, what it overlaps is found by halving; a step missed or added
+// at either end of a part or wall would change what some hop meets, and so a tap. Rows of boxes
+// and spikes from level 13 on.
+TEST(Bot, HopsSweptByHalvingTapOnTheFramesSweepingStepByStepChooses) {
+  for (const int level : {5, 13}) {
+    SCOPED_TRACE(level);
+    const auto tapFrames = [level](bool stepByStep) {
+      return TapFrames(4, level, [stepByStep](Bot& bot) { bot.SweepStepByStep(stepByStep); });
+    };
+    const std::vector<int> halved = tapFrames(false);
+    EXPECT_GE(halved.size(), 15u);
+    EXPECT_EQ(halved, tapFrames(true));
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -39,7 +40,7 @@ struct DrawnGame : GameSceneFixture {
   }
 };
 
-// Before the first tap the menu is drawn at its own rate while only its slow motion runs (the
+// Before the first tap the menu is drawn at its own rate, or faster while a wall moves fast (the
 // walls keep moving, so every frame is drawn); a press is at the display's rate in its own frame,
 // and so is every frame its panels move in; play is at the full rate throughout.
 TEST(MenuPace, TheMenuAsksForItsRateUntilTheyTapAndTheFullRateFromTheTapsFrame) {
@@ -47,24 +48,24 @@ TEST(MenuPace, TheMenuAsksForItsRateUntilTheyTapAndTheFullRateFromTheTapsFrame) 
   s.MakeReturningPlayer();
   s.Load();
   s.Frames(30);
-  // Three seconds: every frame is drawn, and all but those where the countdown ticks ask for the
-  // menu's rate.
+  // Three seconds: every frame is drawn, and all but those where the countdown ticks are paced.
   int ticks = 0;
+  float slowest = 1e9f;
   for (int i = 0; i < 180; ++i) {
     const uint64_t before = s.Drawn();
     const bool ticked = s.CountdownTicked();
     ASSERT_EQ(s.Drawn(), before + 1) << "the walls rise and sink: frame " << i;
     ticks += ticked;
-    if (!ticked) {
-      ASSERT_EQ(s.Rate(), GameMenu::kIdleFrameRate) << "frame " << i;
-    }
+    if (ticked) continue;
+    slowest = std::min(slowest, s.Rate());
   }
   EXPECT_LE(ticks, 3);
+  EXPECT_EQ(slowest, GameMenu::kIdleFrameRate);
 
   s.Tap();
   s.Frames(1);
   EXPECT_EQ(s.Rate(), 0.0f) << "a tap on the course";
-  EXPECT_EQ(s.RateOfAQuietFrame(), GameMenu::kIdleFrameRate) << "the tap changed nothing";
+  EXPECT_GE(s.RateOfAQuietFrame(), GameMenu::kIdleFrameRate) << "the tap changed nothing";
 
   // The settings fan unfolds over 0.35 s, the shop slides for 0.5 s: each frame of it is at the
   // full rate, and once they rest the menu's rate comes back.
@@ -78,7 +79,7 @@ TEST(MenuPace, TheMenuAsksForItsRateUntilTheyTapAndTheFullRateFromTheTapsFrame) 
       ASSERT_EQ(s.Rate(), 0.0f) << "frame " << i << " of the panels' move";
     }
     s.Seconds(1.0f);
-    EXPECT_EQ(s.RateOfAQuietFrame(), GameMenu::kIdleFrameRate);
+    EXPECT_GE(s.RateOfAQuietFrame(), GameMenu::kIdleFrameRate);
   }
 
   ASSERT_EQ(s.Press("PlayButton"), Press::Pressed);

@@ -20,7 +20,7 @@ struct StillScene {
     auto sprite = std::make_shared<Sprite>();
     sprite->texture = texture;
     sprite->pixelSize = {8.0f, 8.0f};
-    SceneNode* badge = s.scene.CreateNode("Badge");
+    badge = s.scene.CreateNode("Badge");
     badge->SetPosition({2.0f, 0.0f, 0.0f});
     badge->AddComponent<SpriteRenderer>()->sprite = sprite;
     s.Frame();
@@ -30,6 +30,7 @@ struct StillScene {
   test::PresentedScene s{{540, 1170}, true};
   std::shared_ptr<Texture> texture = std::make_shared<Texture>(8, 8);
   SceneNode* block = nullptr;
+  SceneNode* badge = nullptr;
 };
 
 // A frame that would draw what the one before drew is not handed to the back end; any change to
@@ -103,6 +104,59 @@ TEST(Redraw, AReplacedBackEndDrawsTheNextFrame) {
   EXPECT_TRUE(still.s.render->Redrawn());
   EXPECT_EQ(replaced.Stats().frames, 1u);
   EXPECT_FALSE(replaced.last.meshBatches.empty());
+}
+
+// A paced frame keeps the rate asked for while meshes move slowly and is raised so that none moves
+// further than the largest step a frame; a frame that moves the UI, or that nobody paced, is at
+// the full rate. The camera's view is 10 units tall on 1170 pixels: 117 pixels a unit.
+TEST(Redraw, APacedFrameIsRaisedForFastMeshesAndTheFullRateForANewLayout) {
+  const float step = RenderSystem::kLargestStep * 1170.0f;  // pixels
+  const struct {
+    const char* what;
+    float unitsAFrame;  // the block's move right each frame
+    float asked;
+    float rate;
+  } cases[] = {
+      {"still", 0.0f, 20.0f, 20.0f},
+      {"slow", 0.05f, 20.0f, 20.0f},
+      {"fast enough to raise it", 0.05f, 5.0f, 0.05f * 117.0f * 60.0f / step},
+      {"faster than the display", 0.5f, 20.0f, 0.5f * 117.0f * 60.0f / step},
+      {"not paced", 0.05f, 0.0f, 0.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    StillScene still;
+    for (int i = 0; i < 3; ++i) {
+      still.block->SetPosition(still.block->Position() + glm::vec3(c.unitsAFrame, 0.0f, 0.0f));
+      still.s.render->PaceAt(c.asked);
+      still.s.Frame();
+    }
+    EXPECT_NEAR(still.s.render->FrameRate(), c.rate, 0.01f * c.rate);
+  }
+
+  // A block that moved fast and stopped keeps the raised rate for a while.
+  {
+    StillScene moved;
+    const float raised = 0.5f * 117.0f * 60.0f / step;
+    const auto frameAsked = [&moved] {
+      moved.s.render->PaceAt(20.0f);
+      moved.s.Frame();
+    };
+    moved.block->SetPosition({0.5f, 0.0f, 0.0f});
+    frameAsked();
+    moved.block->SetPosition({0.55f, 0.0f, 0.0f});
+    for (int i = 0; i < 50; ++i) frameAsked();
+    EXPECT_NEAR(moved.s.render->FrameRate(), raised, 0.01f * raised);
+    moved.block->SetPosition({0.6f, 0.0f, 0.0f});
+    for (int i = 0; i < 15; ++i) frameAsked();
+    EXPECT_EQ(moved.s.render->FrameRate(), 20.0f);
+  }
+
+  StillScene still;
+  still.badge->SetPosition({2.0f, 0.1f, 0.0f});
+  still.s.render->PaceAt(20.0f);
+  still.s.Frame();
+  EXPECT_EQ(still.s.render->FrameRate(), 0.0f) << "a sprite moved";
 }
 
 }  // namespace
