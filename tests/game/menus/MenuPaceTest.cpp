@@ -110,5 +110,26 @@ TEST(MenuPace, APanelOverThePausedCourseIsNotRedrawn) {
   EXPECT_GT(s.Drawn(), drawn);
 }
 
+// The shop, once slid in, hides the course that keeps moving under it: nothing is drawn again
+// until it slides out, and then the course is drawn every frame again.
+TEST(MenuPace, TheShopOverTheMovingCourseIsNotRedrawn) {
+  DrawnGame s;
+  s.MakeReturningPlayer();
+  s.Load();
+  s.Frames(1);
+  ASSERT_EQ(s.Press("ShopButton"), Press::Pressed);
+  s.Seconds(0.6f);
+  const uint64_t drawn = s.Drawn();
+  s.Seconds(2.0f);
+  EXPECT_EQ(s.Drawn(), drawn);
+  EXPECT_FALSE(s.systems.render->Redrawn());
+
+  ASSERT_EQ(s.Press("ShopBackButton"), Press::Pressed);
+  s.Seconds(0.6f);
+  const uint64_t back = s.Drawn();
+  s.Frames(10);
+  EXPECT_EQ(s.Drawn(), back + 10);
+}
+
 }  // namespace
 }  // namespace plk
