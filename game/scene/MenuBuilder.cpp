@@ -29,8 +29,10 @@ using namespace ui_color;
 constexpr glm::vec4 kBackground{0.04f, 0.05f, 0.1f, 0.55f};
 // The round plates of the bottom row, a shade lighter than the panels so they read as pressable.
 constexpr glm::vec4 kPlate{0.16f, 0.2f, 0.34f, 0.95f};
-// The shop covers the whole screen once slid in.
-constexpr glm::vec4 kShopBackground{0.07f, 0.09f, 0.16f, 0.97f};
+// The shop covers the whole screen once slid in, opaque and square: the course moving under a
+// see-through one would change every frame of the shop for nothing a player sees, and an opaque
+// cover over the screen lets the course go undrawn.
+constexpr glm::vec4 kShopBackground{0.07f, 0.09f, 0.16f, 1.0f};
 
 // The menu over the run's interface (its panels take presses first), under the fade.
 constexpr int kMenuCanvasOrder = 1;
@@ -178,11 +180,10 @@ void AddShopPanel(Scene& scene, SceneNode& root, float halfWidth, GameMenu& menu
   Anchor(shop, kRight, {});
   refs.shopPanel = &shop;
   menu.shopPanel = &shop;
-  SceneNode& shopBackground =
-      AddPanel(scene, shop, "ShopBackground", {}, {}, kShopBackground).Node();
-  UiAnchor* cover = shopBackground.AddComponent<UiAnchor>();
+  UiAnchor* cover = AddCover(scene, shop, "ShopBackground", kShopBackground, true)
+                        .Node()
+                        .GetComponent<UiAnchor>();
   cover->parentAnchor = kLeft;
-  cover->fill = true;
   cover->ApplyNow();
   // The shop's header sits under the read-outs, which the shop shows too: the balance is what
   // its prices are read against.

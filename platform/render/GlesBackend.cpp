@@ -4,20 +4,18 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cassert>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
-#include <glm/common.hpp>
 #include <glm/gtc/type_ptr.hpp>
-#include <optional>
 #include <utility>
 
 #include "platform/render/GlCallCount.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshShaderInputs.h"
 #include "platform/render/ProgramCache.h"
+#include "platform/render/ScreenCover.h"
 #include "platform/render/Texture.h"
 
 namespace plk {
@@ -100,46 +98,6 @@ void main() {
   fragColor = Veiled(hi - lo < uContrast ? m : mix(m, 0.25 * (n + s + e + w), 0.5));
 }
 )";
-
-// A rectangle's two triangles.
-constexpr uint32_t kCoverVertices = 6;
-
-// The colour of the first rectangle of `quads` when it is untextured, of one colour and blended
-// over the whole of the view the overlay is drawn in: two triangles on its four corners that share
-// a diagonal.
-std::optional<glm::vec4> ScreenCover(const DrawList& list, const QuadBatch& quads,
-                                     const ViewPass& pass) {
-  if (quads.texture || quads.blend != BlendMode::Alpha || quads.vertexCount < kCoverVertices)
-    return std::nullopt;
-  const QuadVertex* v = &list.vertices[quads.firstVertex];
-  glm::vec2 corner[kCoverVertices];
-  glm::vec2 lo(1.0f), hi(-1.0f);
-  for (uint32_t i = 0; i < kCoverVertices; ++i) {
-    if (v[i].color != v[0].color) return std::nullopt;
-    const glm::vec4 p = pass.overlayViewProjection * glm::vec4(v[i].position, 1.0f);
-    if (p.w <= 0.0f) return std::nullopt;
-    corner[i] = glm::vec2(p) / p.w;
-    lo = glm::min(lo, corner[i]);
-    hi = glm::max(hi, corner[i]);
-  }
-  if (lo.x > -1.0f || lo.y > -1.0f || hi.x < 1.0f || hi.y < 1.0f) return std::nullopt;
-  // Each triangle's corners, one bit a corner (x high: 1, y high: 2); it leaves one out.
-  int left[2];
-  for (int t = 0; t < 2; ++t) {
-    int used = 0;
-    for (int i = 3 * t; i < 3 * t + 3; ++i) {
-      const bool xLow = corner[i].x == lo.x, xHigh = corner[i].x == hi.x;
-      const bool yLow = corner[i].y == lo.y, yHigh = corner[i].y == hi.y;
-      if (!(xLow || xHigh) || !(yLow || yHigh)) return std::nullopt;
-      used |= 1 << ((xHigh ? 1 : 0) | (yHigh ? 2 : 0));
-    }
-    if (std::popcount(static_cast<unsigned>(used)) != 3) return std::nullopt;
-    left[t] = std::countr_zero(static_cast<unsigned>(~used & 0xF));
-  }
-  // The corners left out are opposite: the triangles meet along a diagonal and cover it all.
-  if ((left[0] ^ left[1]) != 3) return std::nullopt;
-  return glm::clamp(v[0].color, 0.0f, 1.0f);
-}
 
 void* Offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
 
@@ -686,7 +644,7 @@ void GlesBackend::Render(const DrawList& list, glm::ivec2 size) {
       // of one colour over the whole screen first (a menu's dimmed background) is mixed in as the
       // smoothing pass writes each pixel, instead of blending every pixel once more.
       if (quads.overlay && !smoothed) {
-        const std::optional<glm::vec4> veil = ScreenCover(list, quads, pass);
+        const std::optional<glm::vec4> veil = ScreenCover(list, quads, quads.firstVertex, pass);
         SmoothEdges(veil.value_or(glm::vec4(0.0f)));
         state_ = StateCache{};
         smoothed = true;

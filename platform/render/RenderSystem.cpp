@@ -12,6 +12,7 @@
 #include "platform/render/NodeDispatch.h"
 #include "platform/render/NullBackend.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/ScreenCover.h"
 #include "platform/render/Texture.h"
 
 namespace plk {
@@ -250,28 +251,14 @@ void RenderSystem::LateUpdate() {
   leftView_.clear();
 }
 
-void RenderSystem::Draw() {
-  Compact();
-  frameRate_ = pace_;
-  pace_ = 0.0f;
-  const glm::ivec2 size = screen_.Size();
-  list_.Clear();
-  if (!backend_->NeedsGeometry()) {
-    backend_->Render(list_, size);
-    redrawn_ = true;
-    return;
-  }
-  drawOrder_.clear();
-  for (Camera* c : cameras_)
-    if (c) drawOrder_.push_back(c);
-  std::sort(drawOrder_.begin(), drawOrder_.end(),
-            [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+void RenderSystem::BuildPasses(glm::ivec2 size, uint32_t withoutScene) {
   if (drawOrder_.empty()) {
     builder_.BeginPass({.clearColor = {0.0f, 0.0f, 0.0f, 1.0f}});
     builder_.EndScene();
     builder_.EndPass();
   }
-  for (const Camera* cam : drawOrder_) {
+  for (size_t p = 0; p < drawOrder_.size(); ++p) {
+    const Camera* cam = drawOrder_[p];
     FrameBuilder::PassDesc pass;
     // A shake moves the world's picture, never the camera nor the UI: visibility above and
     // screen points keep the camera's own place.
@@ -289,11 +276,56 @@ void RenderSystem::Draw() {
     pass.atmosphere = atmosphere_;
     builder_.BeginPass(pass);
     const Camera::Volume volume = cam->ViewVolume(size);
-    for (const Renderer* r : renderers_)
-      if (r && r->hasBounds_ && volume.Sees(r->bounds_)) r->Collect(builder_);
+    if (p >= kPassBits || !(withoutScene & (1u << p)))
+      for (const Renderer* r : renderers_)
+        if (r && r->hasBounds_ && volume.Sees(r->bounds_)) r->Collect(builder_);
     builder_.EndScene();
     for (RenderOverlay* o : overlays_) o->DrawOverlay(*cam, builder_);
     builder_.EndPass();
+  }
+}
+
+uint32_t RenderSystem::CoveredPasses() const {
+  uint32_t covered = 0;
+  for (size_t p = 0; p < list_.passes.size() && p < kPassBits; ++p) {
+    const ViewPass& pass = list_.passes[p];
+    for (uint32_t i = pass.firstItem; i < pass.firstItem + pass.itemCount; ++i) {
+      if (list_.items[i].kind != DrawItem::Kind::Quads) continue;
+      const QuadBatch& quads = list_.quadBatches[list_.items[i].index];
+      if (!quads.overlay) continue;
+      // A rectangle may start at any triangle of the batch.
+      for (uint32_t v = quads.firstVertex;
+           v + kCoverVertices <= quads.firstVertex + quads.vertexCount; v += 3) {
+        const std::optional<glm::vec4> cover = ScreenCover(list_, quads, v, pass);
+        if (cover && cover->a >= 1.0f) covered |= 1u << p;
+      }
+    }
+  }
+  return covered;
+}
+
+void RenderSystem::Draw() {
+  Compact();
+  frameRate_ = pace_;
+  pace_ = 0.0f;
+  const glm::ivec2 size = screen_.Size();
+  list_.Clear();
+  if (!backend_->NeedsGeometry()) {
+    backend_->Render(list_, size);
+    redrawn_ = true;
+    return;
+  }
+  drawOrder_.clear();
+  for (Camera* c : cameras_)
+    if (c) drawOrder_.push_back(c);
+  std::sort(drawOrder_.begin(), drawOrder_.end(),
+            [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  BuildPasses(size, 0);
+  // A pass whose overlay covers its whole view with an opaque panel (the shop) shows nothing of
+  // the world under it: built again without it, the world moving there changes nothing drawn.
+  if (const uint32_t covered = CoveredPasses(); covered != 0) {
+    list_.Clear();
+    BuildPasses(size, covered);
   }
   redrawn_ = !SameAsDrawn(size);
   if (redrawn_) backend_->Render(list_, size);

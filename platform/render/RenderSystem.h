@@ -107,6 +107,12 @@ class RenderSystem final : public SceneSystem {
 
  private:
   void Compact();
+  // The frame's passes in drawOrder_, those whose bit is set in `withoutScene` with their overlays
+  // only.
+  void BuildPasses(glm::ivec2 size, uint32_t withoutScene);
+  // The passes (a bit each) whose overlay holds an opaque cover over the whole view.
+  uint32_t CoveredPasses() const;
+  static constexpr size_t kPassBits = 32;
   static bool Sees(const std::vector<Camera::Volume>& volumes, const Bounds& bounds);
 
   Scene& scene_;
