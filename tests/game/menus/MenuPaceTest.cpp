@@ -32,6 +32,12 @@ struct DrawnGame : GameSceneFixture {
     Frames(1);
     return Label("GiftTimerText") != countdown;
   }
+  // Whether `seconds` of frames drew nothing.
+  bool NothingDrawnFor(float seconds) {
+    const uint64_t drawn = Drawn();
+    Seconds(seconds);
+    return Drawn() == drawn && !systems.render->Redrawn();
+  }
   // The rate of the next frame in which the countdown did not tick.
   float RateOfAQuietFrame() {
     while (CountdownTicked()) {
@@ -91,6 +97,21 @@ TEST(MenuPace, TheMenuAsksForItsRateUntilTheyTapAndTheFullRateFromTheTapsFrame) 
   }
 }
 
+// After a run the game-over panel shows over the course that keeps scrolling: drawn every frame,
+// at the menu's rate.
+TEST(MenuPace, GameOverIsDrawnAtTheMenusRateWhileTheCourseScrolls) {
+  DrawnGame s;
+  ASSERT_TRUE(s.StartAndLand());
+  s.Gm().GameOver();
+  s.Seconds(2.0f);
+  for (int i = 0; i < 60; ++i) {
+    const uint64_t before = s.Drawn();
+    s.Frames(1);
+    ASSERT_EQ(s.Drawn(), before + 1) << "frame " << i;
+    ASSERT_GE(s.Rate(), GameMenu::kIdleFrameRate) << "frame " << i;
+  }
+}
+
 // The first run's how-to-play panel holds the course still: once it is up nothing is drawn again
 // until it is closed.
 TEST(MenuPace, APanelOverThePausedCourseIsNotRedrawn) {
@@ -100,12 +121,10 @@ TEST(MenuPace, APanelOverThePausedCourseIsNotRedrawn) {
   ASSERT_EQ(s.Press("PlayButton"), Press::Pressed);
   s.Frames(2);
   ASSERT_EQ(s.scene.Clock().TimeScale(), 0.0f);
-  const uint64_t drawn = s.Drawn();
-  s.Seconds(2.0f);
-  EXPECT_EQ(s.Drawn(), drawn);
-  EXPECT_FALSE(s.systems.render->Redrawn());
+  EXPECT_TRUE(s.NothingDrawnFor(2.0f));
 
   ASSERT_EQ(s.Press("HowToPlayCloseButton"), Press::Pressed);
+  const uint64_t drawn = s.Drawn();
   s.Frames(2);
   EXPECT_GT(s.Drawn(), drawn);
 }
@@ -119,10 +138,7 @@ TEST(MenuPace, TheShopOverTheMovingCourseIsNotRedrawn) {
   s.Frames(1);
   ASSERT_EQ(s.Press("ShopButton"), Press::Pressed);
   s.Seconds(0.6f);
-  const uint64_t drawn = s.Drawn();
-  s.Seconds(2.0f);
-  EXPECT_EQ(s.Drawn(), drawn);
-  EXPECT_FALSE(s.systems.render->Redrawn());
+  EXPECT_TRUE(s.NothingDrawnFor(2.0f));
 
   ASSERT_EQ(s.Press("ShopBackButton"), Press::Pressed);
   s.Seconds(0.6f);
