@@ -79,10 +79,11 @@ void GameMenu::EveryFrame() {
   GetScene().Instances().Set(this);
 
   InputRouter* input = GetScene().GetSystem<InputRouter>();
-  // Any input, and in play always, the display's full rate; the render system keeps it too while
-  // the menu's panels move, open or close.
+  // Before the run and after it (the game-over panel over the slowly scrolling course) the screen
+  // is drawn at the rate its motion needs; any input, and in play always, the display's full
+  // rate, which the render system keeps too while panels move, open or close.
   const GameManager* gm = GameManager::Instance(GetScene());
-  const bool menuShown = gm && gm->gameState == GameManager::GameState::NotStarted;
+  const bool menuShown = gm && gm->gameState != GameManager::GameState::Started;
   if (RenderSystem* render = GetScene().GetSystem<RenderSystem>();
       render && menuShown && !(input && input->PlayerActed()))
     render->PaceAt(kIdleFrameRate);

@@ -30,8 +30,9 @@ class GameMenu final : public Component {
   static GameMenu* Instance(const Scene& scene) { return scene.Instances().Get<GameMenu>(); }
   // Before the first tap the menu's motion is slow: walls rising and sinking behind the dimmed
   // background, the play text's half-second blink (10 steps each half at 20 frames a second), the
-  // gift's countdown ticking once a second. The render system raises the rate while a wall moves
-  // fast, to 30 at the start of the fastest legs (RenderSystem::kLargestStep).
+  // gift's countdown ticking once a second; after the run the course scrolls slowly under the
+  // game-over panel. The render system raises the rate while a wall moves fast, to 30 at the start
+  // of the fastest legs (RenderSystem::kLargestStep).
   static constexpr float kIdleFrameRate = 20.0f;
 
   Handle<SceneNode> inGameMenu;       // the in-run interface, shown when the run starts

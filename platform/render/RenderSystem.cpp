@@ -22,27 +22,54 @@ std::unique_ptr<RenderBackend> OrNull(std::unique_ptr<RenderBackend> backend) {
   return backend ? std::move(backend) : std::make_unique<NullBackend>();
 }
 
-// Whether two frames draw the same batches, and the same triangles in the same places: they may
-// differ in where meshes stand and in colours.
-bool SameLayout(const DrawList& a, const DrawList& b) {
-  if (a.passes.size() != b.passes.size() || a.items != b.items || a.meshBatches != b.meshBatches ||
-      a.quadBatches != b.quadBatches || a.vertices.size() != b.vertices.size())
-    return false;
-  for (size_t i = 0; i < a.vertices.size(); ++i)
-    if (a.vertices[i].position != b.vertices[i].position) return false;
-  return true;
+// Where a point lands on a screen of `half` the size, in pixels from its centre.
+glm::vec2 OnScreen(const glm::mat4& viewProjection, const glm::vec4& point, glm::vec2 half) {
+  const glm::vec4 clip = viewProjection * point;
+  return glm::vec2(clip) / clip.w * half;
 }
 
-// The furthest any mesh moved on screen, in pixels, between two frames of the same layout: the
-// largest step of an instance's origin or of the ends of its axes (so turning counts too), each
-// seen through its own frame's camera.
+// Calls `each(batch, pass)` for every quad batch of `list`.
+template <typename Each>
+void ForEachQuadBatch(const DrawList& list, Each each) {
+  for (size_t p = 0; p < list.passes.size(); ++p) {
+    const ViewPass& pass = list.passes[p];
+    for (uint32_t i = pass.firstItem; i < pass.firstItem + pass.itemCount; ++i)
+      if (list.items[i].kind == DrawItem::Kind::Quads)
+        each(list.quadBatches[list.items[i].index], p);
+  }
+}
+
+// Whether two frames draw the same triangles of quads, and the UI's in the same places on screen
+// (a canvas that follows a moving camera stays put): they may differ in colours, in where meshes
+// and the world's quads stand, and in which meshes are in view.
+bool SameLayout(const DrawList& a, const DrawList& b, glm::ivec2 size) {
+  if (a.passes.size() != b.passes.size() || a.quadBatches != b.quadBatches ||
+      a.vertices.size() != b.vertices.size())
+    return false;
+  constexpr float kStill = 0.05f;  // pixels: the rounding of a canvas carried by its camera
+  const glm::vec2 half = glm::vec2(size) * 0.5f;
+  bool same = true;
+  ForEachQuadBatch(a, [&](const QuadBatch& q, size_t p) {
+    if (!q.overlay) return;
+    for (uint32_t v = q.firstVertex; same && v < q.firstVertex + q.vertexCount; ++v) {
+      const glm::vec4 now(a.vertices[v].position, 1.0f), before(b.vertices[v].position, 1.0f);
+      same = glm::distance(OnScreen(a.passes[p].overlayViewProjection, now, half),
+                           OnScreen(b.passes[p].overlayViewProjection, before, half)) <= kStill;
+    }
+  });
+  return same;
+}
+
+// The furthest anything of the world moved on screen, in pixels, between two frames of the same
+// layout: the largest step of a mesh instance's origin or of the ends of its axes (so turning
+// counts too), or of a world quad's corner, each seen through its own frame's camera. A batch of
+// meshes that gained or lost instances (one coming into view at an edge) is left out.
 float LargestStep(const DrawList& now, const DrawList& before, glm::ivec2 size) {
   static constexpr glm::vec4 kPoints[] = {{0.0f, 0.0f, 0.0f, 1.0f},
                                           {1.0f, 0.0f, 0.0f, 1.0f},
                                           {0.0f, 1.0f, 0.0f, 1.0f},
                                           {0.0f, 0.0f, 1.0f, 1.0f}};
   const glm::vec2 half = glm::vec2(size) * 0.5f;
-  const auto onScreen = [half](const glm::vec4& clip) { return glm::vec2(clip) / clip.w * half; };
   float largest = 0.0f;
   for (size_t p = 0; p < now.passes.size(); ++p) {
     const ViewPass& pass = now.passes[p];
@@ -50,15 +77,29 @@ float LargestStep(const DrawList& now, const DrawList& before, glm::ivec2 size) 
     const glm::mat4& viewBefore = before.passes[p].viewProjection;
     for (uint32_t i = pass.firstItem; i < pass.firstItem + pass.itemCount; ++i) {
       if (now.items[i].kind != DrawItem::Kind::Meshes) continue;
-      const MeshBatch& b = now.meshBatches[now.items[i].index];
-      for (uint32_t k = b.firstInstance; k < b.firstInstance + b.instanceCount; ++k) {
-        const glm::mat4 a = viewNow * now.instances[k].model;
-        const glm::mat4 z = viewBefore * before.instances[k].model;
+      const uint32_t index = now.items[i].index;
+      if (index >= before.meshBatches.size()) continue;
+      const MeshBatch& b = now.meshBatches[index];
+      const MeshBatch& was = before.meshBatches[index];
+      if (b.mesh != was.mesh || b.instanceCount != was.instanceCount) continue;
+      for (uint32_t k = 0; k < b.instanceCount; ++k) {
+        const glm::mat4 a = viewNow * now.instances[b.firstInstance + k].model;
+        const glm::mat4 z = viewBefore * before.instances[was.firstInstance + k].model;
         for (const glm::vec4& point : kPoints)
-          largest = std::max(largest, glm::distance(onScreen(a * point), onScreen(z * point)));
+          largest =
+              std::max(largest, glm::distance(OnScreen(a, point, half), OnScreen(z, point, half)));
       }
     }
   }
+  ForEachQuadBatch(now, [&](const QuadBatch& q, size_t p) {
+    if (q.overlay) return;
+    for (uint32_t v = q.firstVertex; v < q.firstVertex + q.vertexCount; ++v)
+      largest = std::max(
+          largest, glm::distance(OnScreen(now.passes[p].viewProjection,
+                                          glm::vec4(now.vertices[v].position, 1.0f), half),
+                                 OnScreen(before.passes[p].viewProjection,
+                                          glm::vec4(before.vertices[v].position, 1.0f), half)));
+  });
   return largest;
 }
 
@@ -145,7 +186,7 @@ bool RenderSystem::SameAsDrawn(glm::ivec2 size) {
   // The list drawn last is the frame before's: a frame the same as it was not drawn.
   if (frameRate_ > 0.0f) {
     const float dt = scene_.Clock().UnscaledDeltaTime();
-    if (!same && (size != drawnSize_ || !SameLayout(list_, drawn_))) {
+    if (!same && (size != drawnSize_ || !SameLayout(list_, drawn_, size))) {
       frameRate_ = 0.0f;
     } else {
       const float step = same ? 0.0f : LargestStep(list_, drawn_, size);

@@ -76,10 +76,11 @@ class RenderSystem final : public SceneSystem {
   void RedrawNext() { redrawNext_ = true; }
   // Frame pacing. During a frame, what knows the motion on screen may say that it looks smooth at
   // `framesPerSecond` (the highest asked in a frame holds). After the frame's Draw, FrameRate() is
-  // that rate, raised so that no mesh moves further than kLargestStep of the screen's height from
-  // one frame to the next at it, or 0 for the display's full rate: when nothing asked, or when the
-  // frame's layout differs from the frame before's (the UI moved, something appeared or went: a
-  // panel that slides, opens or closes). Colours changing keep the rate.
+  // that rate, raised so that nothing of the world (meshes, sprites, particles) moves further than
+  // kLargestStep of the screen's height from one frame to the next at it, or 0 for the display's
+  // full rate: when nothing asked, or when the frame's layout differs from the frame before's (the
+  // UI moved on screen, something appeared or went: a panel that slides, opens or closes). Colours
+  // changing keep the rate.
   void PaceAt(float framesPerSecond);
   // 4 %: what the fastest wall leg of the menu (0.3 heights in half a second, easing out) moves a
   // frame at its start at 30 frames a second, half the display's rate: the fastest legs are drawn

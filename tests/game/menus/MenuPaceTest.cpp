@@ -97,6 +97,21 @@ TEST(MenuPace, TheMenuAsksForItsRateUntilTheyTapAndTheFullRateFromTheTapsFrame) 
   }
 }
 
+// After a run the game-over panel shows over the course that keeps scrolling: drawn every frame,
+// at the menu's rate.
+TEST(MenuPace, GameOverIsDrawnAtTheMenusRateWhileTheCourseScrolls) {
+  DrawnGame s;
+  ASSERT_TRUE(s.StartAndLand());
+  s.Gm().GameOver();
+  s.Seconds(2.0f);
+  for (int i = 0; i < 60; ++i) {
+    const uint64_t before = s.Drawn();
+    s.Frames(1);
+    ASSERT_EQ(s.Drawn(), before + 1) << "frame " << i;
+    ASSERT_GE(s.Rate(), GameMenu::kIdleFrameRate) << "frame " << i;
+  }
+}
+
 // The first run's how-to-play panel holds the course still: once it is up nothing is drawn again
 // until it is closed.
 TEST(MenuPace, APanelOverThePausedCourseIsNotRedrawn) {

@@ -152,11 +152,16 @@ TEST(Redraw, APacedFrameIsRaisedForFastMeshesAndTheFullRateForANewLayout) {
     EXPECT_EQ(moved.s.render->FrameRate(), 20.0f);
   }
 
+  // A sprite of the world moves as a mesh does; one that goes is a new layout.
   StillScene still;
-  still.badge->SetPosition({2.0f, 0.1f, 0.0f});
-  still.s.render->PaceAt(20.0f);
+  still.badge->SetPosition({2.0f, 0.5f, 0.0f});
+  still.s.render->PaceAt(5.0f);
   still.s.Frame();
-  EXPECT_EQ(still.s.render->FrameRate(), 0.0f) << "a sprite moved";
+  EXPECT_NEAR(still.s.render->FrameRate(), 0.5f * 117.0f * 60.0f / step, 0.1f) << "a sprite moved";
+  still.badge->SetActive(false);
+  still.s.render->PaceAt(5.0f);
+  still.s.Frame();
+  EXPECT_EQ(still.s.render->FrameRate(), 0.0f) << "a sprite went";
 }
 
 }  // namespace
