@@ -141,6 +141,7 @@ void FrameVersusFloor(benchmark::State& state, bool changeLabels) {
   state.counters["uploads_per_frame"] = uploads / n;
   state.counters["allocs_per_frame"] = allocs / n;
   state.counters["draw_calls"] = gl->Stats().drawCalls;
+  state.counters["gl_calls"] = gl->Stats().glCalls;
 }
 
 // The same scene headless (the null back end): the visibility, particle and UI placement work that

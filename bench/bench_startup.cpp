@@ -6,10 +6,12 @@
 //   BM_FirstLaunch  plinkora showing one frame (--frames 1) on fresh data and cache folders and
 //                   a fresh driver shader cache, against the floor (goal <= 1.5x to the first
 //                   frame)
-//   BM_WarmStart    the same on folders a launch before it filled, as a returning player's
-//                   (goal <= 1.3x)
+//   BM_WarmStart    the same as a returning player's second launch: on fresh folders one launch
+//                   filled just before it (goal <= 1.3x); later_ms is the launch after it, so a
+//                   cache that only a second launch completes shows as the gap between the two
 //   BM_Menu         ten seconds in the menu against the floor clearing and swapping at 60 Hz for
-//                   as long: CPU-seconds per second from the first frame to the exit (goal <= 5x)
+//                   as long: CPU-seconds per second from the first frame to the exit, the medians
+//                   of three turns each (goal <= 5x)
 //   BM_WindowPlay   ten seconds of bot play in a window: peak memory (goal <= floor + 25 MB)
 //   BM_HeadlessPlay a minute of bot play headless: peak memory (goal <= 18 MB), beside the bare
 //                    headless floor's (bare_headless: a Bullet world and an SQLite store alone)
@@ -47,18 +49,22 @@ Environment DriverCache(const std::string& folders) {
 // Alternating the floor and the game, so the two share the machine's load.
 void StartVersusFloor(benchmark::State& state, bool firstLaunch) {
   if (!HasDisplay(state)) return;
-  TempDir kept;  // a returning player's folders, filled by one launch before timing
-  if (!firstLaunch) Run(GameArgs(kept.path, {"--frames", "1"}), DriverCache(kept.path));
-  std::vector<double> game, floor, gameExit, floorExit, gameMb, floorMb;
+  std::vector<double> game, floor, gameExit, floorExit, gameMb, floorMb, later;
   for (auto _ : state) {
-    const TempDir fresh;
-    const std::string& folders = firstLaunch ? fresh.path : kept.path;
+    const TempDir folders;
+    const std::vector<std::string> args = GameArgs(folders.path, {"--frames", "1"});
+    const Environment driver = DriverCache(folders.path);
+    // Timing only the second launch of each fresh set: a median over launches on one set of
+    // folders would hide a second launch that is slower than the ones after it.
+    if (!firstLaunch) Run(args, driver);
     const Exit bare = Run(kFloorOnce);
-    const Exit ours = Run(GameArgs(folders, {"--frames", "1"}), DriverCache(folders));
-    if (!bare.Shown() || !ours.Shown()) {
+    const Exit ours = Run(args, driver);
+    const Exit next = firstLaunch ? ours : Run(args, driver);
+    if (!bare.Shown() || !ours.Shown() || !next.Shown()) {
       state.SkipWithError("a program did not show a frame and end cleanly");
       return;
     }
+    if (!firstLaunch) later.push_back(next.presented);
     state.SetIterationTime(ours.presented);
     game.push_back(ours.presented);
     floor.push_back(bare.presented);
@@ -75,6 +81,7 @@ void StartVersusFloor(benchmark::State& state, bool firstLaunch) {
   state.counters["floor_exit_ms"] = Median(floorExit) * 1e3;
   state.counters["game_peak_mb"] = Median(gameMb);
   state.counters["floor_peak_mb"] = Median(floorMb);
+  if (!firstLaunch) state.counters["later_ms"] = Median(later) * 1e3;
   std::printf("%s to the first frame: ratio=%.2f\n", firstLaunch ? "first launch" : "warm start",
               ratio);
 }
@@ -160,7 +167,8 @@ void BM_HeadlessBurst(benchmark::State& state) { HeadlessPlay(state, true); }
 
 BENCHMARK(BM_FirstLaunch)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WarmStart)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Menu)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+// Three turns: a few seconds' CPU of a bare window moves with the machine's load by half or more.
+BENCHMARK(BM_Menu)->UseManualTime()->Iterations(3)->Unit(benchmark::kSecond);
 BENCHMARK(BM_WindowPlay)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_HeadlessPlay)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_HeadlessBurst)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);

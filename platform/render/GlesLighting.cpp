@@ -208,7 +208,9 @@ bool GlesBackend::InitLighting(ProgramCache& programs, std::string& error) {
 
   glGenTextures(1, &shadowMap_);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
-  shadowSize_ = kShadowSize;
+  // Sized for the frame at its first draw: made at the largest size here, it would be cleared
+  // and dropped again before a first frame of most sizes.
+  shadowSize_ = kSmallestShadowSize;
   // The light's view is orthographic, so sixteen bits split its depth range evenly (the polygon
   // offset below counts in those steps), in half the memory of 24.
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, shadowSize_, shadowSize_, 0,

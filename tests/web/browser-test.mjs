@@ -382,17 +382,25 @@ try {
   await page.close();
 
   // The gift's reminder: a page cannot be woken at its time, so the service keeps it and the page
-  // shows it if it is open as the reminder comes due, with the player's leave; without it the
-  // reminder is only recorded. The game's clock follows the page's (the test moves that a day on);
-  // --clock sets where it starts: the first visit starts the gift's wait, a visit 7 hours later
-  // finds the gift ready and sends the reminder, due 24 hours on.
+  // shows it if it is open as the reminder comes due, with the player's leave, through its service
+  // worker (a phone's browser allows no other way) or, in a page without one, by itself; without
+  // leave the reminder is only recorded. The game's clock follows the page's (the test moves that a
+  // day on); --clock sets where it starts: the first visit starts the gift's wait, a visit 7 hours
+  // later finds the gift ready and sends the reminder, due 24 hours on.
   const kTicksPerHour = 36000000000n;
   const dayOne = 638700000000000000n;
-  for (const granted of [false, true]) {
+  const reminders = [
+    {what: 'not allowed', granted: false, byWorker: [], byPage: []},
+    {what: 'allowed', granted: true, byWorker: ['Free Gift Ready'], byPage: []},
+    {what: 'allowed, in a page without a service worker', granted: true, noWorker: true, byWorker: [],
+     byPage: ['Free Gift Ready']},
+  ];
+  for (const r of reminders) {
     const context = await browser.createBrowserContext();
-    if (granted) await context.overridePermissions(origin, ['notifications']);
+    if (r.granted) await context.overridePermissions(origin, ['notifications']);
     const q = await openPhone(context);
-    await q.page.evaluateOnNewDocument(() => {
+    await q.page.evaluateOnNewDocument((noWorker) => {
+      if (noWorker) delete Navigator.prototype.serviceWorker;
       const now = performance.now.bind(performance);
       window.plkLater = 0;
       performance.now = () => now() + window.plkLater;
@@ -405,7 +413,7 @@ try {
         }
         static get permission() { return Shown.permission; }
       };
-    });
+    }, !!r.noWorker);
     await q.page.goto(`${origin}/plinkora.html?--clock=${dayOne}`);
     await q.waitFor('the first frame', (s) => s.frame >= 1);
     await q.page.waitForFunction(() => Module.plkStorage && !Module.plkStorage.busy &&
@@ -414,12 +422,16 @@ try {
     const sent = await q.waitFor('the reminder to be sent', (s) => s.notifications.length === 1);
     await q.page.evaluate(() => { window.plkLater += 25 * 3600e3; });
     const due = await q.waitFor('the reminder to come due', (s) => s.notifications.every((n) => n.delivered), 5000);
-    const shownNow = await q.page.evaluate(() => window.plkShown);
-    const expected = granted ? ['Free Gift Ready'] : [];
+    await q.frames(5);
+    const shown = await q.page.evaluate(async () => {
+      const registration = navigator.serviceWorker && await navigator.serviceWorker.getRegistration();
+      const byWorker = registration ? (await registration.getNotifications()).map((n) => n.title) : [];
+      return {byWorker, byPage: window.plkShown};
+    });
     check(!sent.notifications[0].delivered && due.notifications.length === 1 &&
-              JSON.stringify(shownNow) === JSON.stringify(expected),
-          `the gift's reminder, due with the page open and notifications ${granted ? 'allowed' : 'not allowed'}, ` +
-          `is ${granted ? 'shown' : 'only recorded'} (${JSON.stringify(shownNow)})`);
+              JSON.stringify(shown) === JSON.stringify({byWorker: r.byWorker, byPage: r.byPage}),
+          `the gift's reminder, due with the page open and notifications ${r.what}, ` +
+          `is ${r.granted ? 'shown' : 'only recorded'} (${JSON.stringify(shown)})`);
     check(q.errors.length === 0, `no errors on the reminder's page${q.errors.length ? ': ' + q.errors.join(' | ') : ''}`);
     await context.close();
   }
