@@ -10,7 +10,8 @@
 //                   filled just before it (goal <= 1.3x); later_ms is the launch after it, so a
 //                   cache that only a second launch completes shows as the gap between the two
 //   BM_Menu         ten seconds in the menu against the floor clearing and swapping at 60 Hz for
-//                   as long: CPU-seconds per second from the first frame to the exit (goal <= 5x)
+//                   as long: CPU-seconds per second from the first frame to the exit, the medians
+//                   of three turns each (goal <= 5x)
 //   BM_WindowPlay   ten seconds of bot play in a window: peak memory (goal <= floor + 25 MB)
 //   BM_HeadlessPlay a minute of bot play headless: peak memory (goal <= 18 MB), beside the bare
 //                    headless floor's (bare_headless: a Bullet world and an SQLite store alone)
@@ -166,7 +167,8 @@ void BM_HeadlessBurst(benchmark::State& state) { HeadlessPlay(state, true); }
 
 BENCHMARK(BM_FirstLaunch)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WarmStart)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Menu)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+// Three turns: a few seconds' CPU of a bare window moves with the machine's load by half or more.
+BENCHMARK(BM_Menu)->UseManualTime()->Iterations(3)->Unit(benchmark::kSecond);
 BENCHMARK(BM_WindowPlay)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_HeadlessPlay)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_HeadlessBurst)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);

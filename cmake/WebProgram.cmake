@@ -17,7 +17,10 @@ target_link_options(plinkora PRIVATE
   # SDL's Web Audio back end calls these helpers of emscripten's own library (a file, since
   # their names start with '$').
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/sdl-library-funcs.json
-  -lidbfs.js)
+  -lidbfs.js
+  # IndexedDB is read from the moment the script has run (web/storage.js).
+  "SHELL:--post-js ${PROJECT_SOURCE_DIR}/web/storage.js")
+set_property(TARGET plinkora APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/storage.js)
 
 # What the page's file system holds, each SOURCE@PATH: PATH is where the game reads it. Every font
 # among them is cut down to the glyphs the game can draw (web/subset-font.py) before it is packed.

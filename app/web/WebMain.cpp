@@ -29,7 +29,8 @@
 namespace plk {
 namespace {
 
-// Mounted on IndexedDB: the progress store and the services' data live here.
+// Mounted on IndexedDB by the page's script (web/storage.js): the progress store and the
+// services' data live here.
 constexpr const char* kDataDir = "/data";
 // In memory only: the shared image, which the page hands on at once.
 constexpr const char* kCacheDir = "/tmp/plinkora";
@@ -157,11 +158,9 @@ void StartRun(WebGame& game) {
   RestartFrameClock(game);
 }
 
-// The game starts as soon as the page has read back what IndexedDB kept, not at the animation
-// frame after: its first frame is then the next one. Nothing starts if the page has no window.
-void OnStorageLoaded() {
-  if (gGame->window) StartRun(*gGame);
-}
+// The game starts as soon as the page has read back what IndexedDB kept (and the window is
+// there), not at the animation frame after: its first frame is then the next one.
+void OnStorageLoaded() { StartRun(*gGame); }
 
 // One animation frame.
 void Frame() {
@@ -216,7 +215,6 @@ int main(int argc, char** argv) {
   gGame->options.cacheDir = kCacheDir;
   // Each visit plays its own course, as each launch in a window does; ?--seed=N repeats one.
   if (!gGame->options.seed) gGame->options.seed = GameRun::FreshSeed();
-  WebStorage::Mount(kDataDir, OnStorageLoaded);
 
   // SDL marks the end of each poll with an event of its own, stamped with the time: a call out to
   // JavaScript every frame that nothing here reads.
@@ -230,6 +228,7 @@ int main(int argc, char** argv) {
     return Program::kRunFailed;
   }
   WebPage::WatchContext(OnContextLost, OnContextRestored);
+  WebStorage::WhenLoaded(OnStorageLoaded);
   // 0: the browser's own frame rate (requestAnimationFrame); true: main never returns.
   emscripten_set_main_loop([] { Frame(); }, 0, true);
   return Program::kOk;

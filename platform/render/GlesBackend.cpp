@@ -194,17 +194,24 @@ bool GlesBackend::Init(Target target, Smoothing smoothing,
     glVertexAttrib3f(7 + i, i == 0 ? 1.0f : 0.0f, i == 1 ? 1.0f : 0.0f, i == 2 ? 1.0f : 0.0f);
 
   glGenBuffers(1, &instanceBuffer_);
-  glGenBuffers(1, &quadBuffer_);
-  glGenVertexArrays(1, &quadVao_);
-  glBindVertexArray(quadVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
-  const GLsizei stride = sizeof(QuadVertex);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(QuadVertex, position)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(QuadVertex, uv)));
-  glEnableVertexAttribArray(10);
-  glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(QuadVertex, color)));
+  // The sky is drawn as quads are, through their program and vertex layout: a software rasteriser
+  // compiles shader and triangle set-up variants for each program and layout at a launch.
+  for (const auto& [vao, buffer] :
+       {std::pair{&quadVao_, &quadBuffer_}, std::pair{&skyVao_, &skyBuffer_}}) {
+    glGenBuffers(1, buffer);
+    glGenVertexArrays(1, vao);
+    glBindVertexArray(*vao);
+    glBindBuffer(GL_ARRAY_BUFFER, *buffer);
+    const GLsizei stride = sizeof(QuadVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(QuadVertex, position)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(QuadVertex, uv)));
+    glEnableVertexAttribArray(10);
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(QuadVertex, color)));
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, skyBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof skyVertices_, nullptr, GL_DYNAMIC_DRAW);
   glBindVertexArray(0);
 
   // Untextured draws sample a white texture set up as the textures drawn beside them are, so they
@@ -248,6 +255,8 @@ GlesBackend::~GlesBackend() {
   if (quadWhite_) glDeleteTextures(1, &quadWhite_);
   if (quadVao_) glDeleteVertexArrays(1, &quadVao_);
   if (quadBuffer_) glDeleteBuffers(1, &quadBuffer_);
+  if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+  if (skyBuffer_) glDeleteBuffers(1, &skyBuffer_);
   if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
   if (worldFbo_) glDeleteFramebuffers(1, &worldFbo_);
   if (worldDepth_) glDeleteRenderbuffers(1, &worldDepth_);

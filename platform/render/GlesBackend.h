@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/DrawList.h"
 #include "platform/render/EglContext.h"
 #include "platform/render/RenderBackend.h"
 
@@ -158,8 +160,9 @@ class GlesBackend final : public RenderBackend {
   LitProgram lit_;
   uint32_t shadowProgram_ = 0;  // depth only, from the light
   Uniform shadowViewProjection_;
-  uint32_t skyProgram_ = 0;
-  Uniform skyBottom_, skyTop_;
+  // The sky: two triangles over the view on the far plane, their colours the gradient's.
+  uint32_t skyVao_ = 0, skyBuffer_ = 0;
+  std::array<QuadVertex, 6> skyVertices_{};  // as last sent
   uint32_t shadowFbo_ = 0, shadowMap_ = 0;
   int shadowSize_ = 0;  // the map's side in texels, chosen for the frame's size
   glm::mat4 lightViewProjection_{1.0f};

@@ -115,27 +115,6 @@ precision mediump float;
 void main() {}
 )";
 
-// The whole view as one triangle on the far plane: it fills only what the opaque meshes left.
-const char* kSkyVertex = R"(#version 300 es
-out float vT;
-void main() {
-  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  vT = corner.y;
-  gl_Position = vec4(corner * 2.0 - 1.0, 1.0, 1.0);
-}
-)";
-
-const char* kSkyFragment = R"(#version 300 es
-precision mediump float;
-in float vT;
-uniform vec3 uBottom;
-uniform vec3 uTop;
-out vec4 fragColor;
-void main() {
-  fragColor = vec4(mix(uBottom, uTop, vT), 1.0);
-}
-)";
-
 glm::vec3 SkyTop(const ViewPass& pass) {
   return glm::mix(glm::vec3(pass.clearColor), glm::vec3(1.0f), pass.atmosphere.skyLift);
 }
@@ -182,8 +161,7 @@ bool GlesBackend::InitLighting(ProgramCache& programs, std::string& error) {
   lit_.id = programs.Link("lit", MeshShader(kLitVertex).c_str(), kLitFragment, error);
   shadowProgram_ =
       programs.Link("shadow", MeshShader(kShadowVertex).c_str(), kShadowFragment, error);
-  skyProgram_ = programs.Link("sky", kSkyVertex, kSkyFragment, error);
-  if (!lit_.id || !shadowProgram_ || !skyProgram_) return false;
+  if (!lit_.id || !shadowProgram_) return false;
   const auto at = [this](const char* name, uint8_t size) { return Locate(lit_.id, name, size); };
   lit_.viewProjection = at("uViewProjection", 16);
   lit_.lightViewProjection = at("uLightViewProjection", 16);
@@ -203,8 +181,6 @@ bool GlesBackend::InitLighting(ProgramCache& programs, std::string& error) {
   glUniform1i(glGetUniformLocation(lit_.id, "uTexture"), 0);
   glUniform1i(glGetUniformLocation(lit_.id, "uShadowMap"), 1);
   shadowViewProjection_ = Locate(shadowProgram_, "uViewProjection", 16);
-  skyBottom_ = Locate(skyProgram_, "uBottom", 3);
-  skyTop_ = Locate(skyProgram_, "uTop", 3);
 
   glGenTextures(1, &shadowMap_);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
@@ -238,7 +214,7 @@ bool GlesBackend::InitLighting(ProgramCache& programs, std::string& error) {
 void GlesBackend::FreeLighting() {
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowMap_) glDeleteTextures(1, &shadowMap_);
-  for (const uint32_t p : {lit_.id, shadowProgram_, skyProgram_})
+  for (const uint32_t p : {lit_.id, shadowProgram_})
     if (p) glDeleteProgram(p);
 }
 
@@ -312,15 +288,35 @@ void GlesBackend::UseLit(const MeshBatch& b, const ViewPass& pass, glm::ivec2 si
 
 void GlesBackend::DrawSky(const ViewPass& pass) {
   if (pass.atmosphere.skyLift <= 0.0f) return;
-  UseProgram(skyProgram_);
-  const glm::vec3 bottom(pass.clearColor), top = SkyTop(pass);
-  Set(skyBottom_, glm::value_ptr(bottom));
-  Set(skyTop_, glm::value_ptr(top));
+  static constexpr glm::mat4 kClipSpace{1.0f};
+  static constexpr glm::vec4 kWholeUv{0.0f, 0.0f, 1.0f, 1.0f};
+  const glm::vec4 bottom(glm::vec3(pass.clearColor), 1.0f), top(SkyTop(pass), 1.0f);
+  // Corners in clip space at depth 1: behind everything, and the colour runs bottom to top as
+  // the view's height does.
+  const std::array<QuadVertex, 6> corners{{{{-1.0f, -1.0f, 1.0f}, {}, bottom},
+                                           {{1.0f, -1.0f, 1.0f}, {}, bottom},
+                                           {{1.0f, 1.0f, 1.0f}, {}, top},
+                                           {{-1.0f, -1.0f, 1.0f}, {}, bottom},
+                                           {{1.0f, 1.0f, 1.0f}, {}, top},
+                                           {{-1.0f, 1.0f, 1.0f}, {}, top}}};
+  BindVertexArray(skyVao_);
+  if (corners != skyVertices_) {
+    skyVertices_ = corners;
+    BindArrayBuffer(skyBuffer_);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof skyVertices_, skyVertices_.data());
+  }
+  UseProgram(program_.id);
+  Set(program_.viewProjection, glm::value_ptr(kClipSpace));
+  Set(program_.uvRect, glm::value_ptr(kWholeUv));
+  Set(program_.overlay, 0.0f);
+  Set(program_.folded, 0.0f);
+  // In the opaque unlit meshes' state (their white, depth written: 1 where it is 1 already), so
+  // the sky needs no shader variant of its own.
+  BindTexture(0, white_);
   SetBlend(BlendMode::Opaque);
   SetCull(false);
-  SetDepth(true, false);
-  BindVertexArray(0);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  SetDepth(true, true);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(skyVertices_.size()));
   ++stats_.drawCalls;
 }
 

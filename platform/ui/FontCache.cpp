@@ -69,8 +69,14 @@ TTF_Font* FontCache::For(std::string_view text, FontStyle style, int pixelSize) 
 }
 
 TTF_Font* FontCache::Get(bool display, FontStyle style, int pixelSize) {
-  for (const Entry& e : fonts_)
-    if (e.display == display && e.style == style && e.size == pixelSize) return e.font;
+  for (Entry& e : fonts_) {
+    if (e.display != display || e.style != style) continue;
+    if (e.font && e.size != pixelSize) {
+      if (ttf_->setFontSize(e.font, pixelSize) != 0) return nullptr;
+      e.size = pixelSize;
+    }
+    return e.font;
+  }
   if (!initialised_) {
     std::string why;
     if (!ttf_) ttf_ = TtfCalls::Opened(why);

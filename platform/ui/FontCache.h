@@ -11,12 +11,14 @@ namespace plk {
 
 struct TtfCalls;
 
-// The game's fonts opened through SDL2_ttf, one handle per face, style and pixel size, kept for
-// the process's life. Text is set in the display face, League Spartan, when it has every glyph of
-// the text; otherwise in DejaVu Sans, which has nearly all of them (SDL_ttf draws a string with
-// one font, so a missing glyph sends the whole text to the fallback). A missing font file is a
-// runtime failure: a missing display face leaves everything in DejaVu; with DejaVu missing too,
-// For returns null. The reason is kept in LastError and printed once on stderr.
+// The game's fonts opened through SDL2_ttf, one handle per face and style, kept for the process's
+// life and set to each pixel size as it is asked for: every handle holds its face's tables and
+// shaper (about 150 KB), and a label is rendered once, so a size change costs little. Text is set
+// in the display face, League Spartan, when it has every glyph of the text; otherwise in DejaVu
+// Sans, which has nearly all of them (SDL_ttf draws a string with one font, so a missing glyph
+// sends the whole text to the fallback). A missing font file is a runtime failure: a missing
+// display face leaves everything in DejaVu; with DejaVu missing too, For returns null. The reason
+// is kept in LastError and printed once on stderr.
 class FontCache {
  public:
   static constexpr const char* kDefaultDirectory = "/usr/share/fonts/truetype/dejavu";
@@ -25,7 +27,7 @@ class FontCache {
   static FontCache& Shared();
   ~FontCache();
 
-  // The font to set `text` in (UTF-8).
+  // The font to set `text` in (UTF-8), at `pixelSize` until the next call.
   TTF_Font* For(std::string_view text, FontStyle style, int pixelSize);
   // The fallback face's folder, and the display face's.
   void SetDirectory(std::string directory);
@@ -41,7 +43,7 @@ class FontCache {
   struct Entry {
     bool display;
     FontStyle style;
-    int size;
+    int size;  // the size the font is set to
     TTF_Font* font;
   };
   TTF_Font* Get(bool display, FontStyle style, int pixelSize);

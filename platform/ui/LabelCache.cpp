@@ -11,8 +11,19 @@ namespace plk {
 namespace {
 
 // The file's entries, one after another: the look's length and text, the width and height, then
-// the pixels.
+// the pixels' alpha.
 uint64_t Key() { return CacheFile::ProgramKey("labels"); }
+
+// Straight-alpha RGBA pixels' alpha when every pixel is white, else nothing.
+std::vector<uint8_t> AlphaOfWhite(const std::vector<uint8_t>& pixels) {
+  std::vector<uint8_t> alpha(pixels.size() / 4);
+  for (size_t i = 0; i < alpha.size(); ++i) {
+    const uint8_t* p = &pixels[i * 4];
+    if ((p[0] & p[1] & p[2]) != 255) return {};
+    alpha[i] = p[3];
+  }
+  return alpha;
+}
 
 void Put(std::vector<uint8_t>& out, uint32_t value) {
   const auto* b = reinterpret_cast<const uint8_t*>(&value);
@@ -52,12 +63,12 @@ void LabelCache::Load() {
     if (!Take(bytes, at, width) || !Take(bytes, at, height) || width > kLargestSide ||
         height > kLargestSide)
       break;
-    const size_t size = static_cast<size_t>(width) * height * 4;
+    const size_t size = static_cast<size_t>(width) * height;
     if (bytes.size() - at < size) break;
     e.width = static_cast<int>(width);
     e.height = static_cast<int>(height);
-    e.pixels.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                    bytes.begin() + static_cast<std::ptrdiff_t>(at + size));
+    e.alpha.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                   bytes.begin() + static_cast<std::ptrdiff_t>(at + size));
     at += size;
     entries_.push_back(std::move(e));
   }
@@ -85,14 +96,20 @@ bool LabelCache::Find(std::string_view look, int& width, int& height,
   e->asked = true;
   width = e->width;
   height = e->height;
-  pixels = e->pixels;
+  pixels.resize(e->alpha.size() * 4);
+  for (size_t i = 0; i < e->alpha.size(); ++i) {
+    std::memset(&pixels[i * 4], 255, 3);
+    pixels[i * 4 + 3] = e->alpha[i];
+  }
   return true;
 }
 
 void LabelCache::Add(std::string_view look, int width, int height,
                      const std::vector<uint8_t>& pixels) {
   if (!Open() || Named(look)) return;
-  entries_.push_back({std::string(look), width, height, pixels, true});
+  std::vector<uint8_t> alpha = AlphaOfWhite(pixels);
+  if (alpha.empty()) return;
+  entries_.push_back({std::string(look), width, height, std::move(alpha), true});
   added_ = true;
 }
 
@@ -108,7 +125,7 @@ void LabelCache::Close() {
       bytes.insert(bytes.end(), e.look.begin(), e.look.end());
       Put(bytes, static_cast<uint32_t>(e.width));
       Put(bytes, static_cast<uint32_t>(e.height));
-      bytes.insert(bytes.end(), e.pixels.begin(), e.pixels.end());
+      bytes.insert(bytes.end(), e.alpha.begin(), e.alpha.end());
     }
     // A copy that cannot be written costs the next launch its renders, nothing more.
     std::string error;

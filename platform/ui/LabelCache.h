@@ -12,7 +12,9 @@ namespace plk {
 // text then costs one read. The file holds the looks asked for among the first kKept (the first
 // frame's labels and a few after); it is read at the first look asked for and written once, when
 // the kKept-th has been asked for or the cache closes, only if a look was missing from it. A file
-// that is missing, damaged or another build's holds nothing. Used from the thread that draws.
+// that is missing, damaged or another build's holds nothing. Labels are white text, so only the
+// pixels' alpha is kept (a quarter of the memory until the file is written, and of the file); a
+// picture that is not all white is not kept. Used from the thread that draws.
 class LabelCache {
  public:
   static constexpr size_t kKept = 64;
@@ -40,8 +42,8 @@ class LabelCache {
   struct Entry {
     std::string look;
     int width = 0, height = 0;
-    std::vector<uint8_t> pixels;
-    bool asked = false;  // asked for in this launch, so kept in the next
+    std::vector<uint8_t> alpha;  // one byte a pixel
+    bool asked = false;          // asked for in this launch, so kept in the next
   };
 
   void Load();

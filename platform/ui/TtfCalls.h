@@ -12,6 +12,7 @@ struct TtfCalls {
   decltype(&TTF_Init) init;
   decltype(&TTF_Quit) quit;
   decltype(&TTF_OpenFont) openFont;
+  decltype(&TTF_SetFontSize) setFontSize;
   decltype(&TTF_CloseFont) closeFont;
   decltype(&TTF_GlyphIsProvided32) glyphIsProvided32;
   decltype(&TTF_SetFontWrappedAlign) setFontWrappedAlign;

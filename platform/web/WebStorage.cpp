@@ -8,18 +8,13 @@ namespace {
 
 using Loaded = void (*)();
 
-EM_JS(void, plk_storage_mount, (const char* dir, Loaded loaded), {
-  const path = UTF8ToString(dir);
-  FS.mkdirTree(path);
-  FS.mount(IDBFS, {}, path);
-  Module.plkStorage = {ready : false, busy : false, again : false, syncs : 0};
-  FS.syncfs(
-      true, function(err) {
-        if (err)
-          console.error('plinkora: the progress kept by the browser could not be read: ' + err);
-        Module.plkStorage.ready = true;
-        wasmTable.get(loaded)();
-      });
+// web/storage.js mounted the folder and began reading it before main.
+EM_JS(void, plk_storage_when_loaded, (Loaded loaded), {
+  const s = Module.plkStorage;
+  if (s.ready)
+    wasmTable.get(loaded)();
+  else
+    s.loaded = function() { wasmTable.get(loaded)(); };
 });
 
 // One sync at a time: IDBFS compares the folder with the database, and two at once could store
@@ -65,9 +60,7 @@ int AfterCommit(void*, sqlite3* db, const char* name, int pages) {
 
 }  // namespace
 
-void WebStorage::Mount(const std::string& dir, void (*loaded)()) {
-  plk_storage_mount(dir.c_str(), loaded);
-}
+void WebStorage::WhenLoaded(void (*loaded)()) { plk_storage_when_loaded(loaded); }
 
 void WebStorage::SyncAfterCommits(sqlite3* db) { sqlite3_wal_hook(db, AfterCommit, nullptr); }
 

@@ -10,9 +10,10 @@ namespace plk {
 // sync, so a tab closed at any moment loses at most the last write.
 class WebStorage {
  public:
-  // Mounts `dir` and starts loading what an earlier visit kept; calls `loaded` once that has
-  // finished (also when it failed: the game then starts afresh, with one line on the console).
-  static void Mount(const std::string& dir, void (*loaded)());
+  // The folder is /data, mounted by the page's script before main (web/storage.js), which starts
+  // loading what an earlier visit kept. Calls `loaded` once that has finished, at once if it has
+  // (also when it failed: the game then starts afresh, with one line on the console).
+  static void WhenLoaded(void (*loaded)());
 
   // Syncs after every commit on `db` (a WAL-mode connection), its log checkpointed and emptied
   // first once it has grown past a few pages.

@@ -14,7 +14,8 @@ namespace {
 using testing_support::CacheDamages;
 using testing_support::TempDir;
 
-// A picture of its own for each look, of a size that differs from look to look.
+// A picture of its own for each look, of a size that differs from look to look: white, as text
+// is drawn, with an alpha of its own.
 struct Picture {
   int width = 0, height = 0;
   std::vector<uint8_t> pixels;
@@ -22,8 +23,8 @@ struct Picture {
 
 Picture PictureOf(const std::string& look) {
   Picture p{static_cast<int>(look.size()) + 2, 3, {}};
-  p.pixels.resize(static_cast<size_t>(p.width) * p.height * 4);
-  for (size_t i = 0; i < p.pixels.size(); ++i)
+  p.pixels.resize(static_cast<size_t>(p.width) * p.height * 4, 255);
+  for (size_t i = 3; i < p.pixels.size(); i += 4)
     p.pixels[i] = static_cast<uint8_t>(i * 7 + look.back());
   return p;
 }
@@ -89,6 +90,20 @@ TEST_F(LabelCacheTest, ASpoiltFileHoldsNothingAndIsWrittenAgain) {
     EXPECT_TRUE(Launch(looks).empty());
     EXPECT_EQ(Launch(looks), looks) << "the spoilt file was not written over";
   }
+}
+
+// Only the alpha is kept, so a picture with any colour but white is rendered at every launch.
+TEST_F(LabelCacheTest, APictureNotAllWhiteIsNotKept) {
+  const std::string white = "0 48 0 1 WHITE", red = "0 48 0 1 RED";
+  {
+    LabelCache cache(file_);
+    const Picture w = PictureOf(white);
+    Picture r = PictureOf(red);
+    r.pixels[1] = 0;  // its first pixel has no green
+    cache.Add(white, w.width, w.height, w.pixels);
+    cache.Add(red, r.width, r.height, r.pixels);
+  }
+  EXPECT_EQ(Launch({white, red}), std::vector<std::string>{white});
 }
 
 TEST_F(LabelCacheTest, WithoutAFileNothingIsKept) {

@@ -159,6 +159,25 @@ TEST_F(TextLabels, WhatLiesWhollyBesideTheScreenIsLeftOutOfTheFrame) {
   EXPECT_EQ(label->RenderCount(), 1);
 }
 
+// One handle a face serves every size: a size asked for again renders as it did the first time,
+// in either face.
+TEST_F(TextLabels, EachSizeRendersTheSameAfterAnother) {
+  const auto rendered = [&](float fontSize) {
+    label->fontSize = fontSize;
+    s.Frame();
+    const Texture* t = Drawn()->texture;
+    return std::vector<uint8_t>(t->Pixels(), t->Pixels() + t->Width() * t->Height() * 4);
+  };
+  for (const char* text : {"LEVEL 12", "HIT \xE2\x86\x92 WALL"}) {
+    SCOPED_TRACE(text);
+    label->SetText(text);
+    const std::vector<uint8_t> small = rendered(40.0f);
+    const std::vector<uint8_t> large = rendered(90.0f);
+    EXPECT_GT(large.size(), 4 * small.size());
+    EXPECT_EQ(rendered(40.0f), small);
+  }
+}
+
 // Text is set in the display face when it has every glyph, in DejaVu otherwise, in both styles;
 // without the display face everything is set in DejaVu.
 TEST_F(TextLabels, TheDisplayFaceSetsWhatItCanAndDejaVuTheRest) {
