@@ -1,5 +1,3 @@
-#include "platform/ui/IconPainter.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +5,8 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/ui/IconPainter.h"
 
 namespace plk {
 namespace {
@@ -41,7 +41,7 @@ struct Case {
 // Thin parts, holes, turned copies, polygons, glows and shapes past the cell's edge, painted over
 // a backdrop at an odd place in a wider image and at sizes that are and are not powers of two.
 TEST(IconPainter, FillGivesThePixelsOfSamplingEachPixel) {
-  const glm::vec2 star[] = {{0.5f, 0.95f}, {0.6f, 0.6f}, {0.95f, 0.55f}, {0.62f, 0.4f},
+  const glm::vec2 star[] = {{0.5f, 0.95f},  {0.6f, 0.6f}, {0.95f, 0.55f}, {0.62f, 0.4f},
                             {0.75f, 0.05f}, {0.5f, 0.3f}, {0.25f, 0.05f}, {0.38f, 0.4f},
                             {0.05f, 0.55f}, {0.4f, 0.6f}};
   Sdf gear = Circle({0.5f, 0.5f}, 0.29f);
@@ -51,8 +51,8 @@ TEST(IconPainter, FillGivesThePixelsOfSamplingEachPixel) {
       {"gear with a hole", Subtract(gear, Circle({0.5f, 0.5f}, 0.12f)), 0.0f},
       {"star outline", Outline(Polygon(star), 0.01f), 0.0f},
       {"hairline", Segment({0.1f, 0.2f}, {0.9f, 0.75f}, 0.002f), 0.0f},
-      {"ring cut by a box", Intersect(Ring({0.5f, 0.5f}, 0.3f, 0.04f), Box({0.7f, 0.5f}, {0.2f, 0.5f})),
-       0.0f},
+      {"ring cut by a box",
+       Intersect(Ring({0.5f, 0.5f}, 0.3f, 0.04f), Box({0.7f, 0.5f}, {0.2f, 0.5f})), 0.0f},
       {"glow", Circle({0.5f, 0.5f}, 0.25f), 0.4f},
       {"past the edge", Grow(Box({0.9f, 0.1f}, {0.3f, 0.3f}, 0.1f), 0.02f), 0.0f},
       {"everywhere", [](glm::vec2) { return -1.0f; }, 0.0f},
