@@ -7,8 +7,8 @@
 //                   a fresh driver shader cache, against the floor (goal <= 1.5x to the first
 //                   frame)
 //   BM_WarmStart    the same as a returning player's second launch: on fresh folders one launch
-//                   filled just before it (goal <= 1.3x); later_ms is the launch after it, so a
-//                   cache that only a second launch completes shows as the gap between the two
+//                   filled a second before it (goal <= 1.3x); later_ms is the launch after it, so
+//                   a cache that only a second launch completes shows as the gap between the two
 //   BM_Menu         ten seconds in the menu against the floor clearing and swapping at 60 Hz for
 //                   as long: CPU-seconds per second from the first frame to the exit, the medians
 //                   of three turns each (goal <= 5x)
@@ -21,8 +21,10 @@
 // The window ones need a display (the benchmarks run under xvfb-run on a machine without one).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Launch.h"
@@ -46,6 +48,8 @@ Environment DriverCache(const std::string& folders) {
   return {{"MESA_SHADER_CACHE_DIR", folders + "/driver"}};
 }
 
+constexpr std::chrono::milliseconds kReturnAfter{1100};
+
 // Alternating the floor and the game, so the two share the machine's load.
 void StartVersusFloor(benchmark::State& state, bool firstLaunch) {
   if (!HasDisplay(state)) return;
@@ -56,7 +60,12 @@ void StartVersusFloor(benchmark::State& state, bool firstLaunch) {
     const Environment driver = DriverCache(folders.path);
     // Timing only the second launch of each fresh set: a median over launches on one set of
     // folders would hide a second launch that is slower than the ones after it.
-    if (!firstLaunch) Run(args, driver);
+    if (!firstLaunch) {
+      Run(args, driver);
+      // The menu counts down to the next gift in seconds: a player who comes back later meets a
+      // text the launch before did not set (and keep), as the timed launch does a second on.
+      std::this_thread::sleep_for(kReturnAfter);
+    }
     const Exit bare = Run(kFloorOnce);
     const Exit ours = Run(args, driver);
     const Exit next = firstLaunch ? ours : Run(args, driver);

@@ -18,7 +18,10 @@ namespace {
 
 // Notifications keep their channel by name, so one sent before its channel was registered is
 // still accepted. AUTOINCREMENT: an id is never handed out twice, so a cancelled one stays unknown.
+// One transaction: a fresh file is written once, and a kill mid-way leaves it empty, never half
+// made.
 constexpr const char* kSchema = R"(
+BEGIN;
 CREATE TABLE IF NOT EXISTS channels (
   id TEXT PRIMARY KEY NOT NULL, name TEXT NOT NULL, importance INTEGER NOT NULL,
   description TEXT NOT NULL) WITHOUT ROWID;
@@ -31,6 +34,7 @@ CREATE TABLE IF NOT EXISTS player (
 CREATE TABLE IF NOT EXISTS scores (
   leaderboard TEXT NOT NULL, player TEXT NOT NULL, score INTEGER NOT NULL, date INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS scores_by_rank ON scores (leaderboard, score DESC, date);
+COMMIT;
 )";
 
 // Another copy of the game writing at the same moment holds the lock only for one statement.

@@ -1,6 +1,7 @@
 #include "platform/ui/IconPainter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
@@ -83,22 +84,53 @@ Sdf Rotate(Sdf a, glm::vec2 c, float degrees) {
 
 void IconPainter::Fill(const Sdf& shape, const glm::vec4& color, float softness) {
   const float edge = 1.0f + softness * size_;  // in pixels
-  for (int y = 0; y < size_; ++y)
-    for (int x = 0; x < size_; ++x) {
+  FillBlock(shape, color, edge, 0, 0,
+            static_cast<int>(std::bit_ceil(static_cast<unsigned>(size_))));
+}
+
+// A shape's distance changes by at most the distance moved (every shape and combination here keeps
+// that), so one sample at a block's centre says whether all of it is outside or all inside, and
+// only the blocks across an edge are sampled pixel by pixel. The pixels are the same either way.
+void IconPainter::FillBlock(const Sdf& shape, const glm::vec4& color, float edge, int x0, int y0,
+                            int n) {
+  if (x0 >= size_ || y0 >= size_) return;
+  if (n > kLeafPixels) {
+    const float centreX = x0 + n * 0.5f, centreY = y0 + n * 0.5f;
+    const float d = shape(glm::vec2(centreX / size_, 1.0f - centreY / size_)) * size_;
+    // The farthest pixel centre, and half a pixel more for the samples' rounding.
+    const float reach = (n - 1) * 0.5f * std::numbers::sqrt2_v<float> + 0.5f;
+    if (d - reach >= edge * 0.5f) return;
+    if (d + reach <= -edge * 0.5f) {
+      for (int y = y0; y < std::min(y0 + n, size_); ++y)
+        for (int x = x0; x < std::min(x0 + n, size_); ++x) Blend(x, y, color, 1.0f);
+      return;
+    }
+    const int half = n / 2;
+    FillBlock(shape, color, edge, x0, y0, half);
+    FillBlock(shape, color, edge, x0 + half, y0, half);
+    FillBlock(shape, color, edge, x0, y0 + half, half);
+    FillBlock(shape, color, edge, x0 + half, y0 + half, half);
+    return;
+  }
+  for (int y = y0; y < std::min(y0 + n, size_); ++y)
+    for (int x = x0; x < std::min(x0 + n, size_); ++x) {
       const glm::vec2 p((x + 0.5f) / size_, 1.0f - (y + 0.5f) / size_);
       const float d = shape(p) * size_;
       const float coverage = std::clamp(0.5f - d / edge, 0.0f, 1.0f);
-      if (coverage <= 0.0f) continue;
-      uint8_t* px = image_ + (static_cast<size_t>(origin_.y + y) * imageWidth_ + origin_.x + x) * 4;
-      const float sa = color.a * coverage;
-      const float da = px[3] / 255.0f;
-      const float oa = sa + da * (1.0f - sa);
-      for (int i = 0; i < 3; ++i) {
-        const float c = (color[i] * sa + px[i] / 255.0f * da * (1.0f - sa)) / oa;
-        px[i] = static_cast<uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
-      }
-      px[3] = static_cast<uint8_t>(std::lround(oa * 255.0f));
+      if (coverage > 0.0f) Blend(x, y, color, coverage);
     }
+}
+
+void IconPainter::Blend(int x, int y, const glm::vec4& color, float coverage) {
+  uint8_t* px = image_ + (static_cast<size_t>(origin_.y + y) * imageWidth_ + origin_.x + x) * 4;
+  const float sa = color.a * coverage;
+  const float da = px[3] / 255.0f;
+  const float oa = sa + da * (1.0f - sa);
+  for (int i = 0; i < 3; ++i) {
+    const float c = (color[i] * sa + px[i] / 255.0f * da * (1.0f - sa)) / oa;
+    px[i] = static_cast<uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
+  }
+  px[3] = static_cast<uint8_t>(std::lround(oa * 255.0f));
 }
 
 }  // namespace plk

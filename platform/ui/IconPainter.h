@@ -38,6 +38,13 @@ class IconPainter {
   void Fill(const Sdf& shape, const glm::vec4& color, float softness = 0.0f);
 
  private:
+  // Blocks of at most this many pixels a side are sampled pixel by pixel.
+  static constexpr int kLeafPixels = 2;
+  // Fills the block of `n` pixels a side (a power of two) at (x0, y0), as far as the cell reaches.
+  void FillBlock(const Sdf& shape, const glm::vec4& color, float edge, int x0, int y0, int n);
+  // Composites `color` at `coverage` over the pixel (x, y) of the cell.
+  void Blend(int x, int y, const glm::vec4& color, float coverage);
+
   uint8_t* image_;
   int imageWidth_;
   glm::ivec2 origin_;

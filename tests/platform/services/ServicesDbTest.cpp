@@ -45,6 +45,31 @@ struct SignedIn {
   LocalGameServices services;
 };
 
+// The commits in a WAL file: frames whose header holds the database's size after them.
+int WalCommits(const fs::path& wal) {
+  const std::string log = ReadText(wal);
+  const auto word = [&](size_t at) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<uint8_t>(log[at + i]);
+    return v;
+  };
+  if (log.size() < 32) return 0;
+  const size_t frame = 24 + word(8);
+  int commits = 0;
+  for (size_t at = 32; at + frame <= log.size(); at += frame) commits += word(at + 4) != 0;
+  return commits;
+}
+
+// A fresh file gets its whole schema in one commit: each commit is a copy to IndexedDB in the
+// browser, and a kill between two would leave half a schema.
+TEST(ServicesDb, AFreshFileTakesItsSchemaInOneCommit) {
+  TempDir dir;
+  ServicesDb db(dir.Path());
+  ASSERT_FALSE(db.InMemory());
+  EXPECT_EQ(WalCommits(dir / (std::string(ServicesDb::kFileName) + "-wal")), 1);
+  EXPECT_EQ(SignedIn(db).Scores(), std::vector<int64_t>{});
+}
+
 // A file that is no database is moved aside as it was, with one line on stderr; the fresh one in
 // its place keeps what is written to it for the next launch.
 TEST(ServicesDb, ADamagedFileIsMovedAsideAndTheFreshOneKeepsItsScores) {
