@@ -87,27 +87,30 @@ uniform vec4 uVeil;
 uniform vec3 uSkyBottom;
 uniform vec3 uSkyTop;
 out vec4 fragColor;
-vec3 sky;
-vec3 At(ivec2 p) {
-  vec4 c = texelFetch(uFrame, p, 0);
-  return c.rgb + sky * (1.0 - c.a);
-}
-float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
-vec4 Veiled(vec3 c) { return vec4(mix(c, uVeil.rgb, uVeil.a), 1.0); }
 void main() {
   ivec2 p = ivec2(gl_FragCoord.xy);
   ivec2 last = textureSize(uFrame, 0) - 1;
   // One row of the gradient is far below a level: the neighbours take this pixel's sky.
-  sky = mix(uSkyBottom, uSkyTop, gl_FragCoord.y / float(last.y + 1));
-  vec3 m = At(p);
-  vec3 n = At(min(p + ivec2(0, 1), last));
-  vec3 s = At(max(p - ivec2(0, 1), ivec2(0)));
-  vec3 e = At(min(p + ivec2(1, 0), last));
-  vec3 w = At(max(p - ivec2(1, 0), ivec2(0)));
-  float lm = Luma(m), ln = Luma(n), ls = Luma(s), le = Luma(e), lw = Luma(w);
+  vec3 sky = mix(uSkyBottom, uSkyTop, gl_FragCoord.y / float(last.y + 1));
+  vec4 m = texelFetch(uFrame, p, 0);
+  vec4 n = texelFetch(uFrame, min(p + ivec2(0, 1), last), 0);
+  vec4 s = texelFetch(uFrame, max(p - ivec2(0, 1), ivec2(0)), 0);
+  vec4 e = texelFetch(uFrame, min(p + ivec2(1, 0), last), 0);
+  vec4 w = texelFetch(uFrame, max(p - ivec2(1, 0), ivec2(0)), 0);
+  // A texel's brightness over the sky, less the sky's own, which every texel has alike and so
+  // leaves the contrast as it is: one product a texel, the sky laid under only what is written.
+  const vec3 kLuma = vec3(0.299, 0.587, 0.114);
+  vec4 luma = vec4(kLuma, -dot(sky, kLuma));
+  float lm = dot(m, luma), ln = dot(n, luma), ls = dot(s, luma), le = dot(e, luma),
+        lw = dot(w, luma);
   float lo = min(lm, min(min(ln, ls), min(le, lw)));
   float hi = max(lm, max(max(ln, ls), max(le, lw)));
-  fragColor = Veiled(hi - lo < uContrast ? m : mix(m, 0.25 * (n + s + e + w), 0.5));
+  vec3 c = m.rgb + sky * (1.0 - m.a);
+  if (hi - lo >= uContrast) {
+    vec4 around = n + s + e + w;
+    c = mix(c, 0.25 * (around.rgb + sky * (4.0 - around.a)), 0.5);
+  }
+  fragColor = vec4(mix(c, uVeil.rgb, uVeil.a), 1.0);
 }
 )";
 

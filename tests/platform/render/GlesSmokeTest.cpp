@@ -1,6 +1,7 @@
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -229,15 +230,25 @@ void ExpectSlantedEdgesSmoothed(SmallFrame& frame) {
     return std::abs(c.r - want.r * 255.0f) < 12.0f && std::abs(c.g - want.g * 255.0f) < 12.0f &&
            std::abs(c.b - want.b * 255.0f) < 12.0f;
   };
-  int blended = 0, rows = 0;
+  // A blended pixel lies between the two colours, channel by channel.
+  const auto between = [](Rgb c) {
+    const auto in = [](int v, float a, float b) {
+      return v >= std::min(a, b) * 255.0f - 3.0f && v <= std::max(a, b) * 255.0f + 3.0f;
+    };
+    return in(c.r, kRed.r, kBackground.r) && in(c.g, kRed.g, kBackground.g) &&
+           in(c.b, kRed.b, kBackground.b);
+  };
+  int blended = 0, rows = 0, outside = 0;
   for (int y = 60; y < 140; y += 4, ++rows)
     for (int x = 0; x < kSmall.x; ++x) {
       const Rgb c = PixelAt(shot, {x, y});
       if (!near(c, glm::vec3(kRed)) && !near(c, glm::vec3(kBackground))) ++blended;
+      if (!between(c)) ++outside;
     }
   // Each row crosses two slanted sides, and a stair-stepped frame would have no pixel in between;
   // a few samples a pixel can all fall on one side of a crossing, so not every crossing shows one.
   EXPECT_GE(blended, rows);
+  EXPECT_EQ(outside, 0);
 }
 
 TEST(GlesSmoke, SlantedEdgesAreSmoothedAndFlatAreasKept) {
