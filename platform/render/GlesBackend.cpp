@@ -106,11 +106,9 @@ void main() {
   float lo = min(lm, min(min(ln, ls), min(le, lw)));
   float hi = max(lm, max(max(ln, ls), max(le, lw)));
   vec3 c = m.rgb + sky * (1.0 - m.a);
-  if (hi - lo >= uContrast) {
-    vec4 around = n + s + e + w;
-    c = mix(c, 0.25 * (around.rgb + sky * (4.0 - around.a)), 0.5);
-  }
-  fragColor = vec4(mix(c, uVeil.rgb, uVeil.a), 1.0);
+  vec4 around = n + s + e + w;
+  vec3 smoothed = mix(c, 0.25 * (around.rgb + sky * (4.0 - around.a)), 0.5);
+  fragColor = vec4(mix(hi - lo < uContrast ? c : smoothed, uVeil.rgb, uVeil.a), 1.0);
 }
 )";
 
