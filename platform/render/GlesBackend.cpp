@@ -76,22 +76,34 @@ void main() {
 // and runs a filtered lookup at several times the cost (this pass took 60 ms of LLVM at a first
 // launch and 23 ms of a frame's work on llvmpipe with nine filtered lookups, 24 ms and 9.5 ms so).
 // Costs one texture of the frame's size instead of a multisampled colour and depth buffer.
+// The world leaves its background transparent and the sky's gradient is laid under each texel
+// here: the sky's own pass over every pixel is one fill of the frame fewer. What was blended
+// onto the background keeps its coverage in alpha, so it comes out as if blended onto the sky.
 const char* kSmoothFragment = R"(#version 300 es
 precision highp float;
 uniform sampler2D uFrame;
 uniform float uContrast;
 uniform vec4 uVeil;
+uniform vec3 uSkyBottom;
+uniform vec3 uSkyTop;
 out vec4 fragColor;
+vec3 sky;
+vec3 At(ivec2 p) {
+  vec4 c = texelFetch(uFrame, p, 0);
+  return c.rgb + sky * (1.0 - c.a);
+}
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 vec4 Veiled(vec3 c) { return vec4(mix(c, uVeil.rgb, uVeil.a), 1.0); }
 void main() {
   ivec2 p = ivec2(gl_FragCoord.xy);
   ivec2 last = textureSize(uFrame, 0) - 1;
-  vec3 m = texelFetch(uFrame, p, 0).rgb;
-  vec3 n = texelFetch(uFrame, min(p + ivec2(0, 1), last), 0).rgb;
-  vec3 s = texelFetch(uFrame, max(p - ivec2(0, 1), ivec2(0)), 0).rgb;
-  vec3 e = texelFetch(uFrame, min(p + ivec2(1, 0), last), 0).rgb;
-  vec3 w = texelFetch(uFrame, max(p - ivec2(1, 0), ivec2(0)), 0).rgb;
+  // One row of the gradient is far below a level: the neighbours take this pixel's sky.
+  sky = mix(uSkyBottom, uSkyTop, gl_FragCoord.y / float(last.y + 1));
+  vec3 m = At(p);
+  vec3 n = At(min(p + ivec2(0, 1), last));
+  vec3 s = At(max(p - ivec2(0, 1), ivec2(0)));
+  vec3 e = At(min(p + ivec2(1, 0), last));
+  vec3 w = At(max(p - ivec2(1, 0), ivec2(0)));
   float lm = Luma(m), ln = Luma(n), ls = Luma(s), le = Luma(e), lw = Luma(w);
   float lo = min(lm, min(min(ln, ls), min(le, lw)));
   float hi = max(lm, max(max(ln, ls), max(le, lw)));
@@ -178,6 +190,8 @@ bool GlesBackend::Init(Target target, Smoothing smoothing,
     glUniform1i(glGetUniformLocation(smoothProgram_, "uFrame"), 0);
     glUniform1f(glGetUniformLocation(smoothProgram_, "uContrast"), kEdgeContrast);
     smoothVeil_ = glGetUniformLocation(smoothProgram_, "uVeil");
+    smoothSkyBottom_ = glGetUniformLocation(smoothProgram_, "uSkyBottom");
+    smoothSkyTop_ = glGetUniformLocation(smoothProgram_, "uSkyTop");
   }
   program_.viewProjection = Locate(program_.id, "uViewProjection", 16);
   program_.overlay = Locate(program_.id, "uOverlay", 1);
@@ -352,6 +366,8 @@ void GlesBackend::SmoothEdges(const glm::vec4& veil) {
   glBindTexture(GL_TEXTURE_2D, worldFrame_);
   glUseProgram(smoothProgram_);
   glUniform4fv(smoothVeil_, 1, glm::value_ptr(veil));
+  glUniform3fv(smoothSkyBottom_, 1, glm::value_ptr(smoothSky_[0]));
+  glUniform3fv(smoothSkyTop_, 1, glm::value_ptr(smoothSky_[1]));
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -631,13 +647,17 @@ void GlesBackend::Render(const DrawList& list, glm::ivec2 size) {
     const ViewPass& pass = list.passes[p];
     DrawShadowMap(list, pass, size);
     SetDepth(true, true);
-    if (pass.clearColorBuffer || p == 0) {
-      glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, 1.0f);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The background still to be smoothed is left transparent, its sky laid under it then.
+    const bool clears = pass.clearColorBuffer || p == 0;
+    const bool skyInSmoothing = clears && !smoothed;
+    if (skyInSmoothing) {
+      KeepSkyForSmoothing(pass);
+      glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     } else {
-      glClear(GL_DEPTH_BUFFER_BIT);
+      glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, 1.0f);
     }
-    bool skyDrawn = false;
+    glClear(clears ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
+    bool skyDrawn = skyInSmoothing;
     for (uint32_t i = pass.firstItem; i < pass.firstItem + pass.itemCount; ++i) {
       const DrawItem& item = list.items[i];
       const bool opaqueMeshes = item.kind == DrawItem::Kind::Meshes &&

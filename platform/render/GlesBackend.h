@@ -149,6 +149,8 @@ class GlesBackend final : public RenderBackend {
   void DrawShadowMap(const DrawList& list, const ViewPass& pass, glm::ivec2 size);
   // The gradient behind the world, where the opaque meshes left the background.
   void DrawSky(const ViewPass& pass);
+  // The pass's sky (its clear colour where it has none) for the smoothing to lay under the world.
+  void KeepSkyForSmoothing(const ViewPass& pass);
   void UseLit(const MeshBatch& b, const ViewPass& pass, glm::ivec2 size);
   void DrawQuads(const QuadBatch& b, const ViewPass& pass);
   void Sweep();
@@ -177,6 +179,8 @@ class GlesBackend final : public RenderBackend {
   uint32_t sampledFbo_ = 0, sampledColor_ = 0, sampledDepth_ = 0;
   uint32_t smoothProgram_ = 0;  // draws the world's texture with smoothed edges
   int32_t smoothVeil_ = -1;     // its uniform: the colour mixed over the frame
+  int32_t smoothSkyBottom_ = -1, smoothSkyTop_ = -1;  // and the sky's gradient under the world
+  glm::vec3 smoothSky_[2]{};                          // bottom and top, as kept for this frame
   // The world is drawn into a texture the smoothing reads, not copied out of the frame: a
   // software driver's first copy builds a blit pipeline that costs more than the whole pass.
   uint32_t worldFbo_ = 0;

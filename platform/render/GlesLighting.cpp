@@ -286,6 +286,11 @@ void GlesBackend::UseLit(const MeshBatch& b, const ViewPass& pass, glm::ivec2 si
   BindTexture(1, shadowMap_);
 }
 
+void GlesBackend::KeepSkyForSmoothing(const ViewPass& pass) {
+  smoothSky_[0] = glm::vec3(pass.clearColor);
+  smoothSky_[1] = pass.atmosphere.skyLift > 0.0f ? SkyTop(pass) : smoothSky_[0];
+}
+
 void GlesBackend::DrawSky(const ViewPass& pass) {
   if (pass.atmosphere.skyLift <= 0.0f) return;
   static constexpr glm::mat4 kClipSpace{1.0f};

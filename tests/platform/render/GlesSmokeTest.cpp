@@ -444,6 +444,54 @@ TEST(GlesSmoke, AFrameLooksTheSameWhateverWasDrawnBefore) {
   }
 }
 
+// The sky's gradient, and what is blended over it (a see-through box, an additive spark), come out
+// the same whichever way the frame is smoothed: the post pass lays the sky under the world as it
+// smooths it, the multisampled frame draws the sky first.
+TEST(GlesSmoke, TheSkyAndWhatIsBlendedOverItLookTheSameEitherWay) {
+  RgbImage shots[2];
+  glm::vec2 glassAt{}, sparkAt{};
+  for (const Smoothing smoothing : {Smoothing::Multisample, Smoothing::PostPass}) {
+    std::string error;
+    std::unique_ptr<SmallFrame> frame = OpenSmallFrame(error, smoothing);
+    if (!frame) GTEST_SKIP() << "no offscreen OpenGL ES here: " << error;
+    const Course c = BuildCourse(*frame);
+    const glm::vec3 glass(1.5f, 2.6f, -2.0f), spark(2.8f, -0.6f, -3.0f);
+    c.glass->Node().SetPosition(glass);
+    auto* sparks = frame->scene.CreateNode("Spark")->AddComponent<ParticleSystem>();
+    sparks->simulationSpace = SimulationSpace::World;
+    sparks->sprite = Icons::Get(Icon::SoftDot);
+    sparks->blend = BlendMode::Additive;
+    sparks->Stop(true);
+    Particle one;
+    one.position = spark;
+    one.startSize = 1.0f;
+    one.startColor = {0.9f, 0.3f, 0.1f, 0.6f};
+    one.startLifetime = one.remainingLifetime = 100.0f;
+    sparks->SetParticles(std::span(&one, 1));
+    frame->scene.RunFrame(1.0f / 60.0f);
+    ASSERT_TRUE(frame->p.render.Capture(shots[smoothing == Smoothing::PostPass], error)) << error;
+    glassAt = frame->cam->WorldToScreen(glass);
+    sparkAt = frame->cam->WorldToScreen(spark);
+  }
+  const RgbImage& drawn = shots[0];
+  const glm::vec2 top(drawn.width / 2, drawn.height - 3), bottom(drawn.width - 3, 2);
+  const Rgb skyTop = PixelAt(drawn, top), skyBottom = PixelAt(drawn, bottom);
+  EXPECT_GT(skyTop.r + skyTop.g + skyTop.b, skyBottom.r + skyBottom.g + skyBottom.b + 60);
+  const Rgb glass = PixelAt(drawn, glassAt);
+  EXPECT_GT(glass.r, glass.b + 40);
+  const Rgb spark = PixelAt(drawn, sparkAt), skyBeside = PixelAt(drawn, sparkAt + glm::vec2(0, 25));
+  EXPECT_GT(spark.r, skyBeside.r + 40);
+  for (const auto& [what, at] :
+       {std::pair{"sky at the top", top}, std::pair{"sky at the bottom", bottom},
+        std::pair{"glass over the sky", glassAt}, std::pair{"spark over the sky", sparkAt}}) {
+    SCOPED_TRACE(what);
+    const Rgb a = PixelAt(shots[0], at), b = PixelAt(shots[1], at);
+    EXPECT_NEAR(a.r, b.r, 2);
+    EXPECT_NEAR(a.g, b.g, 2);
+    EXPECT_NEAR(a.b, b.b, 2);
+  }
+}
+
 // An icon and a line of text drawn by a back end of its own; false when there is no GLES here.
 bool DrawIconAndText(RgbImage& shot, std::string& error) {
   std::unique_ptr<SmallFrame> frame = OpenSmallFrame(error);
