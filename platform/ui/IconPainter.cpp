@@ -7,6 +7,7 @@
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace plk {
@@ -53,29 +54,29 @@ Sdf Ring(glm::vec2 c, float r, float hw) {
 }
 
 Sdf Union(Sdf a, Sdf b) {
-  return [a, b](glm::vec2 p) { return std::min(a(p), b(p)); };
+  return [a = std::move(a), b = std::move(b)](glm::vec2 p) { return std::min(a(p), b(p)); };
 }
 
 Sdf Subtract(Sdf a, Sdf cut) {
-  return [a, cut](glm::vec2 p) { return std::max(a(p), -cut(p)); };
+  return [a = std::move(a), cut = std::move(cut)](glm::vec2 p) { return std::max(a(p), -cut(p)); };
 }
 
 Sdf Intersect(Sdf a, Sdf b) {
-  return [a, b](glm::vec2 p) { return std::max(a(p), b(p)); };
+  return [a = std::move(a), b = std::move(b)](glm::vec2 p) { return std::max(a(p), b(p)); };
 }
 
 Sdf Outline(Sdf a, float hw) {
-  return [a, hw](glm::vec2 p) { return std::fabs(a(p)) - hw; };
+  return [a = std::move(a), hw](glm::vec2 p) { return std::fabs(a(p)) - hw; };
 }
 
 Sdf Grow(Sdf a, float by) {
-  return [a, by](glm::vec2 p) { return a(p) - by; };
+  return [a = std::move(a), by](glm::vec2 p) { return a(p) - by; };
 }
 
 Sdf Rotate(Sdf a, glm::vec2 c, float degrees) {
   const float r = -degrees * std::numbers::pi_v<float> / 180.0f;
   const float cs = std::cos(r), sn = std::sin(r);
-  return [a, c, cs, sn](glm::vec2 p) {
+  return [a = std::move(a), c, cs, sn](glm::vec2 p) {
     const glm::vec2 q = p - c;
     return a(c + glm::vec2(q.x * cs - q.y * sn, q.x * sn + q.y * cs));
   };
