@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace plk {
@@ -52,35 +54,45 @@ Sdf Ring(glm::vec2 c, float r, float hw) {
 }
 
 Sdf Union(Sdf a, Sdf b) {
-  return [a, b](glm::vec2 p) { return std::min(a(p), b(p)); };
+  return [a = std::move(a), b = std::move(b)](glm::vec2 p) { return std::min(a(p), b(p)); };
 }
 
 Sdf Subtract(Sdf a, Sdf cut) {
-  return [a, cut](glm::vec2 p) { return std::max(a(p), -cut(p)); };
+  return [a = std::move(a), cut = std::move(cut)](glm::vec2 p) { return std::max(a(p), -cut(p)); };
 }
 
 Sdf Intersect(Sdf a, Sdf b) {
-  return [a, b](glm::vec2 p) { return std::max(a(p), b(p)); };
+  return [a = std::move(a), b = std::move(b)](glm::vec2 p) { return std::max(a(p), b(p)); };
 }
 
 Sdf Outline(Sdf a, float hw) {
-  return [a, hw](glm::vec2 p) { return std::fabs(a(p)) - hw; };
+  return [a = std::move(a), hw](glm::vec2 p) { return std::fabs(a(p)) - hw; };
 }
 
 Sdf Grow(Sdf a, float by) {
-  return [a, by](glm::vec2 p) { return a(p) - by; };
+  return [a = std::move(a), by](glm::vec2 p) { return a(p) - by; };
 }
 
 Sdf Rotate(Sdf a, glm::vec2 c, float degrees) {
   const float r = -degrees * std::numbers::pi_v<float> / 180.0f;
   const float cs = std::cos(r), sn = std::sin(r);
-  return [a, c, cs, sn](glm::vec2 p) {
+  return [a = std::move(a), c, cs, sn](glm::vec2 p) {
     const glm::vec2 q = p - c;
     return a(c + glm::vec2(q.x * cs - q.y * sn, q.x * sn + q.y * cs));
   };
 }
 
 }  // namespace sdf
+
+namespace {
+
+// std::lround for the non-negative values here, without the library call: the sum is exact in
+// double, and truncation is then the floor of it.
+uint8_t ToByte(float scaled) {
+  return static_cast<uint8_t>(static_cast<int>(static_cast<double>(scaled) + 0.5));
+}
+
+}  // namespace
 
 void IconPainter::Fill(const Sdf& shape, const glm::vec4& color, float softness) {
   const float edge = 1.0f + softness * size_;  // in pixels
@@ -101,8 +113,17 @@ void IconPainter::FillBlock(const Sdf& shape, const glm::vec4& color, float edge
     const float reach = (n - 1) * 0.5f * std::numbers::sqrt2_v<float> + 0.5f;
     if (d - reach >= edge * 0.5f) return;
     if (d + reach <= -edge * 0.5f) {
+      // An opaque colour at full coverage hides what is under it: the blend gives its own bytes.
+      const uint8_t opaque[4] = {ToByte(std::clamp(color.r, 0.0f, 1.0f) * 255.0f),
+                                 ToByte(std::clamp(color.g, 0.0f, 1.0f) * 255.0f),
+                                 ToByte(std::clamp(color.b, 0.0f, 1.0f) * 255.0f), 255};
       for (int y = y0; y < std::min(y0 + n, size_); ++y)
-        for (int x = x0; x < std::min(x0 + n, size_); ++x) Blend(x, y, color, 1.0f);
+        for (int x = x0; x < std::min(x0 + n, size_); ++x) {
+          if (color.a == 1.0f)
+            std::memcpy(Pixel(x, y), opaque, 4);
+          else
+            Blend(x, y, color, 1.0f);
+        }
       return;
     }
     const int half = n / 2;
@@ -121,16 +142,20 @@ void IconPainter::FillBlock(const Sdf& shape, const glm::vec4& color, float edge
     }
 }
 
+uint8_t* IconPainter::Pixel(int x, int y) {
+  return image_ + (static_cast<size_t>(origin_.y + y) * imageWidth_ + origin_.x + x) * 4;
+}
+
 void IconPainter::Blend(int x, int y, const glm::vec4& color, float coverage) {
-  uint8_t* px = image_ + (static_cast<size_t>(origin_.y + y) * imageWidth_ + origin_.x + x) * 4;
+  uint8_t* px = Pixel(x, y);
   const float sa = color.a * coverage;
   const float da = px[3] / 255.0f;
   const float oa = sa + da * (1.0f - sa);
   for (int i = 0; i < 3; ++i) {
     const float c = (color[i] * sa + px[i] / 255.0f * da * (1.0f - sa)) / oa;
-    px[i] = static_cast<uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
+    px[i] = ToByte(std::clamp(c, 0.0f, 1.0f) * 255.0f);
   }
-  px[3] = static_cast<uint8_t>(std::lround(oa * 255.0f));
+  px[3] = ToByte(oa * 255.0f);
 }
 
 }  // namespace plk

@@ -42,6 +42,7 @@ class IconPainter {
   static constexpr int kLeafPixels = 2;
   // Fills the block of `n` pixels a side (a power of two) at (x0, y0), as far as the cell reaches.
   void FillBlock(const Sdf& shape, const glm::vec4& color, float edge, int x0, int y0, int n);
+  uint8_t* Pixel(int x, int y);
   // Composites `color` at `coverage` over the pixel (x, y) of the cell.
   void Blend(int x, int y, const glm::vec4& color, float coverage);
 

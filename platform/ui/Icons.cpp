@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/IconPainter.h"
@@ -52,15 +53,15 @@ void Paint(Icon icon, IconPainter& p) {
       Sdf facets = Union(Segment({0.1f, 0.58f}, {0.9f, 0.58f}, 0.014f),
                          Union(Segment({0.38f, 0.58f}, {0.5f, 0.1f}, 0.014f),
                                Segment({0.62f, 0.58f}, {0.5f, 0.1f}, 0.014f)));
-      facets = Union(facets, Union(Segment({0.3f, 0.8f}, {0.38f, 0.58f}, 0.014f),
-                                   Segment({0.7f, 0.8f}, {0.62f, 0.58f}, 0.014f)));
+      facets = Union(std::move(facets), Union(Segment({0.3f, 0.8f}, {0.38f, 0.58f}, 0.014f),
+                                              Segment({0.7f, 0.8f}, {0.62f, 0.58f}, 0.014f)));
       p.Fill(Subtract(Polygon(gem), facets), kWhite);
       break;
     }
     case Icon::Gear: {
       Sdf gear = Circle({0.5f, 0.5f}, 0.29f);
       for (int k = 0; k < 8; ++k)
-        gear = Union(gear,
+        gear = Union(std::move(gear),
                      Rotate(Box({0.5f, 0.78f}, {0.075f, 0.11f}, 0.02f), {0.5f, 0.5f}, 45.0f * k));
       p.Fill(Subtract(gear, Circle({0.5f, 0.5f}, 0.12f)), kWhite);
       break;

@@ -39,7 +39,8 @@ struct Case {
 };
 
 // Thin parts, holes, turned copies, polygons, glows and shapes past the cell's edge, painted over
-// a backdrop at an odd place in a wider image and at sizes that are and are not powers of two.
+// a backdrop at an odd place in a wider image, in see-through and opaque colours, at sizes that
+// are and are not powers of two.
 TEST(IconPainter, FillGivesThePixelsOfSamplingEachPixel) {
   const glm::vec2 star[] = {{0.5f, 0.95f},  {0.6f, 0.6f}, {0.95f, 0.55f}, {0.62f, 0.4f},
                             {0.75f, 0.05f}, {0.5f, 0.3f}, {0.25f, 0.05f}, {0.38f, 0.4f},
@@ -57,20 +58,23 @@ TEST(IconPainter, FillGivesThePixelsOfSamplingEachPixel) {
       {"past the edge", Grow(Box({0.9f, 0.1f}, {0.3f, 0.3f}, 0.1f), 0.02f), 0.0f},
       {"everywhere", [](glm::vec2) { return -1.0f; }, 0.0f},
   };
-  const glm::vec4 color(0.9f, 0.4f, 0.1f, 0.8f);
-  for (const int size : {128, 100, 7}) {
-    const int width = size + 13, height = size + 5;
-    const glm::ivec2 origin(9, 3);
-    for (const Case& c : cases) {
-      std::vector<uint8_t> backdrop(static_cast<size_t>(width) * height * 4);
-      for (size_t i = 0; i < backdrop.size(); ++i) backdrop[i] = static_cast<uint8_t>(i * 37 % 251);
-      std::vector<uint8_t> expected = backdrop, painted = backdrop;
-      FillEveryPixel(expected, width, origin, size, c.shape, color, c.softness);
-      IconPainter(painted.data(), width, origin, size).Fill(c.shape, color, c.softness);
-      EXPECT_EQ(painted, expected) << c.name << " at " << size << " pixels";
-      EXPECT_NE(painted, backdrop) << c.name << " at " << size << " pixels";
+  const glm::vec4 colors[] = {
+      {0.9f, 0.4f, 0.1f, 0.8f}, {1.0f, 1.0f, 1.0f, 1.0f}, {0.3f, 0.71f, 0.55f, 1.0f}};
+  for (const glm::vec4& color : colors)
+    for (const int size : {128, 100, 7}) {
+      const int width = size + 13, height = size + 5;
+      const glm::ivec2 origin(9, 3);
+      for (const Case& c : cases) {
+        std::vector<uint8_t> backdrop(static_cast<size_t>(width) * height * 4);
+        for (size_t i = 0; i < backdrop.size(); ++i)
+          backdrop[i] = static_cast<uint8_t>(i * 37 % 251);
+        std::vector<uint8_t> expected = backdrop, painted = backdrop;
+        FillEveryPixel(expected, width, origin, size, c.shape, color, c.softness);
+        IconPainter(painted.data(), width, origin, size).Fill(c.shape, color, c.softness);
+        EXPECT_EQ(painted, expected) << c.name << " at " << size << " pixels, alpha " << color.a;
+        EXPECT_NE(painted, backdrop) << c.name << " at " << size << " pixels, alpha " << color.a;
+      }
     }
-  }
 }
 
 }  // namespace
