@@ -114,6 +114,12 @@ void main() {
 
 void* Offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
 
+// Feeds `location` with `components` floats at `offset` in each vertex of `stride` bytes.
+void FloatAttribute(GLuint location, GLint components, GLsizei stride, size_t offset) {
+  glEnableVertexAttribArray(location);
+  glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, stride, Offset(offset));
+}
+
 }  // namespace
 
 namespace {
@@ -218,12 +224,9 @@ bool GlesBackend::Init(Target target, Smoothing smoothing,
     glBindVertexArray(*vao);
     glBindBuffer(GL_ARRAY_BUFFER, *buffer);
     const GLsizei stride = sizeof(QuadVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(QuadVertex, position)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(QuadVertex, uv)));
-    glEnableVertexAttribArray(10);
-    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(QuadVertex, color)));
+    FloatAttribute(0, 3, stride, offsetof(QuadVertex, position));
+    FloatAttribute(2, 2, stride, offsetof(QuadVertex, uv));
+    FloatAttribute(10, 4, stride, offsetof(QuadVertex, color));
   }
   glBindBuffer(GL_ARRAY_BUFFER, skyBuffer_);
   glBufferData(GL_ARRAY_BUFFER, sizeof skyVertices_, nullptr, GL_DYNAMIC_DRAW);
@@ -393,14 +396,10 @@ GlesBackend::GpuMesh& GlesBackend::MeshFor(const Mesh& mesh) {
                static_cast<GLsizeiptr>(mesh.Vertices().size() * sizeof(MeshVertex)),
                mesh.Vertices().data(), GL_STATIC_DRAW);
   const GLsizei stride = sizeof(MeshVertex);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, normal)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, uv)));
-  glEnableVertexAttribArray(11);
-  glVertexAttribPointer(11, 1, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, shade)));
+  FloatAttribute(0, 3, stride, offsetof(MeshVertex, position));
+  FloatAttribute(1, 3, stride, offsetof(MeshVertex, normal));
+  FloatAttribute(2, 2, stride, offsetof(MeshVertex, uv));
+  FloatAttribute(11, 1, stride, offsetof(MeshVertex, shade));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(uint16_t)),
